@@ -1,0 +1,30 @@
+#!/bin/sh
+# Installs the Debian packages the build and the tests need, when any is missing.
+PACKAGES="build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev \
+libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" = 0 ]; then
+  SUDO=""
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  SUDO="sudo -n"
+elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
+  SUDO="sudo"
+else
+  echo "Cannot install packages: run this as root, then try again:" >&2
+  echo "  apt-get install -y$missing" >&2
+  exit 1
+fi
+if ! { $SUDO apt-get install -y $missing || { $SUDO apt-get update && $SUDO apt-get install -y $missing; }; }; then
+  echo "Package installation failed; run this as root, then try again:" >&2
+  echo "  apt-get install -y$missing" >&2
+  exit 1
+fi
