@@ -1,0 +1,163 @@
+#include "hex/HexFileIo.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <random>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace HexFileIo {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f)
+            std::fclose(f);
+    }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+bool WriteAll(std::FILE* f, const uint8_t* pData, int32_t nSize) {
+    if (nSize > 0 && std::fwrite(pData, 1, size_t(nSize), f) != size_t(nSize))
+        return false;
+    return std::fflush(f) == 0;
+}
+
+// Opens a file that did not exist before ("x" refuses to reuse a name).
+FilePtr CreateUnique(const fs::path& dir, const std::string& prefix, std::string& outPath) {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%08X", unsigned(rd()));
+        fs::path p = dir / (prefix + tag + ".tmp");
+        FilePtr f(std::fopen(p.c_str(), "wbx"));
+        if (f) {
+            outPath = p.string();
+            return f;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return nullptr;
+}
+
+fs::path ResolveTarget(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        fs::path t = fs::weakly_canonical(path, ec);
+        if (!ec)
+            return t;
+    }
+    return path;
+}
+
+} // namespace
+
+ReadResult ReadWholeFile(const std::string& path, uint8_t*& pData, int32_t& nSize) {
+    pData = nullptr;
+    nSize = 0;
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f)
+        return ReadResult::CannotOpen;
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        return ReadResult::CannotOpen;
+    uintmax_t n = fs::file_size(path, ec);
+    if (ec)
+        return ReadResult::ReadError;
+    if (n > uintmax_t(std::numeric_limits<int32_t>::max()))
+        return ReadResult::TooLarge;
+    if (n == 0)
+        return ReadResult::Ok;
+    auto* p = static_cast<uint8_t*>(std::malloc(size_t(n)));
+    if (!p)
+        return ReadResult::NoMemory;
+    size_t got = std::fread(p, 1, size_t(n), f.get());
+    if (got != size_t(n)) {
+        std::free(p);
+        return ReadResult::ReadError;
+    }
+    pData = p;
+    nSize = int32_t(n);
+    return ReadResult::Ok;
+}
+
+bool WriteFileInPlace(const std::string& path, const uint8_t* pData, int32_t nSize) {
+    FilePtr f(std::fopen(path.c_str(), "wb"));
+    if (!f)
+        return false;
+    bool bOk = WriteAll(f.get(), pData, nSize);
+    return std::fclose(f.release()) == 0 && bOk;
+}
+
+bool SaveFileSafely(const std::string& path, const uint8_t* pData, int32_t nSize) {
+    fs::path target = ResolveTarget(path);
+    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::string tmp;
+    FilePtr f = CreateUnique(dir, "." + target.filename().string() + ".", tmp);
+    if (!f)
+        return WriteFileInPlace(target.string(), pData, nSize);
+    bool bOk = WriteAll(f.get(), pData, nSize) && ::fsync(fileno(f.get())) == 0;
+    bOk = std::fclose(f.release()) == 0 && bOk;
+    std::error_code ec;
+    if (bOk) {
+        auto st = fs::status(target, ec);
+        fs::perms perms = !ec && fs::exists(st) ? st.permissions()
+                                                : fs::perms::owner_read | fs::perms::owner_write |
+                                                      fs::perms::group_read | fs::perms::others_read;
+        fs::permissions(tmp, perms, ec);
+        fs::rename(tmp, target, ec);
+        bOk = !ec;
+    }
+    if (!bOk)
+        fs::remove(tmp, ec);
+    return bOk;
+}
+
+std::string BackupPathFor(const std::string& path) {
+    size_t nName = path.find_last_of("\\/");
+    nName = nName == std::string::npos ? 0 : nName + 1;
+    size_t nDot = path.find_last_of('.');
+    if (nDot == std::string::npos || nDot < nName)
+        return path + ".BAK";
+    return path.substr(0, nDot + 1) + "BAK";
+}
+
+std::string BackupNameFor(const std::string& path) {
+    std::string bak = BackupPathFor(path);
+    size_t nName = bak.find_last_of("\\/");
+    return nName == std::string::npos ? bak : bak.substr(nName + 1);
+}
+
+bool MakeBackup(const std::string& path) {
+    std::error_code ec;
+    fs::copy_file(path, BackupPathFor(path), fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+std::string CreateAutoSaveFile(const std::string& dir, const std::string& prefix) {
+    std::string path;
+    FilePtr f = CreateUnique(dir, prefix, path);
+    if (!f)
+        return {};
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, ec);
+    return path;
+}
+
+bool IsNewerThan(const std::string& copy, const std::string& original) {
+    std::error_code ec1, ec2;
+    auto tCopy = fs::last_write_time(copy, ec1);
+    auto tOrig = fs::last_write_time(original, ec2);
+    return !ec1 && !ec2 && tCopy > tOrig;
+}
+
+} // namespace HexFileIo
