@@ -13,7 +13,9 @@ void CHexDocCore::AssignData(uint8_t* pData, int32_t nSize) {
     Redraw(0, -1);
 }
 
-void CHexDocCore::EmptyData() { AssignData(nullptr, 0); }
+void CHexDocCore::EmptyData() {
+    AssignData(nullptr, 0);
+}
 
 bool CHexDocCore::CheckResize() {
     if (m_bCanResize)
@@ -249,9 +251,8 @@ void CHexDocCore::MarkSaved() {
 
 bool CHexDocCore::ToggleBookmark(int32_t nCaret, int32_t nTopRow) {
     int32_t nRow = nCaret / BytesPerRow;
-    auto it = std::find_if(m_bookmarks.begin(), m_bookmarks.end(), [&](const CHexBookmark& b) {
-        return b.nOffset / BytesPerRow == nRow;
-    });
+    auto it = std::find_if(m_bookmarks.begin(), m_bookmarks.end(),
+                           [&](const CHexBookmark& b) { return b.nOffset / BytesPerRow == nRow; });
     bool bAdd = it == m_bookmarks.end();
     if (bAdd)
         m_bookmarks.push_back({nRow - nTopRow, nCaret});

@@ -9,6 +9,7 @@
 #include <random>
 #include <system_error>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -59,6 +60,22 @@ fs::path ResolveTarget(const fs::path& path) {
     return path;
 }
 
+// Large buffers are aligned for huge pages: filling 200 MB through 4 KB page
+// faults costs several times the read itself. The block stays a malloc block,
+// so free and realloc apply as usual.
+uint8_t* AllocateBuffer(size_t n) {
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (n < kHuge)
+        return static_cast<uint8_t*>(std::malloc(n));
+    size_t nRounded = (n + kHuge - 1) & ~(kHuge - 1);
+    void* p = std::aligned_alloc(kHuge, nRounded);
+#ifdef MADV_HUGEPAGE
+    if (p)
+        ::madvise(p, nRounded, MADV_HUGEPAGE);
+#endif
+    return static_cast<uint8_t*>(p);
+}
+
 } // namespace
 
 ReadResult ReadWholeFile(const std::string& path, uint8_t*& pData, int32_t& nSize) {
@@ -77,7 +94,7 @@ ReadResult ReadWholeFile(const std::string& path, uint8_t*& pData, int32_t& nSiz
         return ReadResult::TooLarge;
     if (n == 0)
         return ReadResult::Ok;
-    auto* p = static_cast<uint8_t*>(std::malloc(size_t(n)));
+    uint8_t* p = AllocateBuffer(size_t(n));
     if (!p)
         return ReadResult::NoMemory;
     size_t got = std::fread(p, 1, size_t(n), f.get());
@@ -102,7 +119,10 @@ bool SaveFileSafely(const std::string& path, const uint8_t* pData, int32_t nSize
     fs::path target = ResolveTarget(path);
     fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::string tmp;
-    FilePtr f = CreateUnique(dir, "." + target.filename().string() + ".", tmp);
+    std::string prefix = target.filename().string();
+    prefix.insert(prefix.begin(), '.');
+    prefix.push_back('.');
+    FilePtr f = CreateUnique(dir, prefix, tmp);
     if (!f)
         return WriteFileInPlace(target.string(), pData, nSize);
     bool bOk = WriteAll(f.get(), pData, nSize) && ::fsync(fileno(f.get())) == 0;
@@ -110,9 +130,10 @@ bool SaveFileSafely(const std::string& path, const uint8_t* pData, int32_t nSize
     std::error_code ec;
     if (bOk) {
         auto st = fs::status(target, ec);
-        fs::perms perms = !ec && fs::exists(st) ? st.permissions()
-                                                : fs::perms::owner_read | fs::perms::owner_write |
-                                                      fs::perms::group_read | fs::perms::others_read;
+        fs::perms perms = !ec && fs::exists(st)
+                              ? st.permissions()
+                              : fs::perms::owner_read | fs::perms::owner_write |
+                                    fs::perms::group_read | fs::perms::others_read;
         fs::permissions(tmp, perms, ec);
         fs::rename(tmp, target, ec);
         bOk = !ec;

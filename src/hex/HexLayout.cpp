@@ -27,7 +27,7 @@ std::string CHexLayout::RowText(const uint8_t* pData, int32_t nSize, int32_t r) 
     if (m_bShowPos) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%0*X", int(m_nPosDigits), unsigned(nStart));
-        s.replace(0, size_t(m_nPosDigits), buf);
+        std::copy_n(buf, m_nPosDigits, s.begin());
     }
     int32_t nCount = std::min(BytesPerRow, nSize - nStart);
     for (int32_t k = 0; k < std::min(nCount, HexBytes()); ++k) {

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-CHexUndoRing::CHexUndoRing()
-    : m_undo(new CHexUndoRecord[m_nUndoSize]()), m_copies(m_nUndoSize) {}
+CHexUndoRing::CHexUndoRing() : m_undo(new CHexUndoRecord[m_nUndoSize]()), m_copies(m_nUndoSize) {}
 
 void CHexUndoRing::Write(int32_t i, const CHexUndoRecord& rec, std::vector<uint8_t> copy) {
     CHexUndoRecord& slot = At(i);

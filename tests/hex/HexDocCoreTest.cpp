@@ -32,8 +32,8 @@ protected:
         return std::string(reinterpret_cast<const char*>(doc.Data()), size_t(doc.Size()));
     }
     void Insert(int32_t pos, const std::string& s) {
-        ASSERT_TRUE(doc.InsertBytes(pos, reinterpret_cast<const uint8_t*>(s.data()),
-                                    int32_t(s.size())));
+        ASSERT_TRUE(
+            doc.InsertBytes(pos, reinterpret_cast<const uint8_t*>(s.data()), int32_t(s.size())));
     }
     void UndoAll() {
         while (doc.CanUndo())

@@ -30,14 +30,12 @@ TEST(HexLayoutTest, RowTextForGroupWidthsAndOffsetColumn) {
         int n;
         std::string expected;
     } cases[] = {
-        {8, true, 16,
-         "000000  41 42 43 44 45 46 47 48  49 4A 4B 4C 4D 4E 4F 50  ABCDEFGHIJKLMNOP"},
+        {8, true, 16, "000000  41 42 43 44 45 46 47 48  49 4A 4B 4C 4D 4E 4F 50  ABCDEFGHIJKLMNOP"},
         {4, true, 16,
          "000000  41 42 43 44  45 46 47 48  49 4A 4B 4C  4D 4E 4F 50  ABCDEFGHIJKLMNOP"},
         {8, false, 16, "41 42 43 44 45 46 47 48  49 4A 4B 4C 4D 4E 4F 50  ABCDEFGHIJKLMNOP"},
         // data ends inside the row: both areas are padded
-        {8, true, 3,
-         "000000  41 42 43                                          ABC             "},
+        {8, true, 3, "000000  41 42 43                                          ABC             "},
         // 16 / 5 = 3 groups: the hex area shows 15 bytes, the characters all 16
         {5, false, 16, "41 42 43 44 45  46 47 48 49 4A  4B 4C 4D 4E 4F  ABCDEFGHIJKLMNOP"},
         // widths the row rule cannot lay out behave as 8
@@ -91,20 +89,20 @@ TEST(HexLayoutTest, HitColumnMapsDigitsSpacesAndCharacters) {
         int offset;
         int pane;
     } cases[] = {
-        {0, 16, 1},       // offset column: the row's first byte
-        {8, 16, 1},       // first digit of byte 0
-        {9, 17, 1},       // second digit of a group's first byte: the next byte
-        {10, 17, 1},      // space after byte 0
-        {11, 17, 1},      // first digit of byte 1
-        {12, 17, 1},      // second digit of byte 1
-        {13, 18, 1},      // space between bytes 1 and 2
-        {8 + 25, 24, 1},  // first digit of the second group
-        {8 + 24, 24, 1},  // group space
-        {8 + 48, 32, 1},  // space after the last byte: the next row's first
-        {8 + 49, 16, 0},  // past the hex area: the characters
-        {8 + 50, 16, 0},  // first character
-        {8 + 57, 23, 0},  // eighth character
-        {8 + 90, 31, 0},  // far right stays on the row
+        {0, 16, 1},      // offset column: the row's first byte
+        {8, 16, 1},      // first digit of byte 0
+        {9, 17, 1},      // second digit of a group's first byte: the next byte
+        {10, 17, 1},     // space after byte 0
+        {11, 17, 1},     // first digit of byte 1
+        {12, 17, 1},     // second digit of byte 1
+        {13, 18, 1},     // space between bytes 1 and 2
+        {8 + 25, 24, 1}, // first digit of the second group
+        {8 + 24, 24, 1}, // group space
+        {8 + 48, 32, 1}, // space after the last byte: the next row's first
+        {8 + 49, 16, 0}, // past the hex area: the characters
+        {8 + 50, 16, 0}, // first character
+        {8 + 57, 23, 0}, // eighth character
+        {8 + 90, 31, 0}, // far right stays on the row
     };
     for (const Case& c : cases) {
         int32_t pane = -1;
