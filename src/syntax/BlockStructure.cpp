@@ -1,0 +1,204 @@
+#include "syntax/BlockStructure.h"
+
+#include <cstring>
+
+namespace {
+
+// Lookup tables of first bytes, built once per call so that long texts are scanned quickly.
+// Empty sequences are left out: they would match everywhere without moving on.
+class CBlockTables {
+public:
+    explicit CBlockTables(const CSyntax& s) : m_syntax(s), m_seq(s.m_blocks.size()) {
+        std::memset(m_start, 0, sizeof m_start);
+        m_start[0] = true; // the NUL stops the fast loop
+        for (size_t b = 0; b < s.m_blocks.size(); ++b) {
+            const CSynBlock& blk = s.m_blocks[b];
+            if (blk.szStart[0])
+                m_start[static_cast<unsigned char>(blk.szStart[0])] = true;
+            auto& t = m_seq[b];
+            t.fill(false);
+            t[0] = true;
+            const size_t n = std::min<size_t>(blk.strings.size(), size_t(blk.nNotEnd) + blk.nEnd);
+            for (size_t i = 0; i < n; ++i)
+                if (blk.strings[i][0])
+                    t[static_cast<unsigned char>(blk.strings[i][0])] = true;
+        }
+    }
+
+    CBlockFind Find(const char* text) const {
+        const auto& blocks = m_syntax.m_blocks;
+        for (size_t n = 0;; ++n) {
+            while (!m_start[static_cast<unsigned char>(text[n])])
+                ++n;
+            if (!text[n])
+                return {};
+            for (size_t b = 0; b < blocks.size(); ++b) {
+                size_t len = Match(blocks[b].szStart.data(), text + n);
+                if (len)
+                    return {int(n), int(b), int(len) + Body(b, text + n + len)};
+            }
+        }
+    }
+
+    int Body(size_t b, const char* t) const {
+        const CSynBlock& blk = m_syntax.m_blocks[b];
+        if (blk.nNotEnd == 0 && blk.nEnd == 0)
+            return int(std::strlen(t));
+        const auto& table = m_seq[b];
+        const uint32_t nNotEnd = std::min<uint32_t>(blk.nNotEnd, uint32_t(blk.strings.size()));
+        const uint32_t nSeq =
+            std::min<uint32_t>(uint32_t(blk.strings.size()), blk.nNotEnd + blk.nEnd);
+        size_t r = 0;
+        for (;;) {
+            while (!table[static_cast<unsigned char>(t[r])])
+                ++r;
+            if (!t[r])
+                return int(r);
+            size_t len = 0;
+            uint32_t i = 0;
+            for (; i < nSeq; ++i)
+                if ((len = Match(blk.strings[i].data(), t + r)) != 0)
+                    break;
+            if (i == nSeq)
+                ++r;
+            else if (i < nNotEnd)
+                r += len;
+            else
+                return int(r + len);
+        }
+    }
+
+    // Length of seq when the text starts with it, else 0 (also for an empty seq).
+    static size_t Match(const char* seq, const char* text) {
+        size_t i = 0;
+        while (i < 31 && seq[i]) {
+            if (seq[i] != text[i])
+                return 0;
+            ++i;
+        }
+        return i;
+    }
+
+private:
+    const CSyntax& m_syntax;
+    bool m_start[256];
+    std::vector<std::array<bool, 256>> m_seq;
+};
+
+} // namespace
+
+CBlockFind FindBlock(const CSyntax& syntax, const char* text) {
+    if (syntax.m_blocks.empty())
+        return {};
+    return CBlockTables(syntax).Find(text);
+}
+
+int BlockBodyLength(const CSynBlock& b, const char* text) {
+    CSyntax one;
+    one.m_blocks.push_back(b);
+    return CBlockTables(one).Body(0, text);
+}
+
+void CBlockStructure::Clear() {
+    m_segs.assign(1, CBlockSegment{-1, 0});
+    SetHint(0, 0);
+}
+
+void CBlockStructure::SetHint(int index, int start) const {
+    m_nHint = index;
+    m_nHintStart = start;
+}
+
+int CBlockStructure::Locate(int pos, bool orAt, int& start) const {
+    const int size = int(m_segs.size());
+    if (size == 0) {
+        start = 0;
+        return -1;
+    }
+    if (m_nHint >= size)
+        SetHint(0, 0);
+    auto hits = [&](int end) { return orAt ? end >= pos : end > pos; };
+    int i = m_nHint, s = m_nHintStart;
+    while (i > 0 && hits(s)) {
+        --i;
+        s -= m_segs[size_t(i)].nLength;
+    }
+    while (i + 1 < size && !hits(s + m_segs[size_t(i)].nLength)) {
+        s += m_segs[size_t(i)].nLength;
+        ++i;
+    }
+    SetHint(i, s);
+    start = s;
+    return i;
+}
+
+void CBlockStructure::Rebuild(const CSyntax& syntax, const char* text, int k) {
+    const int size = int(m_segs.size());
+    if (k > size)
+        k = size;
+    if (k < 0)
+        k = 0;
+    // The start of segment k is the end of segment k - 1.
+    int p = 0;
+    if (k > 0) {
+        int i = m_nHint < size ? m_nHint : 0;
+        p = i ? m_nHintStart : 0;
+        while (i > k) {
+            --i;
+            p -= m_segs[size_t(i)].nLength;
+        }
+        while (i < k) {
+            p += m_segs[size_t(i)].nLength;
+            ++i;
+        }
+    }
+    m_segs.resize(size_t(k));
+    SetHint(0, 0);
+    if (syntax.m_blocks.empty()) {
+        if (text[p])
+            m_segs.push_back({-1, int(std::strlen(text + p))});
+        return;
+    }
+    const CBlockTables tables(syntax);
+    while (text[p]) {
+        CBlockFind f = tables.Find(text + p);
+        if (f.offset < 0) {
+            m_segs.push_back({-1, int(std::strlen(text + p))});
+            break;
+        }
+        m_segs.push_back({-1, f.offset});
+        m_segs.push_back({f.block, f.length});
+        p += f.offset + f.length;
+    }
+}
+
+bool CBlockStructure::Update(const CSyntax& syntax, const char* text, int pos, bool bufferResult,
+                             int delta, int replaced) {
+    if (m_segs.empty()) {
+        Rebuild(syntax, text, 0);
+        return false;
+    }
+    int s = 0;
+    const int i = Locate(pos, true, s);
+    if (replaced < 0)
+        replaced = delta < 0 ? -delta : 0;
+    // The shortcuts assume the text after segment i is unchanged; an edit reaching past its end
+    // (an overwrite at the boundary, a delete into the next segment) may have changed it.
+    if (pos + replaced > s + m_segs[size_t(i)].nLength) {
+        Rebuild(syntax, text, i);
+        return false;
+    }
+    CBlockFind f = syntax.m_blocks.empty() ? CBlockFind{} : CBlockTables(syntax).Find(text + s);
+    CBlockSegment& seg = m_segs[size_t(i)];
+    if (seg.nBlock < 0 && f.offset >= 0 && seg.nLength + delta == f.offset) {
+        seg.nLength += delta;
+        return bufferResult;
+    }
+    if (f.offset == 0 && seg.nLength + delta == f.length) {
+        seg.nBlock = f.block;
+        seg.nLength += delta;
+        return bufferResult;
+    }
+    Rebuild(syntax, text, i);
+    return false;
+}

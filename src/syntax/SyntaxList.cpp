@@ -1,0 +1,68 @@
+#include "syntax/SyntaxList.h"
+
+#include "syntax/CharClass.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+CSyntaxList::CSyntaxList() {
+    m_list.push_back(std::make_unique<CSyntax>());
+}
+
+CSyntaxList& CSyntaxList::App() {
+    static CSyntaxList list;
+    return list;
+}
+
+void CSyntaxList::LoadAll(const std::string& dir) {
+    m_list.clear();
+    m_list.push_back(std::make_unique<CSyntax>());
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (p.extension() == ".syn" && it->is_regular_file(ec))
+            names.push_back(p.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+        auto s = std::make_unique<CSyntax>();
+        if (s->Load(dir, name))
+            m_list.push_back(std::move(s));
+    }
+}
+
+int CSyntaxList::Add(const CSyntax& syntax) {
+    m_list.push_back(std::make_unique<CSyntax>(syntax));
+    return int(m_list.size()) - 1;
+}
+
+const CSyntax& CSyntaxList::At(int index) const {
+    if (index < 0 || index >= Count())
+        return *m_list[0];
+    return *m_list[size_t(index)];
+}
+
+int CSyntaxList::SyntaxForExtension(std::string ext) const {
+    if (ext.empty())
+        return 0;
+    for (auto& c : ext)
+        c = char(SynChar::Fold(static_cast<unsigned char>(c)));
+    const std::string key = "." + ext + ".";
+    for (size_t i = 0; i < m_list.size(); ++i)
+        if (SynView(m_list[i]->m_szExtensions).find(key) != std::string_view::npos)
+            return int(i);
+    return 0;
+}
+
+int CSyntaxList::SyntaxForFile(const std::string& path, const std::string& appDir) const {
+    if (appDir.empty() || path.compare(0, appDir.size(), appDir) != 0)
+        return -1;
+    const std::string base = fs::path(path).stem().string();
+    for (size_t i = 1; i < m_list.size(); ++i)
+        if (SynView(m_list[i]->m_szName) == base)
+            return int(i);
+    return -1;
+}

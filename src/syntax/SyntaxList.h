@@ -1,0 +1,33 @@
+#pragma once
+
+#include "syntax/Syntax.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The application's syntax list: entry 0 stands for no colouring; indices stay fixed once loaded.
+class CSyntaxList {
+public:
+    CSyntaxList();
+
+    // Clears the list and loads every *.syn of dir, in name order so that indices are stable.
+    void LoadAll(const std::string& dir);
+    // Appends a definition (tests, the syntax editor); returns its index.
+    int Add(const CSyntax& syntax);
+
+    int Count() const { return int(m_list.size()); }
+    // Entry 0 for an index out of range.
+    const CSyntax& At(int index) const;
+    CSyntax& Modify(int index) { return *m_list.at(size_t(index)); }
+
+    int SyntaxForExtension(std::string ext) const;
+    // Index of the definition whose file path is given, or -1 when it is none of ours.
+    int SyntaxForFile(const std::string& path, const std::string& appDir) const;
+
+    // The list the application loads at start.
+    static CSyntaxList& App();
+
+private:
+    std::vector<std::unique_ptr<CSyntax>> m_list;
+};

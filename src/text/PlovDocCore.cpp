@@ -1,0 +1,327 @@
+#include "text/PlovDocCore.h"
+
+#include "syntax/CharClass.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::unique_ptr<char[]> CopyText(const char* text, int n) {
+    auto p = std::make_unique<char[]>(size_t(n) + 1);
+    std::memcpy(p.get(), text, size_t(n));
+    p[size_t(n)] = 0;
+    return p;
+}
+
+bool IsWordChar(char c) {
+    return SynChar::IsWord(static_cast<unsigned char>(c));
+}
+
+} // namespace
+
+CPlovDocCore::CPlovDocCore() {
+    m_store.SetSyntaxList(&CSyntaxList::App());
+}
+
+void CPlovDocCore::AddListener(CTextDocListener* l) {
+    m_listeners.push_back(l);
+}
+
+void CPlovDocCore::RemoveListener(CTextDocListener* l) {
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), l), m_listeners.end());
+}
+
+void CPlovDocCore::RedrawLines(int first, int last) {
+    for (auto* l : m_listeners)
+        l->OnRedrawLines(first, last);
+}
+
+void CPlovDocCore::UpdateAllViewsLayout() {
+    m_store.Rebuild();
+    for (auto* l : m_listeners)
+        l->OnLayoutChanged();
+}
+
+void CPlovDocCore::CountChange(bool up) {
+    m_nChanges += up ? 1 : -1;
+    for (auto* l : m_listeners)
+        l->OnChangeCount(m_nChanges);
+}
+
+void CPlovDocCore::MarkSaved() {
+    m_nChanges = -1;
+    CountChange(true);
+}
+
+void CPlovDocCore::SetText(char* bytes, int n) {
+    m_store.m_buffer.Assign(bytes, n);
+    m_bookmarks.clear();
+}
+
+// ---- edit primitives
+
+bool CPlovDocCore::InsertText(int pos, const char* text, int n) {
+    if (n <= 0)
+        return true;
+    std::string folded;
+    if (std::memchr(text, '\r', size_t(n))) {
+        folded.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            if (!(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n'))
+                folded += text[i];
+        text = folded.data();
+        n = int(folded.size());
+    }
+    CTextUndoRecord rec;
+    rec.nPos = pos;
+    if (n == 1) {
+        rec.nFlags = CTextUndoRecord::Typed;
+        rec.ch = text[0];
+    } else {
+        rec.nFlags = CTextUndoRecord::InsertedText;
+        if (m_nUndoMode == 0)
+            rec.pText = CopyText(text, n);
+    }
+    PushUndo(std::move(rec));
+    const int line = LineOfPos(pos);
+    const bool r = m_store.Insert(pos, text, n);
+    for (auto& b : m_bookmarks)
+        if (b.nPos > pos)
+            b.nPos += n;
+    RedrawLines(line, r ? line + 1 : -1);
+    return r;
+}
+
+bool CPlovDocCore::OverwriteChar(int pos, char ch) {
+    if (pos >= Length())
+        return InsertText(pos, &ch, 1);
+    CTextUndoRecord rec;
+    rec.nPos = pos;
+    rec.nFlags = CTextUndoRecord::Overwritten;
+    rec.ch = ch;
+    rec.nOld = static_cast<uint8_t>(Text()[pos]);
+    PushUndo(std::move(rec));
+    const int line = LineOfPos(pos);
+    const bool r = m_store.Overwrite(pos, &ch, 1);
+    RedrawLines(line, r ? line + 1 : -1);
+    return r;
+}
+
+bool CPlovDocCore::DeleteText(int pos, int n) {
+    if (pos < 0 || pos >= Length() || n <= 0)
+        return false;
+    n = std::min(n, Length() - pos);
+    CTextUndoRecord rec;
+    rec.nPos = pos;
+    if (n == 1) {
+        rec.nFlags = CTextUndoRecord::Deleted;
+        rec.ch = Text()[pos];
+    } else {
+        rec.nFlags = CTextUndoRecord::DeletedText;
+        if (m_nUndoMode == 0)
+            rec.pText = CopyText(Text() + pos, n);
+    }
+    PushUndo(std::move(rec));
+    const int line = LineOfPos(pos);
+    const bool r = m_store.Delete(pos, n);
+    auto gone = [&](const CTextBookmark& b) { return b.nPos >= pos && b.nPos < pos + n; };
+    m_bookmarks.erase(std::remove_if(m_bookmarks.begin(), m_bookmarks.end(), gone),
+                      m_bookmarks.end());
+    for (auto& b : m_bookmarks)
+        if (b.nPos >= pos + n)
+            b.nPos -= n;
+    RedrawLines(line, r ? line + 1 : -1);
+    return r;
+}
+
+// ---- commands
+
+void CPlovDocCore::EnlargeFont() {
+    m_nFontHeight = m_nFontHeight <= -17 ? -9 : m_nFontHeight - 2;
+    for (auto* l : m_listeners)
+        l->OnFontsChanged();
+}
+
+void CPlovDocCore::RemoveAllBookmarks() {
+    m_bookmarks.clear();
+    RedrawLines(0, -1);
+}
+
+// ---- undo ring
+
+void CPlovDocCore::PushUndo(CTextUndoRecord&& rec) {
+    if (m_nUndoMode == 1) {
+        CountChange(false);
+        return;
+    }
+    CountChange(true);
+    if (m_nUndoMode == -1)
+        return;
+    m_undo.Write(std::move(rec));
+}
+
+void CPlovDocCore::BeginUndoGroup() {
+    if (m_nUndoMode != 0)
+        return;
+    m_undo.At(m_undo.m_nUndoPos).nFlags |= CTextUndoRecord::GroupFirst;
+    m_nGroupSlot = m_undo.m_nUndoPos;
+}
+
+void CPlovDocCore::EndUndoGroup() {
+    if (m_nUndoMode != 0)
+        return;
+    // A group that recorded nothing must not mark the record before it.
+    if (m_nGroupSlot == m_undo.m_nUndoPos) {
+        m_undo.At(m_undo.m_nUndoPos).nFlags &= ~CTextUndoRecord::GroupFirst;
+    } else {
+        CTextUndoRecord& last = m_undo.At(m_undo.m_nUndoPos - 1);
+        if (!last.Empty())
+            last.nFlags |= CTextUndoRecord::GroupLast;
+    }
+    m_nGroupSlot = -1;
+}
+
+void CPlovDocCore::CollapseSelection(CTextSelection& sel, int pos) {
+    const int lo = std::min(sel.m_nAnchor, sel.m_nCaret);
+    const int hi = std::max(sel.m_nAnchor, sel.m_nCaret);
+    sel.m_nAnchor = sel.m_nCaret = pos;
+    if (lo != hi)
+        RedrawLines(LineOfPos(lo), LineOfPos(hi) + 1);
+}
+
+bool CPlovDocCore::Undo(CTextSelection& sel) {
+    if (!CanUndo())
+        return false;
+    const uint8_t f = UndoStep(sel);
+    if ((f & CTextUndoRecord::GroupLast) && !(f & CTextUndoRecord::GroupFirst)) {
+        while (CanUndo())
+            if (UndoStep(sel) & CTextUndoRecord::GroupFirst)
+                break;
+    }
+    return true;
+}
+
+bool CPlovDocCore::Redo(CTextSelection& sel) {
+    if (!CanRedo())
+        return false;
+    const uint8_t f = RedoStep(sel);
+    if ((f & CTextUndoRecord::GroupFirst) && !(f & CTextUndoRecord::GroupLast)) {
+        while (CanRedo())
+            if (RedoStep(sel) & CTextUndoRecord::GroupLast)
+                break;
+    }
+    return true;
+}
+
+uint8_t CPlovDocCore::UndoTypedWord(const CTextUndoRecord& r, CTextSelection& sel) {
+    int i = 1;
+    uint8_t flags = r.nFlags;
+    int cur = m_undo.m_nUndoPos;
+    while (IsWordChar(m_undo.At(cur).ch)) {
+        const CTextUndoRecord& c = m_undo.At(cur);
+        const CTextUndoRecord& s = m_undo.At(cur - 1);
+        if (s.Kind() != CTextUndoRecord::Typed || (s.nFlags & CTextUndoRecord::GroupLast) ||
+            !IsWordChar(s.ch) || s.nPos + 1 != c.nPos)
+            break;
+        --cur;
+        m_undo.m_nUndoPos = cur;
+        flags = s.nFlags;
+        ++i;
+    }
+    const int start = r.nPos + 1 - i;
+    sel.m_nAnchor = sel.m_nCaret = start;
+    DeleteText(start, i);
+    if (i > 1) {
+        m_nChanges += 2 - i;
+        CountChange(false);
+    }
+    return flags;
+}
+
+uint8_t CPlovDocCore::UndoStep(CTextSelection& sel) {
+    --m_undo.m_nUndoPos;
+    const CTextUndoRecord& r = m_undo.At(m_undo.m_nUndoPos);
+    const uint8_t flags = r.nFlags;
+    const int pos = r.nPos;
+    m_nUndoMode = 1;
+    CollapseSelection(sel, pos);
+    uint8_t result = flags;
+    switch (r.Kind()) {
+    case CTextUndoRecord::Typed:
+        result = UndoTypedWord(r, sel);
+        break;
+    case CTextUndoRecord::Deleted: {
+        const char ch = r.ch;
+        InsertText(pos, &ch, 1);
+        break;
+    }
+    case CTextUndoRecord::InsertedText:
+        DeleteText(pos, r.TextLength());
+        break;
+    case CTextUndoRecord::DeletedText:
+        InsertText(pos, r.pText.get(), r.TextLength());
+        break;
+    case CTextUndoRecord::Overwritten:
+        OverwriteChar(pos, char(r.nOld));
+        break;
+    }
+    m_nUndoMode = 0;
+    return result;
+}
+
+uint8_t CPlovDocCore::RedoTypedWord(const CTextUndoRecord& r, uint8_t flags, CTextSelection& sel) {
+    std::string word(1, r.ch);
+    const CTextUndoRecord* last = &r;
+    for (;;) {
+        const CTextUndoRecord& next = m_undo.At(m_undo.m_nUndoPos);
+        if (!IsWordChar(last->ch) || (last->nFlags & CTextUndoRecord::GroupLast) ||
+            next.Kind() != CTextUndoRecord::Typed || !IsWordChar(next.ch) ||
+            next.nPos != last->nPos + 1)
+            break;
+        word += next.ch;
+        last = &next;
+        flags = next.nFlags;
+        ++m_undo.m_nUndoPos;
+    }
+    const int n = int(word.size());
+    InsertText(r.nPos, word.data(), n);
+    sel.m_nAnchor = sel.m_nCaret = r.nPos + n;
+    if (n > 1) {
+        m_nChanges += n - 2;
+        CountChange(true);
+    }
+    return flags;
+}
+
+uint8_t CPlovDocCore::RedoStep(CTextSelection& sel) {
+    const CTextUndoRecord& r = m_undo.At(m_undo.m_nUndoPos);
+    const uint8_t flags = r.nFlags;
+    const int pos = r.nPos;
+    m_nUndoMode = -1;
+    ++m_undo.m_nUndoPos;
+    CollapseSelection(sel, pos);
+    uint8_t result = flags;
+    switch (r.Kind()) {
+    case CTextUndoRecord::Typed:
+        result = RedoTypedWord(r, flags, sel);
+        break;
+    case CTextUndoRecord::Deleted:
+        DeleteText(pos, 1);
+        break;
+    case CTextUndoRecord::InsertedText:
+        InsertText(pos, r.pText.get(), r.TextLength());
+        sel.m_nAnchor = sel.m_nCaret = pos + r.TextLength();
+        break;
+    case CTextUndoRecord::DeletedText:
+        DeleteText(pos, r.TextLength());
+        break;
+    case CTextUndoRecord::Overwritten:
+        OverwriteChar(pos, r.ch);
+        sel.m_nAnchor = sel.m_nCaret = pos + 1;
+        break;
+    }
+    m_nUndoMode = 0;
+    return result;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+// A text file read into memory: line ends folded, cut at 0x1A, NUL-terminated.
+struct CTextFileContent {
+    char* pText = nullptr; // malloc'ed; Release hands it on
+    int nLength = 0;
+    bool bUnix = false; // no CR LF pair was folded
+    int nLoneCR = 0;    // CRs without LF, now LF
+    int nNul = 0;       // NUL bytes still in the text
+
+    CTextFileContent() = default;
+    CTextFileContent(const CTextFileContent&) = delete;
+    CTextFileContent& operator=(const CTextFileContent&) = delete;
+    ~CTextFileContent();
+    char* Release();
+    // Makes the text fit a buffer, where NUL ends the text: every NUL becomes with.
+    void ReplaceNul(char with);
+};
+
+enum class ETextRead { Ok, CannotOpen, TooLarge };
+
+ETextRead ReadTextFile(const std::string& path, CTextFileContent& out);
+// Folds a file image in place; returns the new length. Used by ReadTextFile.
+int FoldTextImage(char* p, int n, CTextFileContent& info);
+
+// Writes the text with LF or CR LF line ends without ever leaving a half-written file: a
+// temporary file beside the target (through a symbolic link) is renamed over it and takes the
+// target's permissions; a folder that cannot take it gets the file written in place.
+bool SaveTextFile(const std::string& path, const char* text, int n, bool bUnix);
+// Creates or truncates path and writes the text; ownerOnly makes a new file mode 0600.
+bool WriteTextInPlace(const std::string& path, const char* text, int n, bool bUnix, bool ownerOnly);
+
+// True when a exists and was modified later than b.
+bool IsFileNewer(const std::string& a, const std::string& b);
+std::string AbsoluteFilePath(const std::string& path);

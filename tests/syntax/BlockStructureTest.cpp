@@ -1,0 +1,171 @@
+#include "syntax/BlockStructure.h"
+#include "SynTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <utility>
+
+namespace {
+
+using Segs = std::vector<std::pair<int, int>>;
+
+Segs SegmentsOf(const CBlockStructure& bs) {
+    Segs r;
+    for (const auto& s : bs.Segments())
+        r.emplace_back(s.nBlock, s.nLength);
+    return r;
+}
+
+Segs Build(const CSyntax& syn, const std::string& text) {
+    CBlockStructure bs;
+    bs.Rebuild(syn, text.c_str(), 0);
+    return SegmentsOf(bs);
+}
+
+// The block of every byte; zero-length segments do not show.
+std::vector<int> BlockPerByte(const CBlockStructure& bs) {
+    std::vector<int> r;
+    for (const auto& s : bs.Segments())
+        r.insert(r.end(), size_t(s.nLength), s.nBlock);
+    return r;
+}
+
+} // namespace
+
+TEST(BlockStructure, SegmentsOfTheExamples) {
+    const CSyntax c = MakeCLike(); // blocks: 0 line comment, 1 comment, 2 string
+    struct {
+        std::string text;
+        Segs segs;
+    } cases[] = {
+        {"a /* b */ c", {{-1, 2}, {1, 7}, {-1, 2}}},
+        {"a /* b", {{-1, 2}, {1, 4}}},
+        {"// x /* y\nz", {{-1, 0}, {0, 10}, {-1, 1}}},
+        {"\"a\\\"b\" c", {{-1, 0}, {2, 6}, {-1, 2}}},
+        {"\"a\\\\\" x", {{-1, 0}, {2, 5}, {-1, 2}}},
+        {"/**/", {{-1, 0}, {1, 4}}},
+        {"/**//**/", {{-1, 0}, {1, 4}, {-1, 0}, {1, 4}}},
+        {"x = 1;", {{-1, 6}}},
+        {"", {}},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(Build(c, t.text), t.segs) << t.text;
+}
+
+TEST(BlockStructure, FirstPositionThenDefinitionOrderWins) {
+    CSyntax s;
+    CSynBlock a, b, open;
+    a.szStart = MakeSynString("/");
+    a.SetStrings({}, {"x"}, {});
+    b.szStart = MakeSynString("//");
+    b.SetStrings({}, {"\n"}, {});
+    open.szStart = MakeSynString("@");
+    s.m_blocks = {a, b, open};
+    CBlockFind f = FindBlock(s, "ab//qxz");
+    EXPECT_EQ(f.offset, 2);
+    EXPECT_EQ(f.block, 0);
+    EXPECT_EQ(f.length, 4); // "//qx"
+    f = FindBlock(s, "k @ runs on");
+    EXPECT_EQ(f.offset, 2);
+    EXPECT_EQ(f.block, 2);
+    EXPECT_EQ(f.length, 9); // a block without ends runs to the end
+    EXPECT_EQ(FindBlock(s, "nothing here").offset, -1);
+    EXPECT_EQ(FindBlock(CSyntax(), "//").offset, -1);
+}
+
+TEST(BlockStructure, UpdateRepaintsOneLineOnlyWhenTheShapeHolds) {
+    const CSyntax c = MakeCLike();
+    struct {
+        std::string before;
+        int pos;
+        std::string insert;
+        bool oneLine;
+    } cases[] = {
+        {"x /* long comment */ y", 8, "q", true},     // inside a comment
+        {"x /* long * comment */ y", 11, "/", false}, // completes */ early
+        {"ab /* c */ d", 1, "z", true},               // plain before a block
+        {"ab /* c */ d", 11, "z", false},             // plain after the last block
+        {"ab /* c */ d", 3, "/", false},              // a new // comment starts
+        {"s = \"text\";", 6, "\\", true},             // inside a string, an escape
+    };
+    for (const auto& t : cases) {
+        CBlockStructure bs;
+        bs.Rebuild(c, t.before.c_str(), 0);
+        std::string after = t.before;
+        after.insert(size_t(t.pos), t.insert);
+        EXPECT_EQ(bs.Update(c, after.c_str(), t.pos, true, int(t.insert.size())), t.oneLine)
+            << t.before;
+        CBlockStructure fresh;
+        fresh.Rebuild(c, after.c_str(), 0);
+        EXPECT_EQ(BlockPerByte(bs), BlockPerByte(fresh)) << t.before;
+    }
+}
+
+TEST(BlockStructure, UpdateAlwaysAgreesWithAFreshRebuild) {
+    const CSyntax c = MakeCLike();
+    std::mt19937 gen(42);
+    const char alphabet[] = "/*\"\\\n ab";
+    std::string text = "int a; /* c */ \"s\" // x\n b";
+    CBlockStructure bs;
+    bs.Rebuild(c, text.c_str(), 0);
+    for (int i = 0; i < 4000; ++i) {
+        const int pos = int(gen() % (text.size() + 1));
+        const int op = int(gen() % 3);
+        int delta = 0, replaced = -1;
+        if (op == 0 || text.empty()) {
+            const int n = 1 + int(gen() % 3);
+            std::string ins;
+            for (int k = 0; k < n; ++k)
+                ins += alphabet[gen() % (sizeof alphabet - 1)];
+            text.insert(size_t(pos), ins);
+            delta = n;
+        } else if (op == 1 && pos < int(text.size())) {
+            const int n = std::min<int>(1 + int(gen() % 4), int(text.size()) - pos);
+            text.erase(size_t(pos), size_t(n));
+            delta = -n;
+        } else if (pos < int(text.size())) {
+            text[size_t(pos)] = alphabet[gen() % (sizeof alphabet - 1)];
+            replaced = 1;
+        }
+        bs.Update(c, text.c_str(), pos, true, delta, replaced);
+        CBlockStructure fresh;
+        fresh.Rebuild(c, text.c_str(), 0);
+        ASSERT_EQ(BlockPerByte(bs), BlockPerByte(fresh)) << "step " << i << ": " << text;
+        // Locate walks from its last answer; it must agree with a walk from the top.
+        int start = 0, sum = 0, expect = -1;
+        const auto& segs = bs.Segments();
+        for (size_t k = 0; k < segs.size(); ++k) {
+            if (sum + segs[k].nLength > pos) {
+                expect = int(k);
+                break;
+            }
+            sum += segs[k].nLength;
+        }
+        const int got = bs.Locate(pos, false, start);
+        if (expect < 0)
+            expect = int(segs.size()) - 1;
+        ASSERT_EQ(got, expect);
+    }
+}
+
+TEST(BlockStructure, EmptySequencesNeverStall) {
+    CSyntax s;
+    CSynBlock b;
+    b.szStart = MakeSynString("<");
+    b.SetStrings({""}, {"", ">"}, {});
+    CSynBlock noStart;
+    noStart.SetStrings({}, {"x"}, {});
+    s.m_blocks = {noStart, b};
+    EXPECT_EQ(Build(s, "a<b>c"), (Segs{{-1, 1}, {1, 3}, {-1, 1}}));
+}
+
+TEST(BlockStructure, OverwriteOfABlockStartRebuilds) {
+    const CSyntax c = MakeCLike();
+    std::string text = "ab\"//\" c";
+    CBlockStructure bs;
+    bs.Rebuild(c, text.c_str(), 0);
+    text[2] = '/'; // the string's quote becomes the start of a line comment
+    EXPECT_FALSE(bs.Update(c, text.c_str(), 2, true, 0, 1));
+    EXPECT_EQ(SegmentsOf(bs), Build(c, text));
+}

@@ -1,0 +1,145 @@
+#include "text/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TextFileFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("ztextfile-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(m_dir);
+    }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(m_dir / name, std::ios::binary) << bytes;
+        return (m_dir / name).string();
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    fs::path m_dir;
+};
+
+} // namespace
+
+TEST_F(TextFileFolder, ReadFoldsLineEndsAndSetsTheUnixFlag) {
+    struct {
+        std::string bytes, text;
+        bool unix;
+        int loneCR, nul;
+    } cases[] = {
+        {"a\nb\n", "a\nb\n", true, 0, 0},
+        {"a\r\nb\r\n", "a\nb\n", false, 0, 0},
+        {"a\rb\rc", "a\nb\nc", false, 2, 0},
+        {"a\r\nb\rc\r", "a\nb\nc\n", false, 2, 0},
+        {"keep\x1A lost\r\n", "keep", true, 0, 0},
+        {"\x1A", "", true, 0, 0},
+        {"", "", true, 0, 0},
+        {std::string("n\0u\0l", 5), std::string("n\0u\0l", 5), true, 0, 2},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write("in.txt", c.bytes);
+        CTextFileContent content;
+        ASSERT_EQ(ReadTextFile(path, content), ETextRead::Ok);
+        EXPECT_EQ(std::string(content.pText, size_t(content.nLength)), c.text) << c.bytes;
+        EXPECT_EQ(content.pText[content.nLength], 0);
+        EXPECT_EQ(content.bUnix, c.unix) << c.bytes;
+        EXPECT_EQ(content.nLoneCR, c.loneCR) << c.bytes;
+        EXPECT_EQ(content.nNul, c.nul) << c.bytes;
+    }
+    CTextFileContent content;
+    EXPECT_EQ(ReadTextFile((m_dir / "absent").string(), content), ETextRead::CannotOpen);
+}
+
+TEST_F(TextFileFolder, NulBytesAreReplacedWhenAsked) {
+    const std::string path = Write("nul.txt", std::string("a\0b\0\0c", 6));
+    CTextFileContent content;
+    ASSERT_EQ(ReadTextFile(path, content), ETextRead::Ok);
+    ASSERT_EQ(content.nNul, 3);
+    content.ReplaceNul(' ');
+    EXPECT_EQ(std::string(content.pText, size_t(content.nLength)), "a b  c");
+    EXPECT_EQ(int(strlen(content.pText)), content.nLength); // NUL ends the text again
+}
+
+TEST_F(TextFileFolder, SaveWritesTheChosenLineEnds) {
+    const std::string path = (m_dir / "out.txt").string();
+    ASSERT_TRUE(SaveTextFile(path, "a\nb\n", 4, false));
+    EXPECT_EQ(Read(path), "a\r\nb\r\n");
+    ASSERT_TRUE(SaveTextFile(path, "a\nb\n", 4, true));
+    EXPECT_EQ(Read(path), "a\nb\n");
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(TextFileFolder, SaveKeepsPermissionsAndWritesThroughALink) {
+    const std::string target = Write("real.txt", "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path link = m_dir / "link.txt";
+    fs::create_symlink("real.txt", link);
+    ASSERT_TRUE(SaveTextFile(link.string(), "new\n", 4, true));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(target), "new\n");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(TextFileFolder, FailedSaveLeavesNothingBehind) {
+    // The target is a folder: neither the rename nor a write in place can succeed.
+    fs::create_directories(m_dir / "sub.txt");
+    EXPECT_FALSE(SaveTextFile((m_dir / "sub.txt").string(), "x", 1, true));
+    EXPECT_TRUE(fs::is_directory(m_dir / "sub.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+    EXPECT_FALSE(SaveTextFile((m_dir / "no" / "such" / "dir.txt").string(), "x", 1, true));
+}
+
+TEST_F(TextFileFolder, SaveWritesInPlaceWhenTheFolderTakesNoNewFile) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind the superuser";
+    const std::string path = Write("fixed.txt", "old");
+    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_TRUE(SaveTextFile(path, "new", 3, true));
+    fs::permissions(m_dir, fs::perms::owner_all);
+    EXPECT_EQ(Read(path), "new");
+}
+
+TEST_F(TextFileFolder, InPlaceWriteForPrivateCopiesIsOwnerOnly) {
+    const std::string path = (m_dir / "$Zncopy").string();
+    ASSERT_TRUE(WriteTextInPlace(path, "secret\n", 7, false, true));
+    EXPECT_EQ(Read(path), "secret\r\n");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(TextFileFolder, NewerFileComparison) {
+    const std::string a = Write("a", "1"), b = Write("b", "2");
+    fs::last_write_time(a, fs::last_write_time(b) + std::chrono::seconds(5));
+    EXPECT_TRUE(IsFileNewer(a, b));
+    EXPECT_FALSE(IsFileNewer(b, a));
+    EXPECT_FALSE(IsFileNewer((m_dir / "none").string(), b));
+}
+
+TEST_F(TextFileFolder, SaveWritesInPlaceWhenNoTemporaryNameFits) {
+    // A name this long leaves no room for the temporary file's longer name.
+    const std::string path = Write(std::string(250, 'n'), "old");
+    EXPECT_TRUE(SaveTextFile(path, "a\nb", 3, false));
+    EXPECT_EQ(Read(path), "a\r\nb");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
