@@ -1,0 +1,184 @@
+#pragma once
+// The parsed form of a script: expressions, statements, procedures.
+
+#include "vbscript/Variant.h"
+#include "vbscript/VariantOps.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+enum EVbExprKind { ekLiteral, ekName, ekMember, ekCall, ekParen, ekNegate, ekNot, ekBinary };
+
+struct CVbExpr {
+    explicit CVbExpr(EVbExprKind e) : m_eKind(e) {}
+    virtual ~CVbExpr() = default;
+    EVbExprKind m_eKind;
+    int m_nLine = 0;
+    int m_nColumn = 0;
+};
+using CVbExprPtr = std::unique_ptr<CVbExpr>;
+
+struct CVbLiteralExpr : CVbExpr {
+    explicit CVbLiteralExpr(CVariant v) : CVbExpr(ekLiteral), m_vValue(std::move(v)) {}
+    CVariant m_vValue;
+};
+
+struct CVbNameExpr : CVbExpr {
+    CVbNameExpr() : CVbExpr(ekName) {}
+    std::string m_strName;  // as written
+    std::string m_strLower;
+    int m_nLocal = -1;      // declared slot of the procedure frame
+    int m_nImplicit = -1;   // slot kept for an undeclared local of the procedure
+    bool m_bResult = false; // the function's own name inside it
+
+    // Resolution of a name outside the frame, valid while the host's generation is unchanged.
+    mutable uint64_t m_nCacheGen = 0;
+    mutable int m_nCacheKind = 0;
+    mutable const void* m_pCache = nullptr;
+    mutable size_t m_nCacheIndex = 0;
+};
+
+struct CVbMemberExpr : CVbExpr {
+    CVbMemberExpr() : CVbExpr(ekMember) {}
+    CVbExprPtr m_pObject; // null: the object of the enclosing With
+    std::string m_strName;
+};
+
+struct CVbCallExpr : CVbExpr {
+    CVbCallExpr() : CVbExpr(ekCall) {}
+    CVbExprPtr m_pTarget;              // a name or a member
+    std::vector<CVbExprPtr> m_vArgs;   // null entries are arguments left out
+};
+
+struct CVbUnaryExpr : CVbExpr {
+    using CVbExpr::CVbExpr;
+    CVbExprPtr m_pOperand; // also the inner expression of ekParen
+};
+
+struct CVbBinaryExpr : CVbExpr {
+    CVbBinaryExpr() : CVbExpr(ekBinary) {}
+    EVbBinaryOp m_eOp = opAdd;
+    CVbExprPtr m_pLeft, m_pRight;
+};
+
+enum EVbStmtKind {
+    skAssign, skCall, skDim, skReDim, skConst, skIf, skSelect, skFor, skForEach, skDo,
+    skExit, skWith, skOnError, skErase,
+};
+
+struct CVbStmt {
+    explicit CVbStmt(EVbStmtKind e) : m_eKind(e) {}
+    virtual ~CVbStmt() = default;
+    EVbStmtKind m_eKind;
+    int m_nLine = 0;
+    int m_nColumn = 0;
+};
+using CVbBlock = std::vector<std::unique_ptr<CVbStmt>>;
+
+struct CVbAssignStmt : CVbStmt {
+    CVbAssignStmt() : CVbStmt(skAssign) {}
+    CVbExprPtr m_pTarget, m_pValue;
+    bool m_bSet = false;
+};
+
+struct CVbCallStmt : CVbStmt {
+    CVbCallStmt() : CVbStmt(skCall) {}
+    CVbExprPtr m_pCall;
+};
+
+// Dim, ReDim and Erase share the item list.
+struct CVbDimStmt : CVbStmt {
+    using CVbStmt::CVbStmt;
+    struct CItem {
+        std::unique_ptr<CVbNameExpr> m_pName;
+        std::vector<CVbExprPtr> m_vBounds;
+        bool m_bArray = false;
+    };
+    std::vector<CItem> m_vItems;
+    bool m_bPreserve = false;
+};
+
+struct CVbConstStmt : CVbStmt {
+    CVbConstStmt() : CVbStmt(skConst) {}
+    std::vector<std::pair<std::unique_ptr<CVbNameExpr>, CVbExprPtr>> m_vItems;
+};
+
+struct CVbIfStmt : CVbStmt {
+    CVbIfStmt() : CVbStmt(skIf) {}
+    std::vector<std::pair<CVbExprPtr, CVbBlock>> m_vBranches;
+    CVbBlock m_vElse;
+};
+
+struct CVbSelectStmt : CVbStmt {
+    CVbSelectStmt() : CVbStmt(skSelect) {}
+    struct CTest {
+        enum EKind { tkValue, tkRange, tkIs } m_eKind = tkValue;
+        EVbBinaryOp m_eOp = opEq;
+        CVbExprPtr m_pFirst, m_pLast;
+    };
+    struct CCase {
+        std::vector<CTest> m_vTests; // empty: Case Else
+        CVbBlock m_vBody;
+    };
+    CVbExprPtr m_pExpr;
+    std::vector<CCase> m_vCases;
+};
+
+struct CVbForStmt : CVbStmt {
+    using CVbStmt::CVbStmt;
+    std::unique_ptr<CVbNameExpr> m_pVar;
+    CVbExprPtr m_pFrom, m_pTo, m_pStep; // For Each: m_pFrom is the collection
+    CVbBlock m_vBody;
+};
+
+struct CVbDoStmt : CVbStmt {
+    CVbDoStmt() : CVbStmt(skDo) {}
+    enum ECond { dcNone, dcPreWhile, dcPreUntil, dcPostWhile, dcPostUntil } m_eCond = dcNone;
+    CVbExprPtr m_pCond;
+    CVbBlock m_vBody;
+};
+
+struct CVbExitStmt : CVbStmt {
+    CVbExitStmt() : CVbStmt(skExit) {}
+    enum EWhat { exFor, exDo, exProc } m_eWhat = exProc;
+};
+
+struct CVbWithStmt : CVbStmt {
+    CVbWithStmt() : CVbStmt(skWith) {}
+    CVbExprPtr m_pObject;
+    CVbBlock m_vBody;
+};
+
+struct CVbOnErrorStmt : CVbStmt {
+    CVbOnErrorStmt() : CVbStmt(skOnError) {}
+    bool m_bResumeNext = false;
+};
+
+struct CVbProcedure {
+    struct CParam {
+        std::string m_strLower;
+        bool m_bByVal = false;
+    };
+    std::string m_strName;
+    std::string m_strLower;
+    bool m_bFunction = false;
+    std::vector<CParam> m_vParams; // slots 0..n-1
+    int m_nResultSlot = -1;
+    int m_nSlots = 0;         // declared slots, parameters included
+    int m_nImplicitSlots = 0; // after the declared ones
+    std::unordered_map<std::string, int> m_mapLocals;
+    std::vector<bool> m_vConstSlot;
+    bool m_bOptionExplicit = false;
+    CVbBlock m_vBody;
+};
+
+// The result of parsing one piece of code.
+struct CVbProgram {
+    std::vector<std::shared_ptr<CVbProcedure>> m_vProcedures;
+    CVbBlock m_vTopLevel;
+    // Names declared at top level (lower case), with whether each is a constant.
+    std::vector<std::pair<std::string, bool>> m_vGlobalNames;
+    bool m_bOptionExplicit = false;
+};

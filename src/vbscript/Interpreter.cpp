@@ -1,0 +1,424 @@
+#include "vbscript/Interpreter.h"
+
+#include "vbscript/ErrObject.h"
+#include "vbscript/VariantOps.h"
+
+// Makes a frame current for its lifetime.
+class CVbInterpreter::CFrameScope {
+public:
+    CFrameScope(CVbInterpreter& interp, CFrame& f) : m_interp(interp), m_pSaved(interp.m_pFrame) {
+        interp.m_pFrame = &f;
+    }
+    ~CFrameScope() { m_interp.m_pFrame = m_pSaved; }
+    CFrameScope(const CFrameScope&) = delete;
+    CFrameScope& operator=(const CFrameScope&) = delete;
+
+private:
+    CVbInterpreter& m_interp;
+    CFrame* m_pSaved;
+};
+
+CVbInterpreter::CVbInterpreter(size_t nStackBudget)
+    : m_pErr(std::make_shared<CVbErrObject>("")), m_guard(nStackBudget) {
+    SetSourceName("Zandrel");
+}
+
+CVbInterpreter::~CVbInterpreter() = default;
+
+void CVbInterpreter::SetSourceName(const std::string& strName) {
+    m_strRuntimeSource = strName + " VBScript runtime error";
+    m_pErr->SetRuntimeSource(m_strRuntimeSource);
+}
+
+bool CVbInterpreter::HasName(const std::string& strLower) const {
+    return m_mapGlobals.count(strLower) || m_mapProcs.count(strLower) ||
+           m_mapObjects.count(strLower);
+}
+
+void CVbInterpreter::AddObject(const std::string& strName, std::shared_ptr<IDispatchObject> pObj,
+                               bool bGlobalMembers) {
+    m_mapObjects[VbLower(strName)] = m_vObjects.size();
+    m_vObjects.push_back({strName, std::move(pObj), bGlobalMembers});
+    ++m_nGeneration;
+}
+
+size_t CVbInterpreter::AddGlobal(const std::string& strLower, bool bConst) {
+    auto it = m_mapGlobals.find(strLower);
+    if (it != m_mapGlobals.end())
+        return it->second;
+    size_t n = m_dqGlobals.size();
+    m_dqGlobals.push_back({CVariant(), bConst});
+    m_mapGlobals.emplace(strLower, n);
+    ++m_nGeneration;
+    return n;
+}
+
+void CVbInterpreter::Run(std::shared_ptr<CVbProgram> pProgram) {
+    m_vPrograms.push_back(pProgram);
+    for (const auto& [strName, bConst] : pProgram->m_vGlobalNames)
+        AddGlobal(strName, bConst);
+    for (const auto& proc : pProgram->m_vProcedures) {
+        proc->m_bOptionExplicit = pProgram->m_bOptionExplicit;
+        m_mapProcs[proc->m_strLower] = proc;
+    }
+    ++m_nGeneration;
+    CFrame top;
+    top.m_bOptionExplicit = pProgram->m_bOptionExplicit;
+    CFrameScope scope(*this, top);
+    CVbStackScope stack(m_guard);
+    try {
+        ExecBlock(pProgram->m_vTopLevel);
+    } catch (CAutomationError& e) {
+        throw CScriptError(e.m_nCode, e.m_strDescription);
+    }
+}
+
+CVbInterpreter::EResolved CVbInterpreter::Resolve(const CVbNameExpr& n) {
+    if (n.m_nCacheGen == m_nGeneration)
+        return static_cast<EResolved>(n.m_nCacheKind);
+    EResolved e = rsNone;
+    n.m_pCache = nullptr;
+    if (auto it = m_mapGlobals.find(n.m_strLower); it != m_mapGlobals.end()) {
+        e = rsGlobal;
+        n.m_nCacheIndex = it->second;
+    } else if (auto itP = m_mapProcs.find(n.m_strLower); itP != m_mapProcs.end()) {
+        e = rsProc;
+        n.m_pCache = itP->second.get();
+    } else if (auto itO = m_mapObjects.find(n.m_strLower); itO != m_mapObjects.end()) {
+        e = rsObject;
+        n.m_nCacheIndex = itO->second;
+    } else if (n.m_strLower == "err") {
+        e = rsErr;
+    } else if ((n.m_pCache = VbFindConstant(n.m_strLower))) {
+        e = rsConst;
+    } else if ((n.m_pCache = VbFindBuiltin(n.m_strLower))) {
+        e = rsBuiltin;
+    } else {
+        for (size_t i = 0; i < m_vObjects.size(); ++i) {
+            const CNamedObject& o = m_vObjects[i];
+            if (o.m_bGlobalMembers && o.m_pObj &&
+                o.m_pObj->MemberKind(n.m_strName) != IDispatchObject::mkNone) {
+                e = rsMember;
+                n.m_nCacheIndex = i;
+                break;
+            }
+        }
+    }
+    n.m_nCacheKind = e;
+    n.m_nCacheGen = m_nGeneration;
+    return e;
+}
+
+// The frame's own variable for n, if it has one yet.
+CVariant* CVbInterpreter::LocalRef(const CVbNameExpr& n) {
+    if (n.m_nLocal >= 0)
+        return m_pFrame->m_vRefs[n.m_nLocal];
+    if (n.m_nImplicit >= 0 && m_pFrame->m_pProc &&
+        m_pFrame->m_vDefined[n.m_nImplicit - m_pFrame->m_pProc->m_nSlots])
+        return &m_pFrame->m_vSlots[n.m_nImplicit];
+    return nullptr;
+}
+
+CVariant* CVbInterpreter::VariableRef(const CVbNameExpr& n, bool bCreate, bool bForWrite) {
+    if (CVariant* p = LocalRef(n)) {
+        if (bForWrite && n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal])
+            throw CScriptError::Named(vbeIllegalAssign, n.m_strName);
+        return p;
+    }
+    EResolved e = Resolve(n);
+    if (e == rsGlobal) {
+        CGlobal& g = m_dqGlobals[n.m_nCacheIndex];
+        if (bForWrite && g.m_bConst)
+            throw CScriptError::Named(vbeIllegalAssign, n.m_strName);
+        return &g.m_vValue;
+    }
+    if (e != rsNone) {
+        if (bForWrite)
+            throw CScriptError::Named(vbeIllegalAssign, n.m_strName);
+        return nullptr;
+    }
+    if (!bCreate)
+        return nullptr;
+    if (m_pFrame->m_bOptionExplicit)
+        throw CScriptError::Named(vbeUndefined, n.m_strName);
+    if (n.m_nImplicit >= 0 && m_pFrame->m_pProc) {
+        m_pFrame->m_vDefined[n.m_nImplicit - m_pFrame->m_pProc->m_nSlots] = 1;
+        return &m_pFrame->m_vSlots[n.m_nImplicit];
+    }
+    return &m_dqGlobals[AddGlobal(n.m_strLower, false)].m_vValue;
+}
+
+CVariant CVbInterpreter::Eval(const CVbExpr& e) {
+    switch (e.m_eKind) {
+    case ekLiteral:
+        return static_cast<const CVbLiteralExpr&>(e).m_vValue;
+    case ekName:
+        return EvalName(static_cast<const CVbNameExpr&>(e));
+    case ekCall:
+        return EvalCall(static_cast<const CVbCallExpr&>(e));
+    case ekMember:
+        return EvalMember(static_cast<const CVbMemberExpr&>(e), {});
+    case ekParen:
+        return Eval(*static_cast<const CVbUnaryExpr&>(e).m_pOperand);
+    case ekNegate:
+        return VbNegate(Eval(*static_cast<const CVbUnaryExpr&>(e).m_pOperand));
+    case ekNot:
+        return VbNot(Eval(*static_cast<const CVbUnaryExpr&>(e).m_pOperand));
+    case ekBinary: {
+        const auto& b = static_cast<const CVbBinaryExpr&>(e);
+        CVariant left = Eval(*b.m_pLeft);
+        return VbBinary(b.m_eOp, left, Eval(*b.m_pRight));
+    }
+    }
+    throw CScriptError(51);
+}
+
+CVariant CVbInterpreter::EvalName(const CVbNameExpr& n) {
+    if (const CVariant* p = LocalRef(n))
+        return *p;
+    switch (Resolve(n)) {
+    case rsGlobal:
+        return m_dqGlobals[n.m_nCacheIndex].m_vValue;
+    case rsProc:
+        return CallProc(*static_cast<const CVbProcedure*>(n.m_pCache), {});
+    case rsObject:
+        return CVariant::Object(m_vObjects[n.m_nCacheIndex].m_pObj);
+    case rsErr:
+        return CVariant::Object(m_pErr);
+    case rsConst:
+        return *static_cast<const CVariant*>(n.m_pCache);
+    case rsBuiltin:
+        return VbCallBuiltin(*static_cast<const CVbBuiltin*>(n.m_pCache), m_runtime, {});
+    case rsMember:
+        return Invoke(*m_vObjects[n.m_nCacheIndex].m_pObj, n.m_strName, {});
+    case rsNone:
+        break;
+    }
+    if (m_pFrame->m_bOptionExplicit)
+        throw CScriptError::Named(vbeUndefined, n.m_strName);
+    return {};
+}
+
+std::vector<CVariant> CVbInterpreter::EvalArgs(const std::vector<CVbExprPtr>& vArgs) {
+    std::vector<CVariant> v;
+    v.reserve(vArgs.size());
+    for (const auto& p : vArgs)
+        v.push_back(p ? Eval(*p) : CVariant::Missing());
+    return v;
+}
+
+CVariant CVbInterpreter::EvalCall(const CVbCallExpr& c) {
+    m_guard.Check();
+    const CVbExpr& target = *c.m_pTarget;
+    if (target.m_eKind == ekMember)
+        return EvalMember(static_cast<const CVbMemberExpr&>(target), EvalArgs(c.m_vArgs));
+    if (target.m_eKind != ekName)
+        return IndexValue(Eval(target), EvalArgs(c.m_vArgs), "");
+    const auto& n = static_cast<const CVbNameExpr&>(target);
+    if (n.m_bResult)
+        return CallProc(*m_pFrame->m_pProc, c.m_vArgs);
+    if (const CVariant* p = LocalRef(n)) {
+        CVariant v = *p;
+        return IndexValue(v, EvalArgs(c.m_vArgs), n.m_strName);
+    }
+    switch (Resolve(n)) {
+    case rsGlobal: {
+        std::vector<CVariant> args = EvalArgs(c.m_vArgs);
+        return IndexValue(m_dqGlobals[n.m_nCacheIndex].m_vValue, args, n.m_strName);
+    }
+    case rsProc:
+        return CallProc(*static_cast<const CVbProcedure*>(n.m_pCache), c.m_vArgs);
+    case rsBuiltin:
+        return VbCallBuiltin(*static_cast<const CVbBuiltin*>(n.m_pCache), m_runtime,
+                             EvalArgs(c.m_vArgs));
+    case rsMember:
+        return Invoke(*m_vObjects[n.m_nCacheIndex].m_pObj, n.m_strName, EvalArgs(c.m_vArgs));
+    case rsObject:
+    case rsErr:
+    case rsConst:
+        return IndexValue(EvalName(n), EvalArgs(c.m_vArgs), n.m_strName);
+    case rsNone:
+        break;
+    }
+    if (m_pFrame->m_bOptionExplicit)
+        throw CScriptError::Named(vbeUndefined, n.m_strName);
+    throw CScriptError::Named(vbeTypeMismatch, n.m_strName);
+}
+
+CVariant CVbInterpreter::IndexValue(const CVariant& v, const std::vector<CVariant>& vArgs,
+                                    const std::string& strName) {
+    if (v.IsArray()) {
+        CVariant copy = v;
+        return *ElementRef(copy, vArgs);
+    }
+    if (v.IsObject()) {
+        if (!v.Obj())
+            throw CScriptError::Named(vbeObjectNotSet, strName);
+        return Invoke(*v.Obj(), "", vArgs);
+    }
+    if (vArgs.empty())
+        return v;
+    throw CScriptError::Named(vbeTypeMismatch, strName);
+}
+
+CVariant* CVbInterpreter::ElementRef(CVariant& v, const std::vector<CVariant>& vArgs) {
+    CVbArray& arr = *v.Arr();
+    if (arr.m_vUpper.size() != vArgs.size() || vArgs.empty())
+        throw CScriptError(vbeSubscript);
+    size_t nIndex = 0;
+    for (size_t d = 0; d < vArgs.size(); ++d) {
+        if (vArgs[d].IsMissing())
+            throw CScriptError(vbeSubscript);
+        int32_t i = VbToLong(vArgs[d]);
+        if (i < 0 || i > arr.m_vUpper[d])
+            throw CScriptError(vbeSubscript);
+        nIndex = nIndex * static_cast<size_t>(arr.m_vUpper[d] + 1) + static_cast<size_t>(i);
+    }
+    return &arr.m_vData[nIndex];
+}
+
+std::shared_ptr<IDispatchObject> CVbInterpreter::ObjectOf(const CVbExpr* pExpr) {
+    CVariant v;
+    if (pExpr)
+        v = Eval(*pExpr);
+    else if (!m_pFrame->m_vWith.empty())
+        v = m_pFrame->m_vWith.back();
+    else
+        throw CScriptError(vbeObjectRequired);
+    if (!v.IsObject()) {
+        const std::string strName =
+            pExpr && pExpr->m_eKind == ekName ? static_cast<const CVbNameExpr*>(pExpr)->m_strName
+                                              : std::string();
+        throw strName.empty() ? CScriptError(vbeObjectRequired)
+                              : CScriptError::Named(vbeObjectRequired, strName);
+    }
+    if (!v.Obj())
+        throw CScriptError(vbeObjectNotSet);
+    return v.Obj();
+}
+
+CVariant CVbInterpreter::EvalMember(const CVbMemberExpr& m, const std::vector<CVariant>& vArgs) {
+    std::shared_ptr<IDispatchObject> pObj = ObjectOf(m.m_pObject.get());
+    return Invoke(*pObj, m.m_strName, vArgs);
+}
+
+CVariant CVbInterpreter::Invoke(IDispatchObject& obj, const std::string& strName,
+                                const std::vector<CVariant>& vArgs) {
+    try {
+        switch (obj.MemberKind(strName)) {
+        case IDispatchObject::mkMethod:
+            return obj.CallMethod(strName, vArgs);
+        case IDispatchObject::mkProperty:
+            return obj.GetProperty(strName, vArgs);
+        case IDispatchObject::mkNone:
+            break;
+        }
+    } catch (CAutomationError& e) {
+        CScriptError err(e.m_nCode, e.m_strDescription);
+        err.m_strSource = obj.TypeName();
+        throw err;
+    }
+    throw CScriptError::Named(vbeNoSuchMember, strName.empty() ? obj.TypeName() : strName);
+}
+
+CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CVbExprPtr>& vArgs) {
+    m_guard.Check();
+    if (vArgs.size() != proc.m_vParams.size())
+        throw CScriptError::Named(vbeWrongArgs, proc.m_strName);
+    CFrame f;
+    f.m_pProc = &proc;
+    f.m_bOptionExplicit = proc.m_bOptionExplicit;
+    const size_t nSlots = static_cast<size_t>(proc.m_nSlots + proc.m_nImplicitSlots);
+    f.m_vSlots.resize(nSlots);
+    f.m_vRefs.resize(static_cast<size_t>(proc.m_nSlots));
+    f.m_vDefined.assign(static_cast<size_t>(proc.m_nImplicitSlots), 0);
+    for (size_t i = 0; i < static_cast<size_t>(proc.m_nSlots); ++i)
+        f.m_vRefs[i] = &f.m_vSlots[i];
+    for (size_t i = 0; i < vArgs.size(); ++i) {
+        const CVbExpr* pArg = vArgs[i].get();
+        if (!pArg)
+            throw CScriptError::Named(vbeWrongArgs, proc.m_strName);
+        if (!proc.m_vParams[i].m_bByVal && pArg->m_eKind == ekName) {
+            const auto& n = static_cast<const CVbNameExpr&>(*pArg);
+            if (!(n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) &&
+                !n.m_bResult) {
+                if (CVariant* p = VariableRef(n, true, false)) {
+                    if (!(Resolve(n) == rsGlobal && !LocalRef(n) &&
+                          m_dqGlobals[n.m_nCacheIndex].m_bConst)) {
+                        f.m_vRefs[i] = p;
+                        continue;
+                    }
+                }
+            }
+        }
+        f.m_vSlots[i] = Eval(*pArg).Detached();
+    }
+    CFrameScope scope(*this, f);
+    ExecBlock(proc.m_vBody);
+    if (proc.m_nResultSlot < 0)
+        return {};
+    return std::move(f.m_vSlots[static_cast<size_t>(proc.m_nResultSlot)]);
+}
+
+void CVbInterpreter::Assign(const CVbExpr& target, CVariant vValue, bool bSet) {
+    if (bSet) {
+        if (!vValue.IsObject())
+            throw CScriptError(vbeObjectRequired);
+    } else if (vValue.IsObject()) {
+        vValue = VbValueOf(vValue);
+    } else if (vValue.IsArray()) {
+        vValue = vValue.Detached();
+    }
+    switch (target.m_eKind) {
+    case ekName: {
+        const auto& n = static_cast<const CVbNameExpr&>(target);
+        if (!LocalRef(n) && Resolve(n) == rsMember) {
+            m_vObjects[n.m_nCacheIndex].m_pObj->SetProperty(n.m_strName, {}, vValue);
+            return;
+        }
+        *VariableRef(n, true, true) = std::move(vValue);
+        return;
+    }
+    case ekMember: {
+        const auto& m = static_cast<const CVbMemberExpr&>(target);
+        std::shared_ptr<IDispatchObject> pObj = ObjectOf(m.m_pObject.get());
+        try {
+            pObj->SetProperty(m.m_strName, {}, vValue);
+        } catch (CAutomationError& e) {
+            throw CScriptError(e.m_nCode, e.m_strDescription);
+        }
+        return;
+    }
+    case ekCall: {
+        const auto& c = static_cast<const CVbCallExpr&>(target);
+        std::vector<CVariant> args = EvalArgs(c.m_vArgs);
+        if (c.m_pTarget->m_eKind == ekMember) {
+            const auto& m = static_cast<const CVbMemberExpr&>(*c.m_pTarget);
+            ObjectOf(m.m_pObject.get())->SetProperty(m.m_strName, args, vValue);
+            return;
+        }
+        if (c.m_pTarget->m_eKind == ekName) {
+            const auto& n = static_cast<const CVbNameExpr&>(*c.m_pTarget);
+            CVariant* p = VariableRef(n, false, false);
+            if (p && p->IsArray()) {
+                *ElementRef(*p, args) = std::move(vValue);
+                return;
+            }
+            if (p && p->IsObject() && p->Obj()) {
+                p->Obj()->SetProperty("", args, vValue);
+                return;
+            }
+            if (!p && Resolve(n) == rsMember) {
+                m_vObjects[n.m_nCacheIndex].m_pObj->SetProperty(n.m_strName, args, vValue);
+                return;
+            }
+            if (!p && m_pFrame->m_bOptionExplicit && Resolve(n) == rsNone)
+                throw CScriptError::Named(vbeUndefined, n.m_strName);
+            throw CScriptError::Named(vbeTypeMismatch, n.m_strName);
+        }
+        throw CScriptError(vbeIllegalAssign);
+    }
+    default:
+        throw CScriptError(vbeIllegalAssign);
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Runs parsed programs: the global name space, procedure frames, statements and expressions.
+
+#include "vbscript/Ast.h"
+#include "vbscript/Builtins.h"
+#include "vbscript/Dispatch.h"
+#include "vbscript/ScriptError.h"
+#include "vbscript/StackGuard.h"
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CVbErrObject;
+
+class CVbInterpreter {
+public:
+    explicit CVbInterpreter(size_t nStackBudget);
+    ~CVbInterpreter();
+
+    CVbRuntime& Runtime() { return m_runtime; }
+    void SetInterruptFlag(const std::atomic<bool>* pFlag) { m_pInterrupt = pFlag; }
+    void SetSourceName(const std::string& strName);
+
+    bool HasName(const std::string& strLower) const;
+    void AddObject(const std::string& strName, std::shared_ptr<IDispatchObject> pObj,
+                   bool bGlobalMembers);
+    // Declares the program's procedures and globals, then runs its top-level statements.
+    void Run(std::shared_ptr<CVbProgram> pProgram);
+
+private:
+    enum EFlow { flNormal, flExitFor, flExitDo, flExitProc };
+    enum EResolved { rsNone, rsGlobal, rsProc, rsObject, rsErr, rsConst, rsBuiltin, rsMember };
+
+    struct CGlobal {
+        CVariant m_vValue;
+        bool m_bConst = false;
+    };
+    struct CNamedObject {
+        std::string m_strName;
+        std::shared_ptr<IDispatchObject> m_pObj;
+        bool m_bGlobalMembers;
+    };
+    struct CFrame {
+        const CVbProcedure* m_pProc = nullptr; // null at top level
+        std::vector<CVariant> m_vSlots;
+        std::vector<CVariant*> m_vRefs; // ByRef parameters point at the caller's variables
+        std::vector<char> m_vDefined;   // implicit locals created so far
+        std::vector<CVariant> m_vWith;
+        bool m_bResumeNext = false;
+        bool m_bOptionExplicit = false;
+    };
+    class CFrameScope;
+
+    // statements (InterpreterStmt.cpp)
+    EFlow ExecBlock(const CVbBlock& block);
+    EFlow ExecStmt(const CVbStmt& s);
+    EFlow ExecInner(const CVbStmt& s);
+    EFlow ExecIf(const CVbIfStmt& s);
+    EFlow ExecSelect(const CVbSelectStmt& s);
+    EFlow ExecFor(const CVbForStmt& s);
+    EFlow ExecForEach(const CVbForStmt& s);
+    EFlow ExecDo(const CVbDoStmt& s);
+    EFlow ExecWith(const CVbWithStmt& s);
+    void ExecDim(const CVbDimStmt& s);
+    void ExecReDim(const CVbDimStmt& s);
+    void ExecErase(const CVbDimStmt& s);
+    void ExecConst(const CVbConstStmt& s);
+    void ExecCallStmt(const CVbExpr& e);
+    bool Condition(const CVbExpr& e);
+    void CheckInterrupt() const;
+
+    // expressions (Interpreter.cpp)
+    CVariant Eval(const CVbExpr& e);
+    CVariant EvalName(const CVbNameExpr& n);
+    CVariant EvalCall(const CVbCallExpr& c);
+    CVariant EvalMember(const CVbMemberExpr& m, const std::vector<CVariant>& vArgs);
+    std::vector<CVariant> EvalArgs(const std::vector<CVbExprPtr>& vArgs);
+    std::shared_ptr<IDispatchObject> ObjectOf(const CVbExpr* pExpr);
+    CVariant CallProc(const CVbProcedure& proc, const std::vector<CVbExprPtr>& vArgs);
+    CVariant Invoke(IDispatchObject& obj, const std::string& strName,
+                    const std::vector<CVariant>& vArgs);
+    CVariant IndexValue(const CVariant& v, const std::vector<CVariant>& vArgs,
+                        const std::string& strName);
+    CVariant* ElementRef(CVariant& v, const std::vector<CVariant>& vArgs);
+
+    // names and assignment
+    EResolved Resolve(const CVbNameExpr& n);
+    CVariant* LocalRef(const CVbNameExpr& n);
+    CVariant* VariableRef(const CVbNameExpr& n, bool bCreate, bool bForWrite);
+    void Assign(const CVbExpr& target, CVariant vValue, bool bSet);
+    size_t AddGlobal(const std::string& strLower, bool bConst);
+
+    std::deque<CGlobal> m_dqGlobals; // a deque: ByRef arguments keep pointers into it
+    std::unordered_map<std::string, size_t> m_mapGlobals;
+    std::unordered_map<std::string, std::shared_ptr<CVbProcedure>> m_mapProcs;
+    std::vector<CNamedObject> m_vObjects;
+    std::unordered_map<std::string, size_t> m_mapObjects;
+    std::vector<std::shared_ptr<CVbProgram>> m_vPrograms; // procedures point into them
+    uint64_t m_nGeneration = 1; // bumped whenever a global name appears or changes meaning
+
+    CFrame* m_pFrame = nullptr;
+    std::shared_ptr<CVbErrObject> m_pErr;
+    CVbRuntime m_runtime;
+    CVbStackGuard m_guard;
+    const std::atomic<bool>* m_pInterrupt = nullptr;
+    std::string m_strRuntimeSource;
+};

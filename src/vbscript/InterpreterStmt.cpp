@@ -1,0 +1,332 @@
+// Statements of the interpreter.
+
+#include "vbscript/ErrObject.h"
+#include "vbscript/Interpreter.h"
+#include "vbscript/VariantOps.h"
+
+void CVbInterpreter::CheckInterrupt() const {
+    if (m_pInterrupt && m_pInterrupt->load(std::memory_order_relaxed)) {
+        CScriptError e(vbeInterrupted);
+        e.m_bFatal = true;
+        throw e;
+    }
+}
+
+CVbInterpreter::EFlow CVbInterpreter::ExecBlock(const CVbBlock& block) {
+    for (const auto& p : block) {
+        EFlow f = ExecStmt(*p);
+        if (f != flNormal)
+            return f;
+    }
+    return flNormal;
+}
+
+CVbInterpreter::EFlow CVbInterpreter::ExecStmt(const CVbStmt& s) {
+    try {
+        try {
+            CheckInterrupt();
+            return ExecInner(s);
+        } catch (CAutomationError& e) {
+            throw CScriptError(e.m_nCode, e.m_strDescription);
+        } catch (std::bad_alloc&) {
+            throw CScriptError(7);
+        }
+    } catch (CScriptError& e) {
+        if (!e.m_nLine) {
+            e.m_nLine = s.m_nLine;
+            e.m_nColumn = s.m_nColumn;
+        }
+        if (e.m_bFatal || !m_pFrame->m_bResumeNext)
+            throw;
+        m_pErr->Set(e);
+        return flNormal;
+    }
+}
+
+CVbInterpreter::EFlow CVbInterpreter::ExecInner(const CVbStmt& s) {
+    switch (s.m_eKind) {
+    case skAssign: {
+        const auto& a = static_cast<const CVbAssignStmt&>(s);
+        Assign(*a.m_pTarget, Eval(*a.m_pValue), a.m_bSet);
+        return flNormal;
+    }
+    case skCall:
+        ExecCallStmt(*static_cast<const CVbCallStmt&>(s).m_pCall);
+        return flNormal;
+    case skDim:
+        ExecDim(static_cast<const CVbDimStmt&>(s));
+        return flNormal;
+    case skReDim:
+        ExecReDim(static_cast<const CVbDimStmt&>(s));
+        return flNormal;
+    case skErase:
+        ExecErase(static_cast<const CVbDimStmt&>(s));
+        return flNormal;
+    case skConst:
+        ExecConst(static_cast<const CVbConstStmt&>(s));
+        return flNormal;
+    case skIf:
+        return ExecIf(static_cast<const CVbIfStmt&>(s));
+    case skSelect:
+        return ExecSelect(static_cast<const CVbSelectStmt&>(s));
+    case skFor:
+        return ExecFor(static_cast<const CVbForStmt&>(s));
+    case skForEach:
+        return ExecForEach(static_cast<const CVbForStmt&>(s));
+    case skDo:
+        return ExecDo(static_cast<const CVbDoStmt&>(s));
+    case skExit:
+        switch (static_cast<const CVbExitStmt&>(s).m_eWhat) {
+        case CVbExitStmt::exFor:
+            return flExitFor;
+        case CVbExitStmt::exDo:
+            return flExitDo;
+        default:
+            return flExitProc;
+        }
+    case skWith:
+        return ExecWith(static_cast<const CVbWithStmt&>(s));
+    case skOnError:
+        m_pFrame->m_bResumeNext = static_cast<const CVbOnErrorStmt&>(s).m_bResumeNext;
+        m_pErr->Clear();
+        return flNormal;
+    }
+    return flNormal;
+}
+
+void CVbInterpreter::ExecCallStmt(const CVbExpr& e) {
+    if (e.m_eKind != ekName) {
+        Eval(e);
+        return;
+    }
+    const auto& n = static_cast<const CVbNameExpr&>(e);
+    if (LocalRef(n))
+        return;
+    EResolved r = Resolve(n);
+    if (r == rsNone) {
+        if (m_pFrame->m_bOptionExplicit)
+            throw CScriptError::Named(vbeUndefined, n.m_strName);
+        throw CScriptError::Named(vbeTypeMismatch, n.m_strName);
+    }
+    if (r != rsGlobal)
+        EvalName(n);
+}
+
+// Null counts as False, as it does in conditions.
+bool CVbInterpreter::Condition(const CVbExpr& e) {
+    CVariant v = Eval(e);
+    if (v.Type() == CVariant::vtBoolean)
+        return v.IntValue() != 0;
+    return !v.IsNull() && VbToBool(v);
+}
+
+CVbInterpreter::EFlow CVbInterpreter::ExecIf(const CVbIfStmt& s) {
+    for (const auto& [pCond, body] : s.m_vBranches) {
+        bool b;
+        try {
+            b = Condition(*pCond);
+        } catch (CScriptError& e) {
+            // Resume Next goes on with the next statement, which is the first of the branch.
+            if (e.m_bFatal || !m_pFrame->m_bResumeNext)
+                throw;
+            if (!e.m_nLine) {
+                e.m_nLine = pCond->m_nLine;
+                e.m_nColumn = pCond->m_nColumn;
+            }
+            m_pErr->Set(e);
+            b = true;
+        }
+        if (b)
+            return ExecBlock(body);
+    }
+    return ExecBlock(s.m_vElse);
+}
+
+CVbInterpreter::EFlow CVbInterpreter::ExecSelect(const CVbSelectStmt& s) {
+    CVariant v = Eval(*s.m_pExpr);
+    auto holds = [](const CVariant& r) { return r.Type() == CVariant::vtBoolean && r.IntValue(); };
+    for (const auto& c : s.m_vCases) {
+        bool bMatch = c.m_vTests.empty();
+        for (const auto& t : c.m_vTests) {
+            if (bMatch)
+                break;
+            CVariant first = Eval(*t.m_pFirst);
+            switch (t.m_eKind) {
+            case CVbSelectStmt::CTest::tkValue:
+                bMatch = holds(VbBinary(opEq, v, first));
+                break;
+            case CVbSelectStmt::CTest::tkRange:
+                bMatch = holds(VbBinary(opGe, v, first)) &&
+                         holds(VbBinary(opLe, v, Eval(*t.m_pLast)));
+                break;
+            case CVbSelectStmt::CTest::tkIs:
+                bMatch = holds(VbBinary(t.m_eOp, v, first));
+                break;
+            }
+        }
+        if (bMatch)
+            return ExecBlock(c.m_vBody);
+    }
+    return flNormal;
+}
+
+CVbInterpreter::EFlow CVbInterpreter::ExecFor(const CVbForStmt& s) {
+    auto numeric = [](CVariant v) {
+        v = VbValueOf(v);
+        if (v.IsString())
+            return CVariant::Double(VbToDouble(v));
+        if (v.IsEmpty())
+            return CVariant::Integer(0);
+        if (!v.IsNumber())
+            throw CScriptError(v.IsNull() ? vbeInvalidNull : vbeTypeMismatch);
+        return v;
+    };
+    CVariant from = numeric(Eval(*s.m_pFrom));
+    CVariant to = numeric(Eval(*s.m_pTo));
+    CVariant step = s.m_pStep ? numeric(Eval(*s.m_pStep)) : CVariant::Integer(1);
+    const bool bDown = VbCompare(step, CVariant::Integer(0)) < 0;
+    CVariant* pVar = VariableRef(*s.m_pVar, true, true);
+    *pVar = from;
+    for (;;) {
+        CheckInterrupt();
+        int c = VbCompare(*pVar, to);
+        if (bDown ? c < 0 : c > 0)
+            return flNormal;
+        EFlow f = ExecBlock(s.m_vBody);
+        if (f == flExitFor)
+            return flNormal;
+        if (f != flNormal)
+            return f;
+        pVar = VariableRef(*s.m_pVar, true, true);
+        *pVar = VbBinary(opAdd, *pVar, step);
+    }
+}
+
+CVbInterpreter::EFlow CVbInterpreter::ExecForEach(const CVbForStmt& s) {
+    CVariant coll = Eval(*s.m_pFrom);
+    if (!coll.IsArray())
+        throw CScriptError(coll.IsObject() ? vbeNotCollection : vbeTypeMismatch);
+    const std::vector<CVariant> items = coll.Arr()->m_vData; // later changes do not disturb
+    for (const CVariant& item : items) {
+        CheckInterrupt();
+        *VariableRef(*s.m_pVar, true, true) = item.Detached();
+        EFlow f = ExecBlock(s.m_vBody);
+        if (f == flExitFor)
+            return flNormal;
+        if (f != flNormal)
+            return f;
+    }
+    return flNormal;
+}
+
+CVbInterpreter::EFlow CVbInterpreter::ExecDo(const CVbDoStmt& s) {
+    for (;;) {
+        CheckInterrupt();
+        if (s.m_eCond == CVbDoStmt::dcPreWhile && !Condition(*s.m_pCond))
+            return flNormal;
+        if (s.m_eCond == CVbDoStmt::dcPreUntil && Condition(*s.m_pCond))
+            return flNormal;
+        EFlow f = ExecBlock(s.m_vBody);
+        if (f == flExitDo)
+            return flNormal;
+        if (f != flNormal)
+            return f;
+        if (s.m_eCond == CVbDoStmt::dcPostWhile && !Condition(*s.m_pCond))
+            return flNormal;
+        if (s.m_eCond == CVbDoStmt::dcPostUntil && Condition(*s.m_pCond))
+            return flNormal;
+    }
+}
+
+CVbInterpreter::EFlow CVbInterpreter::ExecWith(const CVbWithStmt& s) {
+    m_pFrame->m_vWith.push_back(Eval(*s.m_pObject));
+    struct CPop {
+        std::vector<CVariant>& v;
+        ~CPop() { v.pop_back(); }
+    } pop{m_pFrame->m_vWith};
+    return ExecBlock(s.m_vBody);
+}
+
+namespace {
+std::shared_ptr<CVbArray> NewArray(const std::vector<int32_t>& vUpper, bool bFixed) {
+    auto arr = std::make_shared<CVbArray>();
+    arr->m_vUpper = vUpper;
+    arr->m_bFixed = bFixed;
+    arr->m_vData.resize(arr->Count());
+    return arr;
+}
+} // namespace
+
+void CVbInterpreter::ExecDim(const CVbDimStmt& s) {
+    for (const auto& item : s.m_vItems) {
+        CVariant* p = VariableRef(*item.m_pName, true, false);
+        if (!item.m_bArray)
+            continue;
+        std::vector<int32_t> vUpper;
+        for (const auto& b : item.m_vBounds) {
+            int32_t n = VbToLong(Eval(*b));
+            if (n < -1)
+                throw CScriptError(vbeSubscript);
+            vUpper.push_back(n);
+        }
+        *p = CVariant::Array(NewArray(vUpper, !vUpper.empty()));
+    }
+}
+
+void CVbInterpreter::ExecReDim(const CVbDimStmt& s) {
+    for (const auto& item : s.m_vItems) {
+        std::vector<int32_t> vUpper;
+        for (const auto& b : item.m_vBounds) {
+            int32_t n = VbToLong(Eval(*b));
+            if (n < -1)
+                throw CScriptError(vbeSubscript);
+            vUpper.push_back(n);
+        }
+        CVariant* p = VariableRef(*item.m_pName, true, true);
+        if (p->IsArray() && p->Arr()->m_bFixed)
+            throw CScriptError(vbeFixedArray);
+        auto arr = NewArray(vUpper, false);
+        if (s.m_bPreserve && p->IsArray() && !p->Arr()->m_vUpper.empty()) {
+            const CVbArray& old = *p->Arr();
+            if (old.m_vUpper.size() != vUpper.size())
+                throw CScriptError(vbeSubscript);
+            for (size_t d = 0; d + 1 < vUpper.size(); ++d)
+                if (old.m_vUpper[d] != vUpper[d])
+                    throw CScriptError(vbeSubscript);
+            // Only the last bound may change: copy each row's common part.
+            size_t nOldLast = static_cast<size_t>(old.m_vUpper.back() + 1);
+            size_t nNewLast = static_cast<size_t>(vUpper.back() + 1);
+            size_t nRows = nNewLast ? arr->m_vData.size() / nNewLast : 0;
+            size_t nKeep = std::min(nOldLast, nNewLast);
+            for (size_t r = 0; r < nRows; ++r)
+                for (size_t i = 0; i < nKeep; ++i)
+                    arr->m_vData[r * nNewLast + i] = old.m_vData[r * nOldLast + i];
+        }
+        *p = CVariant::Array(arr);
+    }
+}
+
+void CVbInterpreter::ExecErase(const CVbDimStmt& s) {
+    for (const auto& item : s.m_vItems) {
+        CVariant* p = VariableRef(*item.m_pName, false, true);
+        if (!p || !p->IsArray())
+            throw CScriptError(vbeTypeMismatch);
+        if (p->Arr()->m_bFixed)
+            for (CVariant& v : p->Arr()->m_vData)
+                v = CVariant();
+        else
+            *p = CVariant::Array(std::make_shared<CVbArray>());
+    }
+}
+
+void CVbInterpreter::ExecConst(const CVbConstStmt& s) {
+    for (const auto& [pName, pValue] : s.m_vItems) {
+        CVariant v = Eval(*pValue);
+        if (CVariant* p = LocalRef(*pName)) {
+            *p = std::move(v);
+        } else {
+            Resolve(*pName);
+            m_dqGlobals[m_mapGlobals.at(pName->m_strLower)].m_vValue = std::move(v);
+        }
+    }
+}

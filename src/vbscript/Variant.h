@@ -1,0 +1,118 @@
+#pragma once
+// The script's value: a tagged union of the subtypes the language knows.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IDispatchObject;
+class CVariant;
+
+// A (possibly multi-dimensional) array; every lower bound is 0.
+struct CVbArray {
+    std::vector<int32_t> m_vUpper; // upper bound per dimension; empty = not dimensioned yet
+    std::vector<CVariant> m_vData; // row-major
+    bool m_bFixed = false;         // declared with bounds by Dim: ReDim is refused
+
+    size_t Count() const;
+};
+
+class CVariant {
+public:
+    // Values are those of VarType.
+    enum EType : uint16_t {
+        vtEmpty = 0,
+        vtNull = 1,
+        vtInteger = 2,
+        vtLong = 3,
+        vtDouble = 5,
+        vtDate = 7,
+        vtString = 8,
+        vtObject = 9,
+        vtError = 10, // a missing optional argument
+        vtBoolean = 11,
+        vtByte = 17,
+        vtArray = 8204, // array of variants
+    };
+
+    CVariant() = default;
+
+    static CVariant Null() { return CVariant(vtNull); }
+    static CVariant Missing() { return CVariant(vtError); }
+    static CVariant Bool(bool b) {
+        CVariant v(vtBoolean);
+        v.m_n = b ? -1 : 0;
+        return v;
+    }
+    static CVariant Integer(int32_t n) { return Int(vtInteger, n); }
+    static CVariant Long(int32_t n) { return Int(vtLong, n); }
+    static CVariant Byte(int32_t n) { return Int(vtByte, n); }
+    static CVariant Double(double d) { return Real(vtDouble, d); }
+    static CVariant Date(double d) { return Real(vtDate, d); }
+    static CVariant String(std::string str) {
+        CVariant v(vtString);
+        v.m_str = std::move(str);
+        return v;
+    }
+    // A null pointer is Nothing.
+    static CVariant Object(std::shared_ptr<IDispatchObject> pObj) {
+        CVariant v(vtObject);
+        v.m_pObj = std::move(pObj);
+        return v;
+    }
+    static CVariant Array(std::shared_ptr<CVbArray> pArr) {
+        CVariant v(vtArray);
+        v.m_pArr = std::move(pArr);
+        return v;
+    }
+    // The smallest integer subtype that holds n (Integer, Long), else Double.
+    static CVariant FromInt64(int64_t n);
+
+    EType Type() const { return m_eType; }
+    bool IsEmpty() const { return m_eType == vtEmpty; }
+    bool IsNull() const { return m_eType == vtNull; }
+    bool IsMissing() const { return m_eType == vtError; }
+    bool IsString() const { return m_eType == vtString; }
+    bool IsObject() const { return m_eType == vtObject; }
+    bool IsNothing() const { return m_eType == vtObject && !m_pObj; }
+    bool IsArray() const { return m_eType == vtArray; }
+    bool IsIntegral() const {
+        return m_eType == vtInteger || m_eType == vtLong || m_eType == vtByte ||
+               m_eType == vtBoolean;
+    }
+    // Number-like subtypes (Empty and strings excluded).
+    bool IsNumber() const { return IsIntegral() || m_eType == vtDouble || m_eType == vtDate; }
+
+    int32_t IntValue() const { return m_n; }    // for the integral subtypes
+    double RealValue() const { return m_d; }     // for Double and Date
+    const std::string& Str() const { return m_str; }
+    std::string& Str() { return m_str; }
+    const std::shared_ptr<IDispatchObject>& Obj() const { return m_pObj; }
+    const std::shared_ptr<CVbArray>& Arr() const { return m_pArr; }
+
+    // A copy whose array (if any) no longer shares storage: arrays are values.
+    CVariant Detached() const;
+
+private:
+    explicit CVariant(EType e) : m_eType(e) {}
+    static CVariant Int(EType e, int32_t n) {
+        CVariant v(e);
+        v.m_n = n;
+        return v;
+    }
+    static CVariant Real(EType e, double d) {
+        CVariant v(e);
+        v.m_d = d;
+        return v;
+    }
+
+    EType m_eType = vtEmpty;
+    union {
+        int32_t m_n = 0;
+        double m_d;
+    };
+    std::string m_str;
+    std::shared_ptr<IDispatchObject> m_pObj;
+    std::shared_ptr<CVbArray> m_pArr;
+};
