@@ -37,3 +37,31 @@ struct CCompiled {
         return {nAt, nAt < 0 ? -1 : nLen};
     }
 };
+
+// A compact picture of compiled items: S:text, C:members (or C#count for big sets),
+// R:min,max, and OPEN CLOSE OR EOL BOL.
+inline std::string Describe(const std::vector<CRegItem>& items) {
+    std::string s;
+    for (const CRegItem& item : items) {
+        if (!s.empty())
+            s += ' ';
+        switch (item.nType) {
+        case REG_STRING: s += "S:" + std::string(reinterpret_cast<const char*>(item.data)); break;
+        case REG_SET: {
+            const std::string m = Members(item);
+            s += m.size() <= 16 ? "C:" + m : "C#" + std::to_string(m.size());
+            break;
+        }
+        case REG_REPEAT:
+            s += "R:" + std::to_string(item.nMin) + "," + std::to_string(item.nMax);
+            break;
+        case REG_OPEN: s += "OPEN"; break;
+        case REG_CLOSE: s += "CLOSE"; break;
+        case REG_OR: s += "OR"; break;
+        case REG_EOL: s += "EOL"; break;
+        case REG_BOL: s += "BOL"; break;
+        default: s += "?"; break;
+        }
+    }
+    return s;
+}
