@@ -1,0 +1,49 @@
+#pragma once
+
+#include "difftool/ZvdFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+inline constexpr uint32_t kZvdHashSize = 0x20000;
+inline constexpr size_t kZvdWindow = 12;
+// Candidates compared per window at most; buckets of runs of one byte value hold nearly every
+// position and would make the walk quadratic.
+inline constexpr size_t kZvdMaxCandidates = 4096;
+
+// Hash of the twelve bytes at p; always below kZvdHashSize.
+uint32_t ZvdHash(const uint8_t* p);
+
+// Leading equal bytes of a and b among n (n >= 1); n - 1 when all n are equal.
+size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n);
+
+enum class EZvdGen { Ok, NoMemory, Aborted };
+
+// Finds pieces of NEW that occur in OLD and cuts them out of NEW. Called after each piece with
+// the progress in percent; returning false aborts.
+using ZvdPieceFn = std::function<bool(int nPercent)>;
+
+class CZvdGenerator {
+public:
+    explicit CZvdGenerator(size_t nMaxCandidates = kZvdMaxCandidates)
+        : m_nMaxCandidates(nMaxCandidates) {}
+
+    // On Ok, newData holds the literal bytes and Pieces() the pieces in the order found.
+    // Growing the piece list may throw std::bad_alloc.
+    EZvdGen Run(const uint8_t* pOld, size_t nOld, std::vector<uint8_t>& newData,
+                const ZvdPieceFn& onPiece = {});
+
+    const std::vector<CZvdPiece>& Pieces() const { return m_pieces; }
+
+    // Hands the body of the difference file to the sink: L, the literal, M, and the pieces
+    // from the last found to the first. False when the sink fails.
+    using SinkFn = std::function<bool(const void* p, size_t n)>;
+    static bool WriteBody(const std::vector<uint8_t>& literal, const std::vector<CZvdPiece>& pieces,
+                          const SinkFn& sink);
+
+private:
+    size_t m_nMaxCandidates;
+    std::vector<CZvdPiece> m_pieces;
+};

@@ -1,0 +1,69 @@
+#include "common/CrcEngine.h"
+#include "difftool/ZvdIo.h"
+#include "difftool/ZvdJobs.h"
+#include "difftool/ZvdMessages.h"
+#include "difftool/ZvdRebuild.h"
+
+#include <vector>
+
+namespace {
+
+bool LoadBase(const std::string& strBase, std::vector<uint8_t>& base, CZvdHost& host) {
+    switch (ZvdLoadFile(strBase, base)) {
+    case EZvdLoad::Ok:
+        return true;
+    case EZvdLoad::CannotOpen:
+        host.Message(ZvdMsg::Format(ZvdMsg::kCannotRead, strBase));
+        return false;
+    case EZvdLoad::NoMemory:
+    case EZvdLoad::ReadError:
+        break;
+    }
+    host.Message(ZvdMsg::Format(ZvdMsg::kCannotLoad, strBase));
+    return false;
+}
+
+// Rebuild with the progress window up; reports its own failures.
+bool Rebuild(const std::string& strDiff, const std::vector<uint8_t>& base,
+             std::vector<uint8_t>& result, CZvdHost& host) {
+    CZvdFile diff(strDiff, "rb");
+    if (!diff.IsOpen()) {
+        host.Message(ZvdMsg::Format(ZvdMsg::kCannotRead, strDiff));
+        return false;
+    }
+    const int64_t nSize = diff.Size();
+    host.BeginProgress(300);
+    EZvdRebuild res = EZvdRebuild::ReadError;
+    if (nSize >= int64_t(kZvdHeaderSize) &&
+        std::fseek(diff.Get(), long(kZvdHeaderSize), SEEK_SET) == 0) {
+        CZvdFileReader in(diff.Get(), uint64_t(nSize) - kZvdHeaderSize);
+        res = ZvdRebuild(in, base.data(), base.size(), result,
+                         [&host](int nPercent) { return host.Step(nPercent); });
+    }
+    if (res != EZvdRebuild::Ok)
+        host.Message(res == EZvdRebuild::Aborted ? ZvdMsg::kUserAbort : ZvdMsg::kReadError);
+    host.EndProgress();
+    return res == EZvdRebuild::Ok;
+}
+
+} // namespace
+
+bool ZvdUpgradeFiles(const std::string& strDiff, const CZvdHeader& header,
+                     const std::string& strBase, const std::string& strOut, CZvdHost& host) {
+    std::vector<uint8_t> base, result;
+    if (!LoadBase(strBase, base, host))
+        return false;
+    if (Crc32Of(base.data(), base.size()) != header.crcOld) {
+        host.Message(ZvdMsg::Format(ZvdMsg::kWrongBase, strBase));
+        return false;
+    }
+    if (!Rebuild(strDiff, base, result, host))
+        return false;
+    CZvdFile out(strOut, "wb");
+    if (!out.IsOpen() || !out.Write(result.data(), result.size()) || !out.Close()) {
+        host.Message(ZvdMsg::Format(ZvdMsg::kCannotWrite, strOut));
+        return false;
+    }
+    host.Message(ZvdMsg::kUpdated);
+    return true;
+}
