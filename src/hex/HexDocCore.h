@@ -56,7 +56,7 @@ public:
 
     void CountChange(bool bUp);
     int32_t Changes() const { return m_nChanges; }
-    bool IsModified() const { return m_nChanges != 0; }
+    bool HasChanges() const { return m_nChanges != 0; }
     void ResetChanges() { m_nChanges = 0; }
     // After a successful save: -1 and one step up, so undo past it marks modified again.
     void MarkSaved();

@@ -247,11 +247,11 @@ TEST_F(HexDocCoreTest, UndoPastSaveMarksModifiedAndRedoBackClearsIt) {
     Insert(0, "x");
     EXPECT_EQ(listener.modified, (std::vector<bool>{true}));
     doc.MarkSaved();
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.HasChanges());
     doc.Undo();
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.HasChanges());
     doc.Redo();
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.HasChanges());
     EXPECT_EQ(listener.modified, (std::vector<bool>{true, false, true, false}));
 }
 

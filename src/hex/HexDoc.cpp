@@ -1,0 +1,205 @@
+#include "hex/HexDoc.h"
+
+#include "framework/Ids.h"
+#include "framework/MessageBox.h"
+#include "framework/Profile.h"
+#include "framework/ProfileSections.h"
+#include "hex/HexFileIo.h"
+#include "hex/HexView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+QString AppCaption() {
+    return QCoreApplication::applicationName();
+}
+
+std::string Native(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+CHexDoc::CHexDoc(QObject* pParent) : CDocument(pParent) {
+    SetListener(this);
+    OnCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
+    OnUpdate(ID_EDIT_UNDO, [this](CCmdUI& ui) { ui.Enable(CanUndo()); });
+    OnUpdate(ID_EDIT_REDO, [this](CCmdUI& ui) { ui.Enable(CanRedo()); });
+    OnUpdate(ID_BOOKMARK_NEXT, [this](CCmdUI& ui) { ui.Enable(!Bookmarks().empty()); });
+}
+
+CHexDoc::~CHexDoc() {
+    StopAutoSave();
+    SetListener(nullptr);
+}
+
+int CHexDoc::AutoSaveMins() {
+    return GetProfileInt("Settings", "AutoSaveMins", 1);
+}
+
+bool CHexDoc::RestoreLastWnds() {
+    return (GetProfileInt("Settings", "RestoreLastWnds", 1) & 1) != 0;
+}
+
+QList<CHexView*> CHexDoc::HexViews() const {
+    QList<CHexView*> views;
+    for (CView* pView : GetViews())
+        if (auto* pHex = qobject_cast<CHexView*>(pView))
+            views.append(pHex);
+    return views;
+}
+
+bool CHexDoc::OnNewDocument() {
+    if (!CDocument::OnNewDocument())
+        return false;
+    ResetChanges();
+    m_bCanResize = true;
+    StartAutoSave();
+    return true;
+}
+
+bool CHexDoc::LoadFrom(const QString& path, bool& bRecovered) {
+    bRecovered = false;
+    QString strRead = path;
+    if (AutoSaveMins() > 0) {
+        CAutoSaveEntry entry = ReadAutoSaveEntry(AppProfile(), ToProfile(AutoSaveKeyName()));
+        if (!entry.m_strTmpPath.empty() &&
+            HexFileIo::IsNewerThan(entry.m_strTmpPath, Native(path))) {
+            strRead = FromProfile(entry.m_strTmpPath);
+            bRecovered = true;
+        }
+    }
+    uint8_t* pData = nullptr;
+    int32_t nSize = 0;
+    if (HexFileIo::ReadWholeFile(Native(strRead), pData, nSize) != HexFileIo::ReadResult::Ok)
+        return false;
+    if (bRecovered) {
+        // The copy keeps its name as this document's autosave copy.
+        m_strAutoSavePath = strRead;
+        m_bAutoSave = true;
+        uint8_t* pDisk = nullptr;
+        int32_t nDisk = 0;
+        HexFileIo::ReadWholeFile(Native(path), pDisk, nDisk);
+        bRecovered = nDisk != nSize || (nSize > 0 && std::memcmp(pDisk, pData, size_t(nSize)));
+        std::free(pDisk);
+    }
+    AssignData(pData, nSize);
+    return true;
+}
+
+bool CHexDoc::OnOpenDocument(const QString& path) {
+    DeleteContents();
+    m_strKeyPath = path;
+    bool bRecovered = false;
+    if (!LoadFrom(path, bRecovered)) {
+        m_strKeyPath.clear();
+        ZMessageBox("Cannot open the file specified", AppCaption(), ZMB_OK | ZMB_ICONERROR);
+        return false;
+    }
+    ResetChanges();
+    SetChanges(0);
+    // Recovered bytes that differ from the file are not saved yet.
+    if (bRecovered)
+        CountChange(true);
+    StartAutoSave();
+    m_strKeyPath.clear();
+    return true;
+}
+
+bool CHexDoc::OnSaveDocument(const QString& path) {
+    if (!HexFileIo::SaveFileSafely(Native(path), Data(), Size())) {
+        ZMessageBox("Cannot open the file specified", AppCaption(), ZMB_OK);
+        return false;
+    }
+    MarkSaved();
+    return true;
+}
+
+void CHexDoc::DeleteContents() {
+    StopAutoSave();
+    EmptyData();
+}
+
+bool CHexDoc::OnFileSave() {
+    const QString& path = GetPathName();
+    if (!path.isEmpty() && IsModified()) {
+        QString strName = QString::fromStdString(HexFileIo::BackupNameFor(path.toStdString()));
+        int nAnswer = ZMessageBox("Create backup file " + strName + "?", AppCaption(),
+                                  ZMB_YESNO | ZMB_ICONQUESTION);
+        if (nAnswer == ZID_YES)
+            HexFileIo::MakeBackup(Native(path));
+    }
+    return DoFileSave();
+}
+
+void CHexDoc::ScrollHorz(int nDelta) {
+    QList<CHexView*> views = HexViews();
+    if (views.isEmpty())
+        return;
+    int nNew = std::clamp(m_nHScroll + nDelta, 0, views[0]->HScrollLimit());
+    if (nNew == m_nHScroll)
+        return;
+    m_nHScroll = nNew;
+    for (int i = 0; i < std::min<int>(2, int(views.size())); ++i)
+        views[i]->OnHScrollChanged();
+}
+
+QString CHexDoc::AutoSaveKeyName() const {
+    QString path = m_strKeyPath.isEmpty() ? GetPathName() : m_strKeyPath;
+    return FromProfile(::AutoSaveKeyName(ToProfile(path), ToProfile(GetTitle())));
+}
+
+void CHexDoc::StartAutoSave() {
+    if (!m_strAutoSavePath.isEmpty() || AutoSaveMins() <= 0)
+        return;
+    std::string path = HexFileIo::CreateAutoSaveFile(Native(QDir::tempPath()), kAutoSavePrefix);
+    if (path.empty())
+        return;
+    m_strAutoSavePath = QFile::decodeName(path.c_str());
+    m_bAutoSave = true;
+    WriteAutoSaveTmpPath(AppProfile(), ToProfile(AutoSaveKeyName()), ToProfile(m_strAutoSavePath));
+}
+
+void CHexDoc::StopAutoSave() {
+    if (!m_bAutoSave || m_strAutoSavePath.isEmpty())
+        return;
+    m_bAutoSave = false;
+    QFile::remove(m_strAutoSavePath);
+    m_strAutoSavePath.clear();
+    DeleteAutoSaveTmpPath(AppProfile(), ToProfile(AutoSaveKeyName()));
+}
+
+void CHexDoc::WriteAutoSave() {
+    if (!m_strAutoSavePath.isEmpty())
+        HexFileIo::WriteFileInPlace(Native(m_strAutoSavePath), Data(), Size());
+}
+
+void CHexDoc::RememberWindow(const QWidget* pFrame) {
+    QList<CHexView*> views = HexViews();
+    if (!pFrame || views.isEmpty())
+        return;
+    CWindowPlacement wp = GetWindowPlacement(pFrame);
+    RememberWindowEntry(AppProfile(), ToProfile(AutoSaveKeyName()), FormatPlacement(wp),
+                        views[0]->m_nCaret, views[0]->m_nTopRow);
+}
+
+void CHexDoc::RedrawRows(int32_t first, int32_t last) {
+    for (CHexView* pView : HexViews())
+        pView->RedrawRows(first, last);
+}
+
+void CHexDoc::ResizeRefused() {
+    ZMessageBox("File is not allowed to change it's size.\rTip: to change this behaviour, go to "
+                "View/Properties.",
+                AppCaption(), ZMB_OK | ZMB_ICONERROR);
+}
+
+void CHexDoc::ModifiedChanged(bool bModified) {
+    SetChanges(bModified ? Changes() : 0);
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "framework/View.h"
+#include "hex/HexLayout.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <functional>
+
+class CHexDoc;
+class QMenu;
+class QScrollBar;
+struct CSettings;
+
+// What the hex view takes from the settings; it reads them, never writes.
+struct CHexViewOptions {
+    int m_nHexBytesPerCol = 8;
+    bool m_bHexShowPos = true;
+    QColor m_clrBG = QColor(0xFF, 0xFF, 0xFF);
+    QColor m_clrFG = QColor(0, 0, 0);
+    QColor m_clrSelBg = QColor(0, 0, 0);
+    QColor m_clrSelFg = QColor(0xFF, 0xFF, 0xFF);
+    QColor m_clrGutter = QColor(0xE0, 0xE0, 0xE0);
+
+    static CHexViewOptions FromSettings(const CSettings& s);
+};
+
+// "Pos: %Xh (%d)", or with a selection "Pos: %Xh (%d), Len= %Xh (%d)".
+QString HexPositionText(int nOffset, int nSelLen);
+
+// Rows of 16 bytes: offset column, hex digits in groups, characters. Owns the
+// caret, the selection and the editing of both panes.
+class CHexView : public CView {
+    Q_OBJECT
+public:
+    explicit CHexView(QWidget* pParent = nullptr);
+    ~CHexView() override;
+
+    CHexDoc* GetDocument() const;
+    void SetOptions(const CHexViewOptions& opts);
+    const CHexViewOptions& Options() const { return m_opts; }
+
+    // Positions in widget pixels of the text area (before the horizontal offset).
+    QPoint PosToPoint(int nPos, int nPane) const;
+    // x already includes the horizontal offset; sets m_nPane.
+    int HitTest(int x, int y);
+
+    void SetTopRow(int nRow);
+    void UpdateCaret(bool bScroll);
+    int VisibleRows() const;
+    int HScrollLimit() const;
+    void OnHScrollChanged();
+    void RedrawRows(int first, int last);
+
+    // Both return false when the document refused the edit.
+    bool InsertAtSelection(const uint8_t* pBytes, int nLen);
+    bool OverwriteAtSelection(uint8_t value);
+    void DeleteSelection();
+    void SelectRange(int a, int b);
+    int SelStart() const { return std::min(m_nAnchor, m_nCaret); }
+    int SelEnd() const { return std::max(m_nAnchor, m_nCaret); }
+    bool HasSelection() const { return m_nAnchor != m_nCaret; }
+
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditSelectAll();
+    void OnBookmarkToggle();
+    void OnBookmarkNext();
+
+    void OnInitialUpdate() override;
+    // Top row and caret from the window memory of the last run.
+    void RestorePosition(int nTopRow, int nCaret);
+
+    const QString& StatusText() const { return m_strStatus; }
+    int LineHeight() const { return m_nLineHeight; }
+    int CharWidth() const { return m_nCharWidth; }
+    const CHexLayout& Layout() const { return m_layout; }
+    // The right-button menu as last built (kept for its owner to inspect).
+    QMenu* ContextMenu() const { return m_pMenu; }
+
+    // Esc first asks this (full screen, output bar); when it returns false the
+    // selection collapses.
+    std::function<bool()> m_fnEscape;
+
+    int m_nTopRow = 0;
+    int m_nAnchor = 0;
+    int m_nCaret = 0;
+    int m_nPane = 1;
+    int m_nLastPos = 0;
+
+signals:
+    void statusTextChanged(const QString& text);
+    void binaryPosition(int nOffset, int nSelLen);
+    void overwriteChanged(bool bOverwrite);
+    void focusGained();
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    int Size() const;
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void RefreshLayout();
+    void UpdateScrollBars();
+    void OnVScrollAction(int nAction);
+    void OnHScrollAction(int nAction);
+    void ScrollHorzTo(int nPixels);
+    void UpdateStatus();
+    void MoveCaret(int nPos, bool bShift);
+    bool HandleNavigationKey(QKeyEvent* pEvent);
+    bool HandleAccelerator(QKeyEvent* pEvent);
+    void HandleChar(unsigned char ch);
+    void TypeHexDigit(int v);
+    void DragTo(const QPoint& pt);
+    void ShowContextMenu(const QPoint& pt);
+    void RunCommand(int nID);
+    void PaintRow(class QPainter& p, int nWinRow, int nWidth);
+    void PaintCaret(QPainter& p);
+    void RepaintWindowRows(int first, int last);
+
+    CHexViewOptions m_opts;
+    CHexLayout m_layout;
+    QFont m_font;
+    int m_nLineHeight = 12;
+    int m_nCharWidth = 6;
+    int m_nAscent = 9;
+    bool m_bExactAdvance = false;
+    QScrollBar* m_pVScroll;
+    QScrollBar* m_pHScroll;
+    bool m_bDragging = false;
+    QString m_strStatus;
+    QMenu* m_pMenu = nullptr;
+};
