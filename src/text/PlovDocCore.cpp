@@ -60,6 +60,16 @@ void CPlovDocCore::SetText(char* bytes, int n) {
     m_bookmarks.clear();
 }
 
+void CPlovDocCore::Clear() {
+    m_store.m_buffer.Init();
+    m_store.m_blocks.Clear();
+    m_store.m_nSeg = m_store.m_nSegStart = m_store.m_nRunStart = m_store.m_nPos = 0;
+    m_bookmarks.clear();
+    m_undo = CTextUndoRing();
+    m_nUndoMode = 0;
+    m_nChanges = 0;
+}
+
 // ---- edit primitives
 
 bool CPlovDocCore::InsertText(int pos, const char* text, int n) {

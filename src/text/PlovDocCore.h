@@ -62,6 +62,8 @@ public:
 
     // Replaces the whole text without undo (after a load).
     void SetText(char* bytes, int n);
+    // The empty document: no text, bookmarks, undo records or changes.
+    void Clear();
 
     const char* Text() const { return m_store.Text(); }
     int Length() const { return m_store.Length(); }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "framework/Document.h"
+#include "text/PlovDocCore.h"
+
+#include <QString>
+
+class CView;
+class QWidget;
+
+// The text document: the edit core in a framework document, with its file, autosave copy and
+// window memory. Views hear of changes through OnUpdate with the hints below and through the
+// signals.
+class CPlovDoc : public CDocument, private CTextDocListener {
+    Q_OBJECT
+public:
+    enum EHint : qintptr {
+        HintRedrawLines = 0x7401, // pHint: const CLineRange*
+        HintLayout = 0x7402,
+        HintFonts = 0x7403,
+    };
+    struct CLineRange {
+        int nFirst, nLast; // last -1: to the bottom
+    };
+
+    explicit CPlovDoc(QObject* pParent = nullptr);
+    ~CPlovDoc() override;
+
+    CPlovDocCore& Core() { return m_core; }
+    const CPlovDocCore& Core() const { return m_core; }
+    CTextStore& Store() { return m_core.m_store; }
+
+    bool InsertText(int pos, const char* text, int n) { return m_core.InsertText(pos, text, n); }
+    bool OverwriteChar(int pos, char ch) { return m_core.OverwriteChar(pos, ch); }
+    bool DeleteText(int pos, int n) { return m_core.DeleteText(pos, n); }
+    void RedrawLines(int first, int last) { m_core.RedrawLines(first, last); }
+    void UpdateAllViewsLayout() { m_core.UpdateAllViewsLayout(); }
+    void CountChange(bool up) { m_core.CountChange(up); }
+    void BeginUndoGroup() { m_core.BeginUndoGroup(); }
+    void EndUndoGroup() { m_core.EndUndoGroup(); }
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    bool OnSaveDocument(const QString& path) override;
+    void DeleteContents() override;
+    // Keeps the absolute path, so that the document's registry key stays the same.
+    void SetPathName(const QString& path) override;
+    // The framework's save, then the colouring of the (new) extension.
+    bool DoSave(const QString& path) override;
+
+    // Reads the file (or its newer autosave copy) into the buffer; false when unreadable.
+    bool Load(const QString& path);
+    void StartAutoSave();
+    void WriteAutoSave();
+    void StopAutoSave();
+    // Window entry of the frame and its first view, written when the frame goes.
+    void RememberWindow(const QWidget* pFrame, int nCursorPos, int nLinePos);
+
+    // The name of the document's "AutoSave" subkey.
+    QString AutoSaveKeyName() const;
+    // Syntax chosen by the extension of path.
+    static int SyntaxForPath(const QString& path);
+
+    bool m_bAutoSave = false;
+    QString m_strAutoSavePath;
+    CView* m_pMacroView = nullptr;
+
+signals:
+    void linesChanged(int first, int last);
+    void layoutChanged();
+    void fontsChanged();
+
+private:
+    void OnRedrawLines(int first, int last) override;
+    void OnLayoutChanged() override;
+    void OnChangeCount(int nChanges) override;
+    void OnFontsChanged() override;
+    void SetCounter(int nChanges);
+    void RegisterCommands();
+    // True when the autosave copy's text differs from the file on disk.
+    bool RecoveredTextDiffers(const QString& path);
+
+    CPlovDocCore m_core;
+    QString m_strKeyPath; // path whose key the document uses before SetPathName
+    bool m_bRecovered = false;
+};
