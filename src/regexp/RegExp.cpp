@@ -13,6 +13,7 @@ bool CRegExp::Compile(std::string_view strPattern, const CRegReporter& fnReport)
     m_items.clear();
     m_sources.clear();
     m_strPattern = std::string(strPattern);
+    m_pPlan.reset();
     CRegParser parser(m_strPattern);
     if (!parser.Parse(m_items, m_sources, m_error) || !CheckGroups()) {
         ReportRegError(fnReport, m_error);

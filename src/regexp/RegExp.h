@@ -5,6 +5,7 @@
 #include "regexp/RegError.h"
 #include "regexp/RegItem.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,11 +64,13 @@ private:
     void ReportOr(int nOr);
     void StoreResults(const char* s, int nStart, int nEnd);
 
+    const CPlan& Plan();
     void MakePlan(CPlan& plan) const;
     void FirstBytes(int nItem, unsigned char* flags) const;
     bool FailureEnds(int nItem) const;
     int SearchLiteral(const char* s, int nLen, int nPos, int& nLength, bool bForward);
     int SearchLeadingRun(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan);
+    int SearchRestAnchor(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan);
     int TryRest(const char* s, int nLen, int nStart, int nCur, const CPlan& plan);
     int SearchEach(const char* s, int nLen, int nPos, int& nLength, bool bForward,
                    const CPlan& plan);
@@ -85,6 +88,8 @@ private:
     bool m_bOrTrap = false;      // some or has no string or set after it
     bool m_bAllStrings = false;  // the pattern is one literal text
     std::string m_strLiteral;
+    std::shared_ptr<const CPlan> m_pPlan; // made for the case setting m_bPlanCase
+    bool m_bPlanCase = false;
     CRegError m_error;
     bool m_bMatchError = false;
 };

@@ -7,6 +7,7 @@
 #include "regexp/FindText.h"
 #include "regexp/RegChars.h"
 
+#include <algorithm>
 #include <cstring>
 
 struct CRegExp::CPlan {
@@ -15,7 +16,22 @@ struct CRegExp::CPlan {
     unsigned char first[256] = {};
     bool bRestFilter = false; // leading run: the rest needs its first byte in rest[]
     unsigned char rest[256] = {};
+    bool bRestAnchor = false; // leading run: no byte starts the rest and extends the run
+    CByteScan firstScan;      // over first[]
+    CByteScan memberScan;     // leading run: over the members of its set
+    CByteScan restScan;       // leading run: over rest[]
 };
+
+// Plans depend on the case setting, which callers may change after compiling.
+const CRegExp::CPlan& CRegExp::Plan() {
+    if (!m_pPlan || m_bPlanCase != m_bMatchCase) {
+        auto pPlan = std::make_shared<CPlan>();
+        MakePlan(*pPlan);
+        m_pPlan = std::move(pPlan);
+        m_bPlanCase = m_bMatchCase;
+    }
+    return *m_pPlan;
+}
 
 // The bytes the test item nItem can start with.
 void CRegExp::FirstBytes(int nItem, unsigned char* flags) const {
@@ -57,14 +73,21 @@ void CRegExp::MakePlan(CPlan& plan) const {
     if (n >= 2 && first.nType == REG_SET && m_items[1].nType == REG_REPEAT &&
         (n == 2 || m_items[2].nType != REG_REPEAT)) {
         plan.nKind = CPlan::LEADING_RUN;
+        plan.memberScan.Init(first.data);
         if (n > 2 && m_items[2].IsTest() && FailureEnds(2)) {
             plan.bRestFilter = true;
             FirstBytes(2, plan.rest);
+            plan.restScan.Init(plan.rest);
+            plan.bRestAnchor = true;
+            for (int c = 0; c < 256; ++c)
+                if (plan.rest[c] && first.data[c])
+                    plan.bRestAnchor = false;
         }
     }
     if (first.IsTest() && FailureEnds(0)) {
         plan.bFilter = true;
         FirstBytes(0, plan.first);
+        plan.firstScan.Init(plan.first);
     }
 }
 
@@ -79,10 +102,11 @@ int CRegExp::Search(std::string_view text, int nPos, int& nLength, int nOptions)
     if (!m_bCompiled || nPos < 0 || nPos >= nLen)
         return -1;
     const bool bForward = (nOptions & REG_OPT_FORWARD) != 0;
-    CPlan plan;
-    MakePlan(plan);
+    const CPlan& plan = Plan();
     if (plan.nKind == CPlan::LITERAL)
         return SearchLiteral(text.data(), nLen, nPos, nLength, bForward);
+    if (plan.nKind == CPlan::LEADING_RUN && bForward && plan.bRestAnchor)
+        return SearchRestAnchor(text.data(), nLen, nPos, nLength, plan);
     if (plan.nKind == CPlan::LEADING_RUN && bForward)
         return SearchLeadingRun(text.data(), nLen, nPos, nLength, plan);
     return SearchEach(text.data(), nLen, nPos, nLength, bForward, plan);
@@ -105,9 +129,7 @@ int CRegExp::SearchLiteral(const char* s, int nLen, int nPos, int& nLength, bool
 
 int CRegExp::SearchEach(const char* s, int nLen, int nPos, int& nLength, bool bForward,
                         const CPlan& plan) {
-    CByteScan scan;
-    if (plan.bFilter)
-        scan.Init(plan.first);
+    const CByteScan& scan = plan.firstScan;
     while (nPos >= 0 && nPos < nLen) {
         if (plan.bFilter) {
             nPos = bForward ? scan.Next(s, nPos, nLen) : scan.Prev(s, nPos, 0);
@@ -134,8 +156,7 @@ int CRegExp::SearchLeadingRun(const char* s, int nLen, int nPos, int& nLength,
                               const CPlan& plan) {
     const unsigned char* members = m_items[0].data;
     const CRegItem& repeat = m_items[1];
-    CByteScan scan;
-    scan.Init(members);
+    const CByteScan& scan = plan.memberScan;
     while (nPos < nLen) {
         int nMatch = -1;
         if (!members[static_cast<unsigned char>(s[nPos])]) {
@@ -171,4 +192,30 @@ int CRegExp::TryRest(const char* s, int nLen, int nStart, int nCur, const CPlan&
     if (plan.bRestFilter && (nCur >= nLen || !plan.rest[static_cast<unsigned char>(s[nCur])]))
         return -1;
     return Walk(s, nLen, nStart, 2, nCur);
+}
+
+// A leading run whose rest starts with a byte outside the run: every match ends its run right
+// before such a byte, so the search hops from one of those bytes to the next and looks back
+// over the run in front of it. Only the earliest start whose repeat reaches that byte can
+// match, and if it does not, no start in that run does.
+int CRegExp::SearchRestAnchor(const char* s, int nLen, int nPos, int& nLength,
+                              const CPlan& plan) {
+    const unsigned char* members = m_items[0].data;
+    const CRegItem& repeat = m_items[1];
+    const int nMost = repeat.nMax == REG_NO_MAX ? nLen + 1 : std::max(repeat.nMax, 1);
+    for (int e = plan.restScan.Next(s, nPos, nLen); e < nLen;
+         e = plan.restScan.Next(s, e + 1, nLen)) {
+        const int nLow = std::max(nPos, e - nMost);
+        int nStart = e;
+        while (nStart > nLow && members[static_cast<unsigned char>(s[nStart - 1])])
+            --nStart;
+        if (e - nStart < repeat.nMin && e - nStart != nMost)
+            continue;
+        const int nMatch = Walk(s, nLen, nStart, 2, e);
+        if (nMatch >= 0) {
+            nLength = nMatch;
+            return nStart;
+        }
+    }
+    return -1;
 }

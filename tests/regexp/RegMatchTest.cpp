@@ -152,6 +152,8 @@ TEST(RegSearch, LeadingRunsAndLiterals) {
         {"[a-z]*_id", "AB_id", 0, 1, 2, 3},
         {"[a-z]{2,3}x", "abcdx", 0, 1, 1, 4},
         {"[a-w]{3,}x", "abx abcx", 0, 1, 4, 4},
+        {"[a-w]{2,3}x", "abcdx", 0, 1, 1, 4},
+        {"[a-w]{0,2}x", "abcx", 0, 1, 1, 3},
         {"[a-z]?b", "aab", 0, 1, 1, 2},
         {"[a-z]+", "12ab", 0, 1, 2, 2},
         {"[a-z]+_id", "user_id ab_id", 12, 0, 9, 4},

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Plain and pattern search over a 100 MB text beside grep -c on the same file.
+set -e
+BIN="$ZANDREL_BENCH_BIN/regexp_count"
+FILE="$ZANDREL_BENCH_DATA/regexp-100mb.txt"
+[ -f "$FILE" ] || "$BIN" make "$FILE" 100
+OUT="$ZANDREL_BENCH_DATA/regexp-out.txt"
+
+# Best wall time in ms of three runs; the output goes through a pipe (grep stops early when it
+# writes to /dev/null). The first word of the last output is kept in $COUNT.
+best() {
+    b=""
+    for i in 1 2 3; do
+        s=$(date +%s%N)
+        "$@" | cat >"$OUT"
+        e=$(date +%s%N)
+        t=$(( (e - s) / 1000000 ))
+        if [ -z "$b" ] || [ "$t" -lt "$b" ]; then b=$t; fi
+    done
+    COUNT=$(cut -d' ' -f1 "$OUT")
+    SEARCH=$(cut -s -d' ' -f2 "$OUT")
+    MS=$b
+}
+
+row() { # name, our mode, what, grep options
+    best "$BIN" "$2" "$3" "$FILE"
+    ours=$MS ourcount=$COUNT oursearch=$SEARCH
+    best env LC_ALL=C grep $4 -- "$3" "$FILE"
+    awk -v n="$1" -v o="$ours" -v s="$oursearch" -v g="$MS" -v c="$ourcount" -v d="$COUNT" \
+        'BEGIN { printf "%-26s ours %6d ms (search alone %6.1f ms, last run)  grep %6d ms  ratio %5.2f (search only %5.2f)  lines %d/%d\n", n, o, s, g, o / (g ? g : 1), s / (g ? g : 1), c, d }'
+}
+
+row "FindText exact" find checkpoint "-F -c"
+row "FindText ignoring case" findi checkpoint "-F -i -c"
+row "Search literal" search checkpoint "-c -E"
+row "Search [a-z]+_id" search "[a-z]+_id" "-c -E"
