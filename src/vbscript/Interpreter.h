@@ -24,6 +24,7 @@ public:
     CVbRuntime& Runtime() { return m_runtime; }
     void SetInterruptFlag(const std::atomic<bool>* pFlag) { m_pInterrupt = pFlag; }
     void SetSourceName(const std::string& strName);
+    void SetStackBudget(size_t nBytes) { m_guard.SetBudget(nBytes); }
 
     bool HasName(const std::string& strLower) const;
     void AddObject(const std::string& strName, std::shared_ptr<IDispatchObject> pObj,

@@ -25,6 +25,7 @@ CVbInterpreter::EFlow CVbInterpreter::ExecStmt(const CVbStmt& s) {
     try {
         try {
             CheckInterrupt();
+            m_guard.Check();
             return ExecInner(s);
         } catch (CAutomationError& e) {
             throw CScriptError(e.m_nCode, e.m_strDescription);

@@ -40,6 +40,7 @@ public:
     std::vector<CVbToken> Run() {
         while (m_i < m_str.size())
             Next();
+        m_nStart = m_i;
         CVbToken t = Make(CVbToken::tkEnd);
         m_vTokens.push_back(t);
         return std::move(m_vTokens);

@@ -8,9 +8,10 @@ namespace {
 
 // Binary operator levels from the loosest; Not sits between And and the comparisons.
 const int kLevelNot = 5;
-const int kLevelTop = 11;
+const int kLevelCompare = 6;
 
-bool OpOfLevel(int nLevel, const CVbToken& t, EVbBinaryOp& eOp) {
+// The level of a binary operator token, -1 when it is none.
+int LevelOf(const CVbToken& t, EVbBinaryOp& eOp) {
     struct CEntry {
         int m_nLevel;
         const char* m_pszOp;
@@ -26,15 +27,15 @@ bool OpOfLevel(int nLevel, const CVbToken& t, EVbBinaryOp& eOp) {
         {9, nullptr, kwMod, opMod},   {10, "\\", kwNone, opIntDiv}, {11, "*", kwNone, opMul},
         {11, "/", kwNone, opDiv},
     };
+    if (t.m_eKind != CVbToken::tkOp && t.m_eKind != CVbToken::tkIdent)
+        return -1;
     for (const CEntry& e : s_ops) {
-        if (e.m_nLevel != nLevel)
-            continue;
         if (e.m_pszOp ? t.IsOp(e.m_pszOp) : t.Is(e.m_eKeyword)) {
             eOp = e.m_eOp;
-            return true;
+            return e.m_nLevel;
         }
     }
-    return false;
+    return -1;
 }
 } // namespace
 
@@ -232,7 +233,7 @@ CVbBlock CVbParser::ParseBlock(const std::vector<EVbKeyword>& vEnd) {
 
 std::unique_ptr<CVbStmt> CVbParser::ParseStatement() {
     m_guard.Check();
-    const Tok t = Cur();
+    const Tok& t = Cur();
     std::unique_ptr<CVbStmt> p = ParseSimpleStatement();
     if (p) {
         p->m_nLine = t.m_nLine;
@@ -311,8 +312,10 @@ std::unique_ptr<CVbStmt> CVbParser::ParseDim(EVbStmtKind eKind) {
     }
     do {
         CVbDimStmt::CItem item;
-        const Tok t = Cur();
-        std::string strName = ExpectIdentifier();
+        const Tok& t = Cur();
+        if (eKind == skDim && t.m_eKind == Tok::tkIdent && t.m_eKeyword == kwNone)
+            DeclareLocal(t.m_strLower, false);
+        ExpectIdentifier();
         item.m_pName = MakeName(t);
         if (AcceptOp("(")) {
             item.m_bArray = true;
@@ -325,8 +328,6 @@ std::unique_ptr<CVbStmt> CVbParser::ParseDim(EVbStmtKind eKind) {
         }
         if (eKind == skReDim && item.m_vBounds.empty())
             Error(vbeExpectedExpr);
-        if (eKind == skDim)
-            DeclareLocal(item.m_pName->m_strLower, false);
         p->m_vItems.push_back(std::move(item));
     } while (AcceptOp(","));
     return p;
@@ -335,12 +336,13 @@ std::unique_ptr<CVbStmt> CVbParser::ParseDim(EVbStmtKind eKind) {
 std::unique_ptr<CVbStmt> CVbParser::ParseConst() {
     auto p = std::make_unique<CVbConstStmt>();
     do {
-        const Tok t = Cur();
+        const Tok& t = Cur();
+        if (t.m_eKind == Tok::tkIdent && t.m_eKeyword == kwNone)
+            DeclareLocal(t.m_strLower, true);
         ExpectIdentifier();
         auto pName = MakeName(t);
         ExpectOp("=", vbeExpectedEquals);
         auto pValue = ParseExpr();
-        DeclareLocal(pName->m_strLower, true);
         p->m_vItems.emplace_back(std::move(pName), std::move(pValue));
     } while (AcceptOp(","));
     return p;
@@ -402,10 +404,10 @@ std::unique_ptr<CVbStmt> CVbParser::ParseSelect() {
                 CVbSelectStmt::CTest test;
                 if (Accept(kwIs)) {
                     test.m_eKind = CVbSelectStmt::CTest::tkIs;
-                    if (!OpOfLevel(6, Cur(), test.m_eOp) || test.m_eOp == opIs)
+                    if (LevelOf(Cur(), test.m_eOp) != kLevelCompare || test.m_eOp == opIs)
                         Error(vbeSyntax);
                     Advance();
-                    test.m_pFirst = ParseBinaryLevel(7);
+                    test.m_pFirst = ParseBinary(kLevelCompare + 1);
                 } else {
                     test.m_pFirst = ParseExpr();
                     if (Accept(kwTo)) {
@@ -431,7 +433,7 @@ std::unique_ptr<CVbStmt> CVbParser::ParseFor() {
     Advance();
     bool bEach = Accept(kwEach);
     auto p = std::make_unique<CVbForStmt>(bEach ? skForEach : skFor);
-    const Tok t = Cur();
+    const Tok& t = Cur();
     if (t.m_eKind != Tok::tkIdent || t.m_eKeyword != kwNone)
         Error(vbeInvalidForVar);
     Advance();
@@ -550,7 +552,7 @@ std::unique_ptr<CVbStmt> CVbParser::ParseOnError() {
 
 std::unique_ptr<CVbStmt> CVbParser::ParseSet() {
     Advance();
-    const Tok t = Cur();
+    const Tok& t = Cur();
     auto p = std::make_unique<CVbAssignStmt>();
     p->m_bSet = true;
     CVbExprPtr head;
@@ -574,7 +576,7 @@ std::unique_ptr<CVbStmt> CVbParser::ParseSet() {
 std::unique_ptr<CVbStmt> CVbParser::ParseAssignOrCall(bool bCallKeyword) {
     const size_t nStart = m_nPos;
     auto parseHead = [&]() -> CVbExprPtr {
-        const Tok t = Cur();
+        const Tok& t = Cur();
         if (AcceptOp(".")) {
             if (Cur().m_eKind != Tok::tkIdent)
                 Error(vbeExpectedIdent);
@@ -641,7 +643,7 @@ CVbExprPtr CVbParser::ParsePostfix(CVbExprPtr p, size_t* pLastParen, size_t nSto
                 return p;
             if (pLastParen)
                 *pLastParen = m_nPos;
-            const Tok t = Cur();
+            const Tok& t = Cur();
             Advance();
             auto call = At(std::make_unique<CVbCallExpr>(), t);
             call->m_nLine = p->m_nLine;
@@ -681,8 +683,10 @@ std::vector<CVbExprPtr> CVbParser::ParseArgs(bool bParenthesised) {
                 args.push_back(ParseExpr());
             if (!AcceptOp(","))
                 break;
-            if (atEnd())
+            if (atEnd()) {
                 args.push_back(nullptr);
+                break;
+            }
         }
     }
     if (bParenthesised)
@@ -692,43 +696,39 @@ std::vector<CVbExprPtr> CVbParser::ParseArgs(bool bParenthesised) {
 
 CVbExprPtr CVbParser::ParseExpr() {
     m_guard.Check();
-    return ParseBinaryLevel(0);
+    return ParseBinary(0);
 }
 
-CVbExprPtr CVbParser::ParseBinaryLevel(int nLevel) {
-    if (nLevel == kLevelNot)
-        return ParseNot();
-    if (nLevel > kLevelTop)
-        return ParseUnary();
-    CVbExprPtr left = ParseBinaryLevel(nLevel + 1);
-    EVbBinaryOp eOp;
-    while (OpOfLevel(nLevel, Cur(), eOp)) {
-        const Tok t = Cur();
+// Precedence climbing: one frame per operand rather than one per level keeps deep nesting cheap.
+CVbExprPtr CVbParser::ParseBinary(int nMinLevel) {
+    CVbExprPtr left;
+    if (nMinLevel <= kLevelNot && Cur().Is(kwNot)) {
+        m_guard.Check();
+        auto p = At(std::make_unique<CVbUnaryExpr>(ekNot), Cur());
         Advance();
-        auto b = At(std::make_unique<CVbBinaryExpr>(), t);
+        p->m_pOperand = ParseBinary(kLevelNot);
+        left = std::move(p);
+    } else {
+        left = ParseUnary();
+    }
+    for (;;) {
+        EVbBinaryOp eOp = opAdd;
+        int nLevel = LevelOf(Cur(), eOp);
+        if (nLevel < nMinLevel)
+            return left;
+        auto b = At(std::make_unique<CVbBinaryExpr>(), Cur());
+        Advance();
         b->m_eOp = eOp;
         b->m_pLeft = std::move(left);
-        b->m_pRight = ParseBinaryLevel(nLevel + 1);
+        b->m_pRight = ParseBinary(nLevel + 1);
         left = std::move(b);
     }
-    return left;
-}
-
-CVbExprPtr CVbParser::ParseNot() {
-    if (!Cur().Is(kwNot))
-        return ParseBinaryLevel(kLevelNot + 1);
-    m_guard.Check();
-    const Tok t = Cur();
-    Advance();
-    auto p = At(std::make_unique<CVbUnaryExpr>(ekNot), t);
-    p->m_pOperand = ParseNot();
-    return p;
 }
 
 CVbExprPtr CVbParser::ParseUnary() {
     if (Cur().IsOp("-") || Cur().IsOp("+")) {
         m_guard.Check();
-        const Tok t = Cur();
+        const Tok& t = Cur();
         Advance();
         CVbExprPtr operand = ParseUnary();
         if (t.m_strText == "+")
@@ -743,13 +743,13 @@ CVbExprPtr CVbParser::ParseUnary() {
 CVbExprPtr CVbParser::ParsePower() {
     CVbExprPtr left = ParsePrimary();
     while (Cur().IsOp("^")) {
-        const Tok t = Cur();
+        const Tok& t = Cur();
         Advance();
         auto b = At(std::make_unique<CVbBinaryExpr>(), t);
         b->m_eOp = opPow;
         b->m_pLeft = std::move(left);
         if (Cur().IsOp("-") || Cur().IsOp("+")) {
-            const Tok tSign = Cur();
+            const Tok& tSign = Cur();
             Advance();
             CVbExprPtr operand = ParsePrimary();
             if (tSign.m_strText == "-") {
@@ -767,7 +767,7 @@ CVbExprPtr CVbParser::ParsePower() {
 }
 
 CVbExprPtr CVbParser::ParsePrimary() {
-    const Tok t = Cur();
+    const Tok& t = Cur();
     switch (t.m_eKind) {
     case Tok::tkNumber:
         Advance();

@@ -55,8 +55,7 @@ private:
     std::unique_ptr<CVbStmt> ParseSet();
 
     CVbExprPtr ParseExpr();
-    CVbExprPtr ParseBinaryLevel(int nLevel);
-    CVbExprPtr ParseNot();
+    CVbExprPtr ParseBinary(int nMinLevel);
     CVbExprPtr ParseUnary();
     CVbExprPtr ParsePower();
     CVbExprPtr ParsePrimary();
@@ -64,7 +63,7 @@ private:
     CVbExprPtr ParsePostfix(CVbExprPtr p, size_t* pLastParen, size_t nStop = kNoParen);
     std::vector<CVbExprPtr> ParseArgs(bool bParenthesised);
     std::unique_ptr<CVbNameExpr> MakeName(const Tok& t);
-    template <class T> std::unique_ptr<T> At(std::unique_ptr<T> p, const Tok& t) const {
+    template <class T> static std::unique_ptr<T> At(std::unique_ptr<T> p, const Tok& t) {
         p->m_nLine = t.m_nLine;
         p->m_nColumn = t.m_nColumn;
         return p;

@@ -45,6 +45,11 @@ void CScriptHost::SetInterruptFlag(const std::atomic<bool>* pFlag) {
     m_pInterp->SetInterruptFlag(pFlag);
 }
 
+void CScriptHost::SetStackBudget(size_t nBytes) {
+    m_nStackBudget = nBytes;
+    m_pInterp->SetStackBudget(nBytes);
+}
+
 void CScriptHost::SetSourceName(const std::string& strName) {
     m_strSourceName = strName;
     m_pInterp->SetSourceName(strName);

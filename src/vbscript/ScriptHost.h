@@ -48,14 +48,14 @@ public:
     // The name that stands before "VBScript runtime error" in error sources.
     void SetSourceName(const std::string& strName);
     // Stack that parsing and running may use before "Out of stack space".
-    void SetStackBudget(size_t nBytes) { m_nStackBudget = nBytes; }
+    void SetStackBudget(size_t nBytes);
 
 private:
     void Fail(int nNumber, const std::string& strDescription);
 
     std::string m_strLanguage;
     std::string m_strSourceName = "Zandrel";
-    size_t m_nStackBudget = 1024 * 1024;
+    size_t m_nStackBudget = 2 * 1024 * 1024; // well inside a default 8 MB thread stack
     std::unique_ptr<CVbInterpreter> m_pInterp;
     CScriptErrorInfo m_error;
 };

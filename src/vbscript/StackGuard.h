@@ -10,6 +10,8 @@ class CVbStackGuard {
 public:
     explicit CVbStackGuard(size_t nBudget) : m_nBudget(nBudget) {}
 
+    void SetBudget(size_t nBudget) { m_nBudget = nBudget; }
+
     // Marks the current depth as the base; nested calls measure from the outermost mark.
     void Enter() {
         if (m_nDepth++ == 0)

@@ -1,0 +1,86 @@
+// Runs every script of the case table through the engine and through vbsrun.
+
+#include "ScriptCases.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+class ScriptCaseTest : public testing::TestWithParam<CScriptCase> {};
+
+std::vector<std::string> SplitLines(const std::string& s) {
+    std::vector<std::string> v;
+    std::istringstream in(s);
+    std::string line;
+    while (std::getline(in, line))
+        v.push_back(line);
+    return v;
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_P(ScriptCaseTest, Engine) {
+    const CScriptCase& c = GetParam();
+    CTestHost t;
+    bool bOk = t.m_host.AddCode(c.m_strScript);
+    EXPECT_EQ(c.m_vOutput, t.m_vOutput);
+    ASSERT_EQ(!c.m_bError, bOk) << VbFormatError("", t.m_host.Error());
+    if (c.m_bError) {
+        EXPECT_EQ(c.m_nErrorNumber, t.m_host.Error().m_nNumber);
+        EXPECT_EQ(c.m_strErrorTail, VbFormatError("", t.m_host.Error()));
+    }
+}
+
+TEST_P(ScriptCaseTest, Vbsrun) {
+    const CScriptCase& c = GetParam();
+    if (c.m_bEngineOnly)
+        GTEST_SKIP() << "needs the test host";
+    const char* pszDir = std::getenv("ZANDREL_PROGRAM_DIR");
+    ASSERT_NE(nullptr, pszDir);
+    auto tmp = std::filesystem::temp_directory_path() /
+               ("vbscript_case_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(tmp);
+    auto script = tmp / "case.vbs";
+    std::ofstream(script, std::ios::binary) << c.m_strScript;
+    std::string cmd = std::string(pszDir) + "/vbsrun '" + script.string() + "' >'" +
+                      (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "' </dev/null";
+    int nStatus = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(c.m_bError ? 1 : 0, WEXITSTATUS(nStatus));
+    EXPECT_EQ(c.m_vOutput, SplitLines(ReadAll(tmp / "out")));
+    std::vector<std::string> vErr = SplitLines(ReadAll(tmp / "err"));
+    if (c.m_bError)
+        EXPECT_EQ(std::vector<std::string>{script.string() + c.m_strErrorTail}, vErr);
+    else
+        EXPECT_TRUE(vErr.empty());
+    std::filesystem::remove_all(tmp);
+}
+
+std::string CaseName(const testing::TestParamInfo<CScriptCase>& info) {
+    std::string s = info.param.m_strFile.substr(0, info.param.m_strFile.find('.')) + "_" +
+                    info.param.m_strName;
+    for (char& ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptCaseTest, testing::ValuesIn(LoadScriptCases()), CaseName);
+
+// A wrong source path would otherwise leave the table silently empty.
+TEST(ScriptCaseTable, IsFound) { EXPECT_FALSE(LoadScriptCases().empty()); }
+
+} // namespace
