@@ -23,3 +23,9 @@ cat_ms=$(awk -v t="$best" 'BEGIN { printf "%.3f", t / 1000 }')
 echo "open 200 MB, first screen: ${open_ms} ms   cat: ${cat_ms} ms   ratio: $(awk -v a="$open_ms" -v b="$cat_ms" 'BEGIN { printf "%.2f", a / b }')x"
 echo "insert one byte at the start of 200 MB: $(ms BM_InsertAtStart) ms"
 echo "row text of a 60-row screen: $(ms BM_RowTextScreen) ms"
+VIEW="$ZANDREL_BENCH_BIN/hex_view_bench"
+if [ -x "$VIEW" ]; then
+  csv=$("$VIEW" --benchmark_format=csv 2>/dev/null)
+  echo "paint a full window, 41 rows: $(ms BM_PaintFullWindow/500) ms   83 rows: $(ms BM_PaintFullWindow/1000) ms"
+  echo "type one byte at the start of 200 MB in insert mode, with its repaint: $(ms BM_TypeAtStart) ms"
+fi

@@ -60,7 +60,11 @@ CHexView::CHexView(QWidget* pParent)
     m_nLineHeight = std::max(m_nLineHeight, fm.height());
     m_nCharWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
     m_nAscent = fm.ascent();
-    m_bExactAdvance = QFontMetricsF(m_font).horizontalAdvance(QLatin1Char('M')) == m_nCharWidth;
+    m_rawFont = QRawFont::fromFont(m_font);
+    QString all;
+    for (int c = 0; c < 256; ++c)
+        all.append(QChar(c < 32 || c > 126 ? '.' : c));
+    m_glyphs = m_rawFont.glyphIndexesForString(all);
     m_pVScroll->setCursor(Qt::ArrowCursor);
     m_pHScroll->setCursor(Qt::ArrowCursor);
     m_pVScroll->setFocusPolicy(Qt::NoFocus);

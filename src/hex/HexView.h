@@ -5,7 +5,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRawFont>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -131,6 +133,7 @@ private:
     void RunCommand(int nID);
     void PaintRow(class QPainter& p, int nWinRow, int nWidth);
     void PaintCaret(QPainter& p);
+    void DrawRun(QPainter& p, const char* pText, int n, int x, int y);
     void RepaintWindowRows(int first, int last);
 
     CHexViewOptions m_opts;
@@ -139,7 +142,8 @@ private:
     int m_nLineHeight = 12;
     int m_nCharWidth = 6;
     int m_nAscent = 9;
-    bool m_bExactAdvance = false;
+    QRawFont m_rawFont;
+    QVector<quint32> m_glyphs; // glyph of each byte value, for drawing without shaping
     QScrollBar* m_pVScroll;
     QScrollBar* m_pHScroll;
     bool m_bDragging = false;

@@ -2,6 +2,7 @@
 
 #include "hex/HexDoc.h"
 
+#include <QGlyphRun>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -69,21 +70,38 @@ void CHexView::PaintRow(QPainter& p, int nWinRow, int nWidth) {
         int w = int(j - i) * m_nCharWidth;
         p.fillRect(QRect(x, y, w, m_nLineHeight), bSel ? m_opts.m_clrSelBg : m_opts.m_clrBG);
         p.setPen(bSel ? m_opts.m_clrSelFg : m_opts.m_clrFG);
-        if (m_bExactAdvance) {
-            p.drawText(x, y + m_nAscent, QString::fromLatin1(text.data() + i, qsizetype(j - i)));
-        } else {
-            // One character per cell keeps the columns exact whatever the font's advance.
-            for (size_t k = i; k < j; ++k)
-                if (text[k] != ' ')
-                    p.drawText(x + int(k - i) * m_nCharWidth, y + m_nAscent,
-                               QString(QLatin1Char(text[k])));
-        }
+        DrawRun(p, text.data() + i, int(j - i), x, y + m_nAscent);
         x += w;
         i = j;
     }
     if (x < nWidth)
         p.fillRect(QRect(x, y, nWidth - x, m_nLineHeight),
                    bSel ? m_opts.m_clrSelBg : m_opts.m_clrBG);
+}
+
+// Glyphs placed cell by cell: exact columns, and no text shaping per paint.
+void CHexView::DrawRun(QPainter& p, const char* pText, int n, int x, int y) {
+    if (!m_rawFont.isValid() || m_glyphs.size() != 256) {
+        p.drawText(x, y, QString::fromLatin1(pText, n));
+        return;
+    }
+    QVector<quint32> glyphs;
+    QVector<QPointF> positions;
+    glyphs.reserve(n);
+    positions.reserve(n);
+    for (int k = 0; k < n; ++k) {
+        if (pText[k] == ' ')
+            continue;
+        glyphs.append(m_glyphs[static_cast<unsigned char>(pText[k])]);
+        positions.append(QPointF(x + k * m_nCharWidth, y));
+    }
+    if (glyphs.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(m_rawFont);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    p.drawGlyphRun(QPointF(0, 0), run);
 }
 
 void CHexView::PaintCaret(QPainter& p) {

@@ -1,0 +1,70 @@
+#include "hex/HexDoc.h"
+#include "hex/HexView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kBigSize = 200 * 1024 * 1024;
+
+uint8_t* Filled(int32_t n) {
+    auto* p = static_cast<uint8_t*>(std::malloc(size_t(n)));
+    for (int32_t i = 0; i < n; i += 4096)
+        std::memset(p + i, i >> 12, size_t(std::min(4096, n - i)));
+    return p;
+}
+
+// A full window of rows, with a selection across it, painted into an image.
+void BM_PaintFullWindow(benchmark::State& state) {
+    CHexDoc doc;
+    doc.AssignData(Filled(1 << 20), 1 << 20);
+    CHexView view;
+    view.SetDocument(&doc);
+    view.resize(900, int(state.range(0)));
+    view.SelectRange(100, 700);
+    QImage img(view.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&img);
+        view.render(&p);
+    }
+    state.counters["rows"] = view.VisibleRows();
+}
+BENCHMARK(BM_PaintFullWindow)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One byte typed in insert mode at the start of 200 MB, with its repaint.
+void BM_TypeAtStartOfBigFile(benchmark::State& state) {
+    CHexDoc doc;
+    doc.AssignData(Filled(kBigSize), kBigSize);
+    doc.m_bOverwrite = false;
+    CHexView view;
+    view.SetDocument(&doc);
+    view.resize(900, 1000);
+    QImage img(view.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        view.m_nCaret = view.m_nAnchor = 0;
+        uint8_t b = 0x41;
+        view.InsertAtSelection(&b, 1);
+        QPainter p(&img);
+        view.render(&p);
+    }
+}
+BENCHMARK(BM_TypeAtStartOfBigFile)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZANDREL_CONFIG_HOME", "/tmp/zandrel-hex-bench");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
