@@ -41,12 +41,24 @@ void CountSearch(benchmark::State& state, const char* pszPattern, bool bMatchCas
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
 }
 
-void BM_FindTextCase(benchmark::State& state) { CountFind(state, REG_OPT_FORWARD | REG_OPT_MATCHCASE); }
-void BM_FindTextNoCase(benchmark::State& state) { CountFind(state, REG_OPT_FORWARD); }
-void BM_FindTextWholeWord(benchmark::State& state) { CountFind(state, REG_OPT_FORWARD | REG_OPT_WHOLEWORD); }
-void BM_SearchLiteral(benchmark::State& state) { CountSearch(state, "checkpoint", true); }
-void BM_SearchClassRepeat(benchmark::State& state) { CountSearch(state, "[a-z]+_id", true); }
-void BM_SearchGroup(benchmark::State& state) { CountSearch(state, "(m_|n)[A-Z]\\w*", true); }
+void BM_FindTextCase(benchmark::State& state) {
+    CountFind(state, REG_OPT_FORWARD | REG_OPT_MATCHCASE);
+}
+void BM_FindTextNoCase(benchmark::State& state) {
+    CountFind(state, REG_OPT_FORWARD);
+}
+void BM_FindTextWholeWord(benchmark::State& state) {
+    CountFind(state, REG_OPT_FORWARD | REG_OPT_WHOLEWORD);
+}
+void BM_SearchLiteral(benchmark::State& state) {
+    CountSearch(state, "checkpoint", true);
+}
+void BM_SearchClassRepeat(benchmark::State& state) {
+    CountSearch(state, "[a-z]+_id", true);
+}
+void BM_SearchGroup(benchmark::State& state) {
+    CountSearch(state, "(m_|n)[A-Z]\\w*", true);
+}
 void BM_SearchBackward(benchmark::State& state) {
     const std::string& text = Text();
     CRegExp re;

@@ -13,7 +13,7 @@ namespace {
 // rarest byte of what it looks for.
 int Commonness(unsigned char c) {
     static const int kLetters[26] = {82, 15, 28, 43, 127, 22, 20, 61, 70, 2,  8, 40, 24,
-                                     67, 75, 19, 1,  60, 63, 91, 28, 10, 24, 2, 20, 1};
+                                     67, 75, 19, 1,  60,  63, 91, 28, 10, 24, 2, 20, 1};
     if (c >= 'a' && c <= 'z')
         return kLetters[c - 'a'];
     if (c >= 'A' && c <= 'Z')

@@ -6,9 +6,13 @@ inline bool IsRegLetter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-inline bool IsRegDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool IsRegDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 
-inline bool IsRegWordChar(unsigned char c) { return IsRegLetter(c) || IsRegDigit(c) || c == '_'; }
+inline bool IsRegWordChar(unsigned char c) {
+    return IsRegLetter(c) || IsRegDigit(c) || c == '_';
+}
 
 // The letter in the other case; any other byte unchanged.
 inline unsigned char RegOtherCase(unsigned char c) {

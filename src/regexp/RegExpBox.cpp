@@ -26,7 +26,9 @@ void Show(const std::string& strText, const std::string& strCaption) {
 
 } // namespace
 
-CRegReporter RegExpMessageReporter() { return Show; }
+CRegReporter RegExpMessageReporter() {
+    return Show;
+}
 
 bool ShowMatchError(const CRegExp& regExp) {
     if (!regExp.HasMatchError())

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool IsRepeatToken(unsigned char c) { return c == '*' || c == '+' || c == '?' || c == '{'; }
+bool IsRepeatToken(unsigned char c) {
+    return c == '*' || c == '+' || c == '?' || c == '{';
+}
 
 bool IsHexDigit(unsigned char c) {
     return IsRegDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -25,18 +27,30 @@ void FillClass(CRegItem& item, bool (*fnIn)(unsigned char), bool bNegate) {
         item.data[c] = fnIn(static_cast<unsigned char>(c)) != bNegate;
 }
 
-bool IsSpaceByte(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsAlnumByte(unsigned char c) { return IsRegLetter(c) || IsRegDigit(c); }
-bool IsDigitByte(unsigned char c) { return IsRegDigit(c); }
+bool IsSpaceByte(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsAlnumByte(unsigned char c) {
+    return IsRegLetter(c) || IsRegDigit(c);
+}
+bool IsDigitByte(unsigned char c) {
+    return IsRegDigit(c);
+}
 
 unsigned char ControlEscape(unsigned char c) {
     switch (c) {
-    case 't': return '\t';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 'f': return '\f';
-    case 'v': return '\v';
-    default: return 0;
+    case 't':
+        return '\t';
+    case 'n':
+        return '\n';
+    case 'r':
+        return '\r';
+    case 'f':
+        return '\f';
+    case 'v':
+        return '\v';
+    default:
+        return 0;
     }
 }
 
@@ -58,19 +72,40 @@ bool CRegParser::Parse(std::vector<CRegItem>& items, std::vector<int>& sources, 
 bool CRegParser::ParseToken() {
     const unsigned char c = m_strPattern[m_nPos];
     switch (c) {
-    case '^': Add(REG_BOL); break;
-    case '$': Add(REG_EOL); break;
-    case '(': Add(REG_OPEN); break;
-    case ')': Add(REG_CLOSE); break;
-    case '|': Add(REG_OR); break;
-    case '*': AddRepeat(0, REG_STAR_MAX); break;
-    case '+': AddRepeat(1, REG_STAR_MAX); break;
-    case '?': AddRepeat(0, 1); break;
-    case '{': return ParseBraces();
-    case '}': return Fail(RegMsg::kOpenBraceMissing);
-    case '[': return ParseBracketSet();
-    case ']': return Fail(RegMsg::kOpenBracketMissing);
-    case '\\': return ParseEscape();
+    case '^':
+        Add(REG_BOL);
+        break;
+    case '$':
+        Add(REG_EOL);
+        break;
+    case '(':
+        Add(REG_OPEN);
+        break;
+    case ')':
+        Add(REG_CLOSE);
+        break;
+    case '|':
+        Add(REG_OR);
+        break;
+    case '*':
+        AddRepeat(0, REG_STAR_MAX);
+        break;
+    case '+':
+        AddRepeat(1, REG_STAR_MAX);
+        break;
+    case '?':
+        AddRepeat(0, 1);
+        break;
+    case '{':
+        return ParseBraces();
+    case '}':
+        return Fail(RegMsg::kOpenBraceMissing);
+    case '[':
+        return ParseBracketSet();
+    case ']':
+        return Fail(RegMsg::kOpenBracketMissing);
+    case '\\':
+        return ParseEscape();
     case '.': {
         CRegItem& item = Add(REG_SET);
         std::memset(item.data + 1, 1, 255);
@@ -193,10 +228,17 @@ bool CRegParser::ParseEscape() {
     } else {
         bool (*fnClass)(unsigned char) = nullptr;
         switch (RegFoldCase(c)) {
-        case 'd': fnClass = IsDigitByte; break;
-        case 's': fnClass = IsSpaceByte; break;
-        case 'w': fnClass = IsAlnumByte; break;
-        default: return Fail(RegMsg::kCannotUnderstand);
+        case 'd':
+            fnClass = IsDigitByte;
+            break;
+        case 's':
+            fnClass = IsSpaceByte;
+            break;
+        case 'w':
+            fnClass = IsAlnumByte;
+            break;
+        default:
+            return Fail(RegMsg::kCannotUnderstand);
         }
         FillClass(Add(REG_SET), fnClass, c >= 'A' && c <= 'Z');
     }

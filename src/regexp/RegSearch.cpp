@@ -55,9 +55,12 @@ bool CRegExp::FailureEnds(int nItem) const {
     case REG_STRING:
     case REG_SET:
     case REG_OPEN:
-    case REG_EOL: return true;
-    case REG_REPEAT: return next.nMin > 0;
-    default: return false; // an or, a start of line or a close group may carry on
+    case REG_EOL:
+        return true;
+    case REG_REPEAT:
+        return next.nMin > 0;
+    default:
+        return false; // an or, a start of line or a close group may carry on
     }
 }
 
@@ -113,8 +116,8 @@ int CRegExp::Search(std::string_view text, int nPos, int& nLength, int nOptions)
 }
 
 int CRegExp::SearchLiteral(const char* s, int nLen, int nPos, int& nLength, bool bForward) {
-    const int nAt = FindPlain(std::string_view(s, nLen), m_strLiteral, nPos, bForward,
-                              m_bMatchCase, false);
+    const int nAt =
+        FindPlain(std::string_view(s, nLen), m_strLiteral, nPos, bForward, m_bMatchCase, false);
     if (nAt < 0)
         return -1;
     for (CRegItem& item : m_items)
@@ -152,8 +155,7 @@ int CRegExp::SearchEach(const char* s, int nLen, int nPos, int& nLength, bool bF
 // repeat stops at the run's end (unless it reaches its maximum first), and the rest of the
 // pattern then starts from that same offset: when it fails once it fails for the whole run,
 // and for the byte ending the run too.
-int CRegExp::SearchLeadingRun(const char* s, int nLen, int nPos, int& nLength,
-                              const CPlan& plan) {
+int CRegExp::SearchLeadingRun(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan) {
     const unsigned char* members = m_items[0].data;
     const CRegItem& repeat = m_items[1];
     const CByteScan& scan = plan.memberScan;
@@ -168,7 +170,8 @@ int CRegExp::SearchLeadingRun(const char* s, int nLen, int nPos, int& nLength,
         } else {
             int nEnd = nPos + 1;
             const int nCap = repeat.nMax == REG_NO_MAX ? nLen + 1 : repeat.nMax;
-            while (nEnd < nLen && nEnd - nPos < nCap && members[static_cast<unsigned char>(s[nEnd])])
+            while (nEnd < nLen && nEnd - nPos < nCap &&
+                   members[static_cast<unsigned char>(s[nEnd])])
                 ++nEnd;
             if (nEnd - nPos >= nCap) {
                 nMatch = Walk(s, nLen, nPos, 0, nPos);
@@ -198,8 +201,7 @@ int CRegExp::TryRest(const char* s, int nLen, int nStart, int nCur, const CPlan&
 // before such a byte, so the search hops from one of those bytes to the next and looks back
 // over the run in front of it. Only the earliest start whose repeat reaches that byte can
 // match, and if it does not, no start in that run does.
-int CRegExp::SearchRestAnchor(const char* s, int nLen, int nPos, int& nLength,
-                              const CPlan& plan) {
+int CRegExp::SearchRestAnchor(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan) {
     const unsigned char* members = m_items[0].data;
     const CRegItem& repeat = m_items[1];
     const int nMost = repeat.nMax == REG_NO_MAX ? nLen + 1 : std::max(repeat.nMax, 1);

@@ -65,8 +65,7 @@ TEST(RegCompile, RunsLongerThanAnItemAreSplit) {
     EXPECT_EQ(Describe(re.re.Items()), "S:" + std::string(255, 'w') + " S:" +
                                            std::string(255, 'w') + " S:" + std::string(90, 'w'));
     CCompiled starred(std::string(257, 'q') + "*");
-    EXPECT_EQ(Describe(starred.re.Items()),
-              "S:" + std::string(255, 'q') + " S:q C:Qq R:0,32768");
+    EXPECT_EQ(Describe(starred.re.Items()), "S:" + std::string(255, 'q') + " S:q C:Qq R:0,32768");
 }
 
 struct CSetCase {
@@ -97,16 +96,30 @@ TEST(RegCompile, SetsAndEscapesHoldTheirMembers) {
         {"[.*]", "*."},
         {"[^a]", allBut("a")},
         {"[^]", allBut("")},
-        {"\\$", "$"}, {"\\(", "("}, {"\\)", ")"}, {"\\+", "+"}, {"\\.", "."},
-        {"\\?", "?"}, {"\\[", "["}, {"\\\\", "\\"}, {"\\]", "]"}, {"\\^", "^"},
-        {"\\{", "{"}, {"\\|", "|"}, {"\\}", "}"},
+        {"\\$", "$"},
+        {"\\(", "("},
+        {"\\)", ")"},
+        {"\\+", "+"},
+        {"\\.", "."},
+        {"\\?", "?"},
+        {"\\[", "["},
+        {"\\\\", "\\"},
+        {"\\]", "]"},
+        {"\\^", "^"},
+        {"\\{", "{"},
+        {"\\|", "|"},
+        {"\\}", "}"},
         {"\\d", strDigits},
         {"\\D", allBut(strDigits)},
         {"\\s", "\t\n\v\f\r "},
         {"\\S", allBut("\t\n\v\f\r ")},
         {"\\w", strAlnum},
         {"\\W", allBut(strAlnum)},
-        {"\\t", "\t"}, {"\\n", "\n"}, {"\\r", "\r"}, {"\\f", "\f"}, {"\\v", "\v"},
+        {"\\t", "\t"},
+        {"\\n", "\n"},
+        {"\\r", "\r"},
+        {"\\f", "\f"},
+        {"\\v", "\v"},
         {"\\x4a", "J"},
         {"\\x4A", "J"},
         {"\\x0000041", "A"},

@@ -1,7 +1,7 @@
 // The engine's reports reach the message box with their text, caption and icon.
+#include "regexp/RegExpBox.h"
 #include "framework/MessageBox.h"
 #include "regexp/RegExp.h"
-#include "regexp/RegExpBox.h"
 
 #include <QApplication>
 #include <QTest>
@@ -15,7 +15,8 @@ private slots:
         CRegExp re;
         QVERIFY(!re.Compile("a\\*\xe9", RegExpMessageReporter()));
         QCOMPARE(recorder.Count(), 1);
-        QCOMPARE(recorder.Last().m_strText, QString::fromUtf8("\"\\*\xc3\xa9\" : Cannot understand."));
+        QCOMPARE(recorder.Last().m_strText,
+                 QString::fromUtf8("\"\\*\xc3\xa9\" : Cannot understand."));
         QCOMPARE(recorder.Last().m_strCaption, QStringLiteral("RegExp error:"));
         QCOMPARE(recorder.Last().m_nIcon, ZMB_ICONERROR);
         QCOMPARE(recorder.Last().m_nButtons, ZMB_OK);

@@ -14,11 +14,57 @@
 namespace {
 
 const char* const kTokens[] = {
-    "a",     "b",   "ab",    "abc",    "x",      "_",    "A",   "(",     ")",     "|",
-    "*",     "+",   "?",     "{2}",    "{1,3}",  "{0,}", "{0}", "{3,1}", "[a-c]", "[^b]",
-    "[]",    "[",   "]",     "\\",     "\\d",    "\\w",  "\\s", "\\W",   "\\x61", "\\x",
-    "\\o",   "\\o142", "^",  "$",      ".",      "{",    "}",   "\\*",   "\\1",   "\n",
-    "{99999999999}", "{1,99999999999}", "{0,40}", "{2,}", "\\x100", "\\.", "\\(", " ", "-", "[a-]", "[\\]]",
+    "a",
+    "b",
+    "ab",
+    "abc",
+    "x",
+    "_",
+    "A",
+    "(",
+    ")",
+    "|",
+    "*",
+    "+",
+    "?",
+    "{2}",
+    "{1,3}",
+    "{0,}",
+    "{0}",
+    "{3,1}",
+    "[a-c]",
+    "[^b]",
+    "[]",
+    "[",
+    "]",
+    "\\",
+    "\\d",
+    "\\w",
+    "\\s",
+    "\\W",
+    "\\x61",
+    "\\x",
+    "\\o",
+    "\\o142",
+    "^",
+    "$",
+    ".",
+    "{",
+    "}",
+    "\\*",
+    "\\1",
+    "\n",
+    "{99999999999}",
+    "{1,99999999999}",
+    "{0,40}",
+    "{2,}",
+    "\\x100",
+    "\\.",
+    "\\(",
+    " ",
+    "-",
+    "[a-]",
+    "[\\]]",
 };
 
 std::string RandomPattern(std::mt19937& rng) {
@@ -83,8 +129,8 @@ TEST(RegFuzz, SearchAgreesWithStepByStepWalk) {
         for (int t = 0; t < 2; ++t) {
             const std::string text = RandomText(rng, "aAbBcx_ \n1", 24);
             const int nPos = t == 0 ? 0 : RandomPos(rng, text);
-            ASSERT_TRUE(SameSearch(re, text, nPos, true)) << "pattern " << strPattern << " text "
-                                                         << text << " from " << nPos;
+            ASSERT_TRUE(SameSearch(re, text, nPos, true))
+                << "pattern " << strPattern << " text " << text << " from " << nPos;
             ASSERT_TRUE(SameSearch(re, text, RandomPos(rng, text), false))
                 << "pattern " << strPattern << " text " << text << " backward";
             ++nCompared;
@@ -106,7 +152,8 @@ TEST(RegFuzz, RandomBytesStayInsideTheText) {
     for (int i = 0; i < 150000; ++i) {
         std::string strPattern;
         for (int n = byte(rng) % 16; n > 0; --n)
-            strPattern += special(rng) ? strSpecial[pickSpecial(rng)] : static_cast<char>(byte(rng));
+            strPattern +=
+                special(rng) ? strSpecial[pickSpecial(rng)] : static_cast<char>(byte(rng));
         CRegExp re;
         if (!re.Compile(strPattern)) {
             ASSERT_EQ(kMessages.count(re.LastError().strMessage), 1u) << strPattern;

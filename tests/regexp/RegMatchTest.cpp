@@ -180,7 +180,7 @@ TEST(RegSearch, OrWithoutStringOrSetIsReportedNotShown) {
     EXPECT_EQ(re.Find("cccca").first, -1); // the first attempt stops the search
     EXPECT_TRUE(re.re.HasMatchError());
     EXPECT_EQ(re.re.LastError().Text(), "\"|(b)\" : Cannot understand.");
-    EXPECT_TRUE(re.texts.empty()); // nothing reached the compile reporter
+    EXPECT_TRUE(re.texts.empty());                  // nothing reached the compile reporter
     EXPECT_EQ(re.Find("ab"), std::make_pair(0, 2)); // the or skips what follows it
     EXPECT_FALSE(re.re.HasMatchError());
     CCompiled atEnd("x|");
@@ -205,12 +205,9 @@ TEST(RegReplace, ReplaceAllMovesOnAfterEmptyMatches) {
         const char* pszOut;
         int nCount;
     } cases[] = {
-        {"a*", "X", "bab", "XbXXb", 3},
-        {"^", "> ", "a\nb\n", "> a\n> b\n", 2},
-        {"b", "bb", "abcb", "abbcbb", 2},
-        {"(a)(b)", "\\2\\1", "abab", "baba", 2},
-        {"x", "", "xxx", "", 3},
-        {"q", "Q", "abc", "abc", 0},
+        {"a*", "X", "bab", "XbXXb", 3},   {"^", "> ", "a\nb\n", "> a\n> b\n", 2},
+        {"b", "bb", "abcb", "abbcbb", 2}, {"(a)(b)", "\\2\\1", "abab", "baba", 2},
+        {"x", "", "xxx", "", 3},          {"q", "Q", "abc", "abc", 0},
     };
     for (const auto& c : cases) {
         CCompiled re(c.pszPattern);

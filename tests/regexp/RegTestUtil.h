@@ -46,7 +46,9 @@ inline std::string Describe(const std::vector<CRegItem>& items) {
         if (!s.empty())
             s += ' ';
         switch (item.nType) {
-        case REG_STRING: s += "S:" + std::string(reinterpret_cast<const char*>(item.data)); break;
+        case REG_STRING:
+            s += "S:" + std::string(reinterpret_cast<const char*>(item.data));
+            break;
         case REG_SET: {
             const std::string m = Members(item);
             s += m.size() <= 16 ? "C:" + m : "C#" + std::to_string(m.size());
@@ -55,12 +57,24 @@ inline std::string Describe(const std::vector<CRegItem>& items) {
         case REG_REPEAT:
             s += "R:" + std::to_string(item.nMin) + "," + std::to_string(item.nMax);
             break;
-        case REG_OPEN: s += "OPEN"; break;
-        case REG_CLOSE: s += "CLOSE"; break;
-        case REG_OR: s += "OR"; break;
-        case REG_EOL: s += "EOL"; break;
-        case REG_BOL: s += "BOL"; break;
-        default: s += "?"; break;
+        case REG_OPEN:
+            s += "OPEN";
+            break;
+        case REG_CLOSE:
+            s += "CLOSE";
+            break;
+        case REG_OR:
+            s += "OR";
+            break;
+        case REG_EOL:
+            s += "EOL";
+            break;
+        case REG_BOL:
+            s += "BOL";
+            break;
+        default:
+            s += "?";
+            break;
         }
     }
     return s;
