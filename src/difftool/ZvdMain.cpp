@@ -1,0 +1,6 @@
+#include "difftool/ZvdApp.h"
+
+int main(int argc, char** argv) {
+    CZvdApp app(argc, argv);
+    return app.Run();
+}
