@@ -1,0 +1,52 @@
+#pragma once
+
+#include "textview/ViewMetrics.h"
+
+#include <cstdint>
+#include <vector>
+
+class CTextStore;
+struct CTextBookmark;
+
+// What the painter draws on; x are document pixels (the canvas shifts them by the scroll
+// offset), y are client pixels. Colours are 0x00BBGGRR.
+class CRowCanvas {
+public:
+    virtual ~CRowCanvas() = default;
+    virtual void FillRect(int x0, int y0, int x1, int y1, uint32_t color) = 0;
+    // n bytes in font `font` at x, opaque; widths come from the metrics.
+    virtual void DrawText(int x, int y, int font, const char* bytes, int n, int width, uint32_t fg,
+                          uint32_t bg) = 0;
+    // One byte in font 0 over what is there.
+    virtual void DrawMark(int x, int y, unsigned char byte, uint32_t color) = 0;
+    virtual void DrawBookmark(int x, int y) = 0;
+};
+
+struct CPaintColors {
+    uint32_t m_clrBG = 0xFFFFFF;
+    uint32_t m_clrSelBg = 0x000000;
+    uint32_t m_clrSelFg = 0xFFFFFF;
+    uint32_t m_clrGutter = 0xE0E0E0;
+    uint32_t m_clrWS = 0xAAAAAA;
+    bool m_bViewWhite = false;
+};
+
+constexpr uint32_t kLoneCrColor = 0x00FFC8;
+
+struct CPaintRequest {
+    int nFirst = 0, nLast = -1; // window rows [first, last); -1 to the bottom
+    int nTopLine = 0;
+    int nVisibleRows = 0;
+    int nRightEdge = 0; // client width plus the scroll offset
+    int nSelLo = 0, nSelHi = 0;
+    int nTabSize = 4;
+};
+
+// Paints window rows of the text by walking the scanner from the first painted line; returns
+// the rows painted as [first, last) after clipping.
+struct CPaintedRows {
+    int nFirst = 0, nLast = 0;
+};
+CPaintedRows PaintTextRows(CTextStore& store, const std::vector<CTextBookmark>& bookmarks,
+                           const CViewMetrics& m, const CPaintColors& colors,
+                           const CPaintRequest& req, CRowCanvas& canvas);

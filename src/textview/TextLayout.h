@@ -1,0 +1,31 @@
+#pragma once
+
+#include "textview/ViewMetrics.h"
+
+class CTextStore;
+
+// Horizontal layout of one line: the widths of bytes as the painter draws them, walking the
+// scanner's runs so that every byte takes the width of its run's font.
+class CTextLayout {
+public:
+    CTextLayout(CTextStore& store, const CViewMetrics& metrics, int nTabSize)
+        : m_store(store), m_m(metrics), m_nTabSize(nTabSize) {}
+
+    int TabWidth() const;
+    // Width of a tab that starts at x.
+    int TabAdvance(int x) const;
+
+    // Left edge of the character at pos (the line-end x when pos is its line end).
+    int PosToX(int pos) const;
+    // Offset of the character under x on the line; snapX gets its left edge, or the line-end
+    // x beyond the text, or kTextLeft when x is at or left of the text edge.
+    int PointToPos(int line, int x, int& snapX) const;
+
+private:
+    // Walks the line from lineStart until fn(pos, x, width) returns true; returns the end x.
+    template <class Fn> int Walk(int lineStart, Fn fn) const;
+
+    CTextStore& m_store;
+    const CViewMetrics& m_m;
+    int m_nTabSize;
+};
