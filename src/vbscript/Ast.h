@@ -171,6 +171,7 @@ struct CVbProcedure {
     std::unordered_map<std::string, int> m_mapLocals;
     std::vector<bool> m_vConstSlot;
     bool m_bOptionExplicit = false;
+    const std::string* m_pCode = nullptr; // the text it was parsed from
     CVbBlock m_vBody;
 };
 
@@ -178,6 +179,7 @@ struct CVbProcedure {
 struct CVbProgram {
     std::vector<std::shared_ptr<CVbProcedure>> m_vProcedures;
     CVbBlock m_vTopLevel;
+    std::string m_strCode;
     // Names declared at top level (lower case), with whether each is a constant.
     std::vector<std::pair<std::string, bool>> m_vGlobalNames;
     bool m_bOptionExplicit = false;

@@ -59,11 +59,13 @@ void CVbInterpreter::Run(std::shared_ptr<CVbProgram> pProgram) {
         AddGlobal(strName, bConst);
     for (const auto& proc : pProgram->m_vProcedures) {
         proc->m_bOptionExplicit = pProgram->m_bOptionExplicit;
+        proc->m_pCode = &pProgram->m_strCode;
         m_mapProcs[proc->m_strLower] = proc;
     }
     ++m_nGeneration;
     CFrame top;
     top.m_bOptionExplicit = pProgram->m_bOptionExplicit;
+    top.m_pCode = &pProgram->m_strCode;
     CFrameScope scope(*this, top);
     CVbStackScope stack(m_guard);
     try {
@@ -328,6 +330,7 @@ CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CV
     CFrame f;
     f.m_pProc = &proc;
     f.m_bOptionExplicit = proc.m_bOptionExplicit;
+    f.m_pCode = proc.m_pCode;
     const size_t nSlots = static_cast<size_t>(proc.m_nSlots + proc.m_nImplicitSlots);
     f.m_vSlots.resize(nSlots);
     f.m_vRefs.resize(static_cast<size_t>(proc.m_nSlots));

@@ -47,6 +47,7 @@ private:
     };
     struct CFrame {
         const CVbProcedure* m_pProc = nullptr; // null at top level
+        const std::string* m_pCode = nullptr;
         std::vector<CVariant> m_vSlots;
         std::vector<CVariant*> m_vRefs; // ByRef parameters point at the caller's variables
         std::vector<char> m_vDefined;   // implicit locals created so far

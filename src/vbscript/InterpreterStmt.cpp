@@ -36,6 +36,7 @@ CVbInterpreter::EFlow CVbInterpreter::ExecStmt(const CVbStmt& s) {
         if (!e.m_nLine) {
             e.m_nLine = s.m_nLine;
             e.m_nColumn = s.m_nColumn;
+            e.m_pCode = m_pFrame->m_pCode;
         }
         if (e.m_bFatal || !m_pFrame->m_bResumeNext)
             throw;
@@ -133,6 +134,7 @@ CVbInterpreter::EFlow CVbInterpreter::ExecIf(const CVbIfStmt& s) {
             if (!e.m_nLine) {
                 e.m_nLine = pCond->m_nLine;
                 e.m_nColumn = pCond->m_nColumn;
+                e.m_pCode = m_pFrame->m_pCode;
             }
             m_pErr->Set(e);
             b = true;

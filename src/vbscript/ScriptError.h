@@ -82,4 +82,5 @@ public:
     bool m_bFatal = false; // not trapped by On Error Resume Next
     int m_nLine = 0;       // 1-based, 0 = not yet known
     int m_nColumn = 0;     // 0-based
+    const std::string* m_pCode = nullptr; // text the line belongs to, when not the code added last
 };

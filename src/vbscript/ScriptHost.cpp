@@ -70,6 +70,7 @@ bool CScriptHost::AddCode(const std::string& strCode) {
     }
     try {
         std::shared_ptr<CVbProgram> prog = CVbParser(m_nStackBudget).Parse(strCode);
+        prog->m_strCode = strCode;
         m_pInterp->Run(std::move(prog));
         return true;
     } catch (CScriptError& e) {
@@ -82,7 +83,7 @@ bool CScriptHost::AddCode(const std::string& strCode) {
                                                   : " VBScript runtime error");
         m_error.m_nLine = e.m_nLine;
         m_error.m_nColumn = e.m_nColumn;
-        m_error.m_strText = LineText(strCode, e.m_nLine);
+        m_error.m_strText = LineText(e.m_pCode ? *e.m_pCode : strCode, e.m_nLine);
     } catch (std::bad_alloc&) {
         Fail(7, VbErrorText(7));
     }

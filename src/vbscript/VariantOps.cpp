@@ -22,6 +22,14 @@ bool IsLowerHigh(unsigned char c) {
 
 [[noreturn]] void Fail(int n) { throw CScriptError(n); }
 
+// v itself, or for an object its default value kept in tmp: saves a copy on the common path.
+const CVariant& Deref(const CVariant& v, CVariant& tmp) {
+    if (!v.IsObject())
+        return v;
+    tmp = VbValueOf(v);
+    return tmp;
+}
+
 bool IsDigitOf(char c, int nBase) {
     if (nBase == 16)
         return std::isxdigit(static_cast<unsigned char>(c));
@@ -88,7 +96,8 @@ CVariant CheckedDouble(double d, bool bDate = false) {
 
 // Operand of arithmetic: objects resolved, strings converted to Double.
 CVariant Arith(const CVariant& v) {
-    CVariant r = VbValueOf(v);
+    CVariant tmp;
+    const CVariant& r = Deref(v, tmp);
     if (r.IsString())
         return CVariant::Double(VbToDouble(r));
     if (r.IsArray() || r.IsMissing())
@@ -152,7 +161,9 @@ CVariant Power(const CVariant& a0, const CVariant& b0) {
 }
 
 CVariant Concat(const CVariant& a0, const CVariant& b0) {
-    CVariant a = VbValueOf(a0), b = VbValueOf(b0);
+    CVariant ta, tb;
+    const CVariant& a = Deref(a0, ta);
+    const CVariant& b = Deref(b0, tb);
     if (a.IsNull() && b.IsNull())
         return CVariant::Null();
     std::string s = a.IsNull() ? std::string() : VbToStr(a);
@@ -210,7 +221,9 @@ CVariant Logical(EVbBinaryOp eOp, const CVariant& a0, const CVariant& b0) {
 }
 
 CVariant Comparison(EVbBinaryOp eOp, const CVariant& a0, const CVariant& b0) {
-    CVariant a = VbValueOf(a0), b = VbValueOf(b0);
+    CVariant ta, tb;
+    const CVariant& a = Deref(a0, ta);
+    const CVariant& b = Deref(b0, tb);
     if (a.IsNull() || b.IsNull())
         return CVariant::Null();
     int c = VbCompare(a, b);
@@ -380,7 +393,8 @@ std::string VbFormatDate(double dDate) {
 double VbRoundEven(double d) { return std::nearbyint(d); }
 
 double VbToDouble(const CVariant& v0) {
-    const CVariant v = VbValueOf(v0);
+    CVariant tmp;
+    const CVariant& v = Deref(v0, tmp);
     switch (v.Type()) {
     case CVariant::vtEmpty:
         return 0;
@@ -423,7 +437,8 @@ int32_t VbToInteger(const CVariant& v) {
 }
 
 bool VbToBool(const CVariant& v0) {
-    const CVariant v = VbValueOf(v0);
+    CVariant tmp;
+    const CVariant& v = Deref(v0, tmp);
     if (v.IsString()) {
         std::string s = VbLower(v.Str());
         if (s == "true")
@@ -437,7 +452,8 @@ bool VbToBool(const CVariant& v0) {
 }
 
 std::string VbToStr(const CVariant& v0) {
-    const CVariant v = VbValueOf(v0);
+    CVariant tmp;
+    const CVariant& v = Deref(v0, tmp);
     switch (v.Type()) {
     case CVariant::vtEmpty:
         return {};
@@ -531,7 +547,9 @@ int VbCompareStrings(const std::string& a, const std::string& b, bool bText) {
 }
 
 int VbCompare(const CVariant& a0, const CVariant& b0, bool bText) {
-    CVariant a = VbValueOf(a0), b = VbValueOf(b0);
+    CVariant ta, tb;
+    const CVariant& a = Deref(a0, ta);
+    const CVariant& b = Deref(b0, tb);
     if (a.IsArray() || b.IsArray() || a.IsMissing() || b.IsMissing())
         Fail(vbeTypeMismatch);
     bool bStrA = a.IsString(), bStrB = b.IsString();
@@ -551,7 +569,40 @@ int VbCompare(const CVariant& a0, const CVariant& b0, bool bText) {
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
+// Both operands Integer or Long: the loop counters and sums of most scripts.
+static bool IntegerFastPath(EVbBinaryOp eOp, const CVariant& a, const CVariant& b, CVariant& r) {
+    auto isInt = [](const CVariant& v) {
+        return v.Type() == CVariant::vtInteger || v.Type() == CVariant::vtLong;
+    };
+    if (!isInt(a) || !isInt(b))
+        return false;
+    int64_t x = a.IntValue(), y = b.IntValue();
+    int nRank = std::max(IntRank(a), IntRank(b));
+    switch (eOp) {
+    case opAdd: r = FitInt(x + y, nRank); return true;
+    case opSub: r = FitInt(x - y, nRank); return true;
+    case opMul: r = FitInt(x * y, nRank); return true;
+    case opEq: r = CVariant::Bool(x == y); return true;
+    case opNe: r = CVariant::Bool(x != y); return true;
+    case opLt: r = CVariant::Bool(x < y); return true;
+    case opGt: r = CVariant::Bool(x > y); return true;
+    case opLe: r = CVariant::Bool(x <= y); return true;
+    case opGe: r = CVariant::Bool(x >= y); return true;
+    case opMod:
+    case opIntDiv:
+        if (y == 0)
+            Fail(vbeDivByZero);
+        r = FitInt(eOp == opMod ? x % y : x / y, nRank);
+        return true;
+    default:
+        return false;
+    }
+}
+
 CVariant VbBinary(EVbBinaryOp eOp, const CVariant& a, const CVariant& b) {
+    CVariant r;
+    if (IntegerFastPath(eOp, a, b, r))
+        return r;
     switch (eOp) {
     case opAdd:
         if (a.IsString() && b.IsString())

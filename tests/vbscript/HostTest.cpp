@@ -1,1 +1,171 @@
+// The host operations: language, named objects, code added in pieces, errors, safety limits.
+
+#include "ScriptCases.h"
+
+#include "vbscript/DispatchTable.h"
+#include "vbscript/ScriptError.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+TEST(ScriptHostTest, OnlyVBScriptIsAccepted) {
+    CScriptHost host;
+    EXPECT_FALSE(host.AddCode("x = 1")) << "no language chosen yet";
+    EXPECT_FALSE(host.SetLanguage("JScript"));
+    EXPECT_EQ("", host.Language());
+    EXPECT_FALSE(host.AddCode("x = 1"));
+    EXPECT_TRUE(host.SetLanguage("vbscript"));
+    EXPECT_EQ("VBScript", host.Language());
+    EXPECT_TRUE(host.AddCode("x = 1"));
+}
+
+TEST(ScriptHostTest, ObjectNamesMustBeFree) {
+    CTestHost t;
+    auto other = std::make_shared<CDispatchTable>();
+    EXPECT_FALSE(t.m_host.AddObject("doc", other, false)) << "names ignore case";
+    EXPECT_FALSE(t.m_host.AddObject("", other, false));
+    EXPECT_FALSE(t.m_host.AddObject("Other", nullptr, false));
+    EXPECT_TRUE(t.m_host.AddObject("Other", other, false));
+}
+
+// The macro dialog adds the whole file once and then each procedure's name alone.
+TEST(ScriptHostTest, CodeIsAddedInPiecesAndANameCallsItsProcedure) {
+    CTestHost t;
+    ASSERT_TRUE(t.m_host.AddCode("\nDim count\nSub Hello()\n    'Says hello\n    count = count + 1\n"
+                                 "    WScript.Echo \"hello\", count, GetSize\nEnd Sub\n"
+                                 "WScript.Echo \"loaded\"\n"));
+    EXPECT_EQ(std::vector<std::string>{"loaded"}, t.m_vOutput);
+    ASSERT_TRUE(t.m_host.AddCode("Hello"));
+    ASSERT_TRUE(t.m_host.AddCode("Hello"));
+    EXPECT_EQ((std::vector<std::string>{"loaded", "hello 1 42", "hello 2 42"}), t.m_vOutput);
+}
+
+TEST(ScriptHostTest, CodeThatDoesNotCompileAddsNothing) {
+    CTestHost t;
+    EXPECT_FALSE(t.m_host.AddCode("Sub P()\nEnd Sub\nWScript.Echo 1\nx = )"));
+    EXPECT_TRUE(t.m_vOutput.empty());
+    EXPECT_FALSE(t.m_host.AddCode("P"));
+    EXPECT_EQ(vbeTypeMismatch, t.m_host.Error().m_nNumber);
+}
+
+TEST(ScriptHostTest, RuntimeErrorGivesTheLineOfTheProcedureItHappenedIn) {
+    CTestHost t;
+    ASSERT_TRUE(t.m_host.AddCode("\nSub Broken()\n    WScript.Echo 1\n    x = 1 / 0\nEnd Sub\n"));
+    ASSERT_FALSE(t.m_host.AddCode("Broken"));
+    const CScriptErrorInfo& e = t.m_host.Error();
+    EXPECT_EQ(11, e.m_nNumber);
+    EXPECT_EQ("Division by zero", e.m_strDescription);
+    EXPECT_EQ("    x = 1 / 0", e.m_strText);
+    EXPECT_EQ(4, e.m_nLine);
+    EXPECT_EQ(4, e.m_nColumn);
+    EXPECT_FALSE(e.m_bCompile);
+    EXPECT_TRUE(t.m_host.AddCode("WScript.Echo 2")) << "the host stays usable";
+    EXPECT_EQ(0, t.m_host.Error().m_nNumber) << "a success clears the last error";
+}
+
+TEST(ScriptHostTest, CompileErrorGivesLineTextAndColumn) {
+    CScriptHost host;
+    host.SetLanguage("VBScript");
+    ASSERT_FALSE(host.AddCode("x = 1\r\nIf x Then\r\n  y = (2 +\r\nEnd If"));
+    const CScriptErrorInfo& e = host.Error();
+    EXPECT_EQ(1023, e.m_nNumber);
+    EXPECT_EQ("Expected expression", e.m_strDescription);
+    EXPECT_EQ("Zandrel VBScript compilation error", e.m_strSource);
+    EXPECT_EQ("  y = (2 +", e.m_strText);
+    EXPECT_EQ(3, e.m_nLine);
+    EXPECT_EQ(10, e.m_nColumn);
+    EXPECT_TRUE(e.m_bCompile);
+}
+
+// An object member that sets the flag stands for the user pressing stop.
+TEST(ScriptHostTest, InterruptFlagEndsALoopThatTrapsErrors) {
+    CTestHost t;
+    std::atomic<bool> bStop{false};
+    t.m_host.SetInterruptFlag(&bStop);
+    auto stopper = std::make_shared<CDispatchTable>();
+    int nCalls = 0;
+    stopper->AddMethod("Tick", [&](const std::vector<CVariant>&) {
+        if (++nCalls == 100)
+            bStop = true;
+        return CVariant();
+    });
+    t.m_host.AddObject("Stopper", stopper, false);
+    ASSERT_FALSE(t.m_host.AddCode("On Error Resume Next\nDo\n    Stopper.Tick\nLoop\n"));
+    EXPECT_EQ(vbeInterrupted, t.m_host.Error().m_nNumber);
+    EXPECT_EQ(100, nCalls);
+}
+
+TEST(ScriptHostTest, InterruptFromAnotherThreadStopsAnEmptyLoop) {
+    CTestHost t;
+    std::atomic<bool> bStop{false};
+    t.m_host.SetInterruptFlag(&bStop);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        bStop = true;
+    });
+    bool bOk = t.m_host.AddCode("For i = 1 To 2000000000 : Next\nDo : Loop");
+    stopper.join();
+    EXPECT_FALSE(bOk);
+    EXPECT_EQ(vbeInterrupted, t.m_host.Error().m_nNumber);
+}
+
+TEST(ScriptHostTest, RecursionStopsAtTheStackBudget) {
+    const char* pszCode = "Function Depth(n)\n    If n = 0 Then Depth = 0 Else Depth = 1 + Depth(n - 1)\n"
+                          "End Function\nWScript.Echo Depth(200)";
+    CTestHost roomy;
+    EXPECT_TRUE(roomy.m_host.AddCode(pszCode));
+    EXPECT_EQ(std::vector<std::string>{"200"}, roomy.m_vOutput);
+    CTestHost tight;
+    tight.m_host.SetStackBudget(32 * 1024);
+    EXPECT_FALSE(tight.m_host.AddCode(pszCode));
+    EXPECT_EQ(vbeOutOfStack, tight.m_host.Error().m_nNumber);
+    EXPECT_EQ("Out of stack space", tight.m_host.Error().m_strDescription);
+}
+
+TEST(ScriptHostTest, PathologicalNestingEndsWithOutOfStackSpace) {
+    const int n = 100000;
+    const std::string vCases[] = {
+        "x = " + std::string(n, '(') + "1" + std::string(n, ')'),
+        "x = " + std::string(n, '-') + "1",
+        [&] {
+            std::string s = "x = ";
+            for (int i = 0; i < n; ++i)
+                s += "Not ";
+            return s + "1";
+        }(),
+        [&] {
+            std::string s;
+            for (int i = 0; i < n; ++i)
+                s += "If 1 Then\n";
+            return s;
+        }(),
+        [&] {
+            std::string s = "x = f";
+            for (int i = 0; i < n; ++i)
+                s += "(f";
+            return s;
+        }(),
+    };
+    for (const std::string& strCode : vCases) {
+        CScriptHost host;
+        host.SetLanguage("VBScript");
+        EXPECT_FALSE(host.AddCode(strCode)) << strCode.substr(0, 20);
+        EXPECT_EQ(vbeOutOfStack, host.Error().m_nNumber) << strCode.substr(0, 20);
+        EXPECT_TRUE(host.Error().m_bCompile);
+    }
+}
+
+TEST(ScriptHostTest, GlobalsAndProceduresLiveAcrossPieces) {
+    CTestHost t;
+    ASSERT_TRUE(t.m_host.AddCode("Dim n\nn = 1\nFunction Twice(v)\n    Twice = v * 2\nEnd Function"));
+    ASSERT_TRUE(t.m_host.AddCode("n = Twice(n + 1)\nWScript.Echo n"));
+    ASSERT_TRUE(t.m_host.AddCode("Function Twice(v)\n    Twice = v * 3\nEnd Function\nWScript.Echo Twice(n)"));
+    EXPECT_EQ((std::vector<std::string>{"4", "12"}), t.m_vOutput) << "a later piece redefines";
+}
+
+} // namespace
