@@ -44,29 +44,62 @@ TEST_P(ScriptCaseTest, Engine) {
     }
 }
 
+struct CRun {
+    int m_nExit = -1;
+    std::vector<std::string> m_vOut, m_vErr;
+    std::string m_strScript;
+};
+
+// Runs the built vbsrun on the script with an empty standard input.
+CRun RunVbsrun(const std::string& strScript) {
+    CRun r;
+    const char* pszDir = std::getenv("ZANDREL_PROGRAM_DIR");
+    if (!pszDir)
+        return r;
+    auto tmp = std::filesystem::temp_directory_path() /
+               ("vbscript_case_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(tmp);
+    r.m_strScript = (tmp / "case.vbs").string();
+    std::ofstream(r.m_strScript, std::ios::binary) << strScript;
+    std::string cmd = std::string(pszDir) + "/vbsrun '" + r.m_strScript + "' >'" +
+                      (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "' </dev/null";
+    int nStatus = std::system(cmd.c_str());
+    if (WIFEXITED(nStatus))
+        r.m_nExit = WEXITSTATUS(nStatus);
+    r.m_vOut = SplitLines(ReadAll(tmp / "out"));
+    r.m_vErr = SplitLines(ReadAll(tmp / "err"));
+    std::filesystem::remove_all(tmp);
+    return r;
+}
+
 TEST_P(ScriptCaseTest, Vbsrun) {
     const CScriptCase& c = GetParam();
     if (c.m_bEngineOnly)
         GTEST_SKIP() << "needs the test host";
+    CRun r = RunVbsrun(c.m_strScript);
+    EXPECT_EQ(c.m_bError ? 1 : 0, r.m_nExit);
+    EXPECT_EQ(c.m_vOutput, r.m_vOut);
+    if (c.m_bError)
+        EXPECT_EQ(std::vector<std::string>{r.m_strScript + c.m_strErrorTail}, r.m_vErr);
+    else
+        EXPECT_TRUE(r.m_vErr.empty());
+}
+
+TEST(VbsrunTest, MsgBoxPrintsItsPromptAndInputBoxReadsStandardInput) {
+    CRun r = RunVbsrun("MsgBox \"first\"\nx = MsgBox(\"second\" & 2, vbYesNo, \"T\")\n"
+                       "WScript.Echo x = vbOK, IsEmpty(InputBox(\"name?\"))\nWScript.Echo\n");
+    EXPECT_EQ(0, r.m_nExit);
+    EXPECT_EQ((std::vector<std::string>{"first", "second2", "name?", "True True", ""}),
+              r.m_vOut);
+}
+
+TEST(VbsrunTest, MissingFileIsReported) {
     const char* pszDir = std::getenv("ZANDREL_PROGRAM_DIR");
     ASSERT_NE(nullptr, pszDir);
-    auto tmp = std::filesystem::temp_directory_path() /
-               ("vbscript_case_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(tmp);
-    auto script = tmp / "case.vbs";
-    std::ofstream(script, std::ios::binary) << c.m_strScript;
-    std::string cmd = std::string(pszDir) + "/vbsrun '" + script.string() + "' >'" +
-                      (tmp / "out").string() + "' 2>'" + (tmp / "err").string() + "' </dev/null";
+    std::string cmd = std::string(pszDir) + "/vbsrun /nonexistent/x.vbs 2>/dev/null";
     int nStatus = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(nStatus));
-    EXPECT_EQ(c.m_bError ? 1 : 0, WEXITSTATUS(nStatus));
-    EXPECT_EQ(c.m_vOutput, SplitLines(ReadAll(tmp / "out")));
-    std::vector<std::string> vErr = SplitLines(ReadAll(tmp / "err"));
-    if (c.m_bError)
-        EXPECT_EQ(std::vector<std::string>{script.string() + c.m_strErrorTail}, vErr);
-    else
-        EXPECT_TRUE(vErr.empty());
-    std::filesystem::remove_all(tmp);
+    EXPECT_EQ(2, WEXITSTATUS(nStatus));
 }
 
 std::string CaseName(const testing::TestParamInfo<CScriptCase>& info) {
