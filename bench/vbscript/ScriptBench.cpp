@@ -47,8 +47,9 @@ BENCHMARK(BM_MillionIterationLoop)->Unit(benchmark::kMillisecond);
 void BM_ParseMacroFile(benchmark::State& state) {
     std::string strCode;
     for (int i = 0; i < 2000; ++i)
-        strCode += "Sub Macro" + std::to_string(i) + "()\n    'Does a thing\n    x = Len(\"abc\") * " +
-                   std::to_string(i) + "\n    If x > 3 Then y = x Mod 7 Else y = 0\nEnd Sub\n";
+        strCode += "Sub Macro" + std::to_string(i) +
+                   "()\n    'Does a thing\n    x = Len(\"abc\") * " + std::to_string(i) +
+                   "\n    If x > 3 Then y = x Mod 7 Else y = 0\nEnd Sub\n";
     for (auto _ : state) {
         CScriptHost host;
         host.SetLanguage("VBScript");

@@ -27,7 +27,7 @@ struct CVbLiteralExpr : CVbExpr {
 
 struct CVbNameExpr : CVbExpr {
     CVbNameExpr() : CVbExpr(ekName) {}
-    std::string m_strName;  // as written
+    std::string m_strName; // as written
     std::string m_strLower;
     int m_nLocal = -1;      // declared slot of the procedure frame
     int m_nImplicit = -1;   // slot kept for an undeclared local of the procedure
@@ -48,8 +48,8 @@ struct CVbMemberExpr : CVbExpr {
 
 struct CVbCallExpr : CVbExpr {
     CVbCallExpr() : CVbExpr(ekCall) {}
-    CVbExprPtr m_pTarget;              // a name or a member
-    std::vector<CVbExprPtr> m_vArgs;   // null entries are arguments left out
+    CVbExprPtr m_pTarget;            // a name or a member
+    std::vector<CVbExprPtr> m_vArgs; // null entries are arguments left out
 };
 
 struct CVbUnaryExpr : CVbExpr {
@@ -64,8 +64,20 @@ struct CVbBinaryExpr : CVbExpr {
 };
 
 enum EVbStmtKind {
-    skAssign, skCall, skDim, skReDim, skConst, skIf, skSelect, skFor, skForEach, skDo,
-    skExit, skWith, skOnError, skErase,
+    skAssign,
+    skCall,
+    skDim,
+    skReDim,
+    skConst,
+    skIf,
+    skSelect,
+    skFor,
+    skForEach,
+    skDo,
+    skExit,
+    skWith,
+    skOnError,
+    skErase,
 };
 
 struct CVbStmt {

@@ -13,10 +13,16 @@ namespace {
 
 using Args = std::vector<CVariant>;
 
-[[noreturn]] void Fail(int n) { throw CScriptError(n); }
+[[noreturn]] void Fail(int n) {
+    throw CScriptError(n);
+}
 
-const CVariant& Arg(const Args& a, size_t i) { return ArgOrMissing(a, i); }
-bool Given(const Args& a, size_t i) { return !Arg(a, i).IsMissing(); }
+const CVariant& Arg(const Args& a, size_t i) {
+    return ArgOrMissing(a, i);
+}
+bool Given(const Args& a, size_t i) {
+    return !Arg(a, i).IsMissing();
+}
 bool AnyNull(const Args& a, size_t n) {
     for (size_t i = 0; i < n && i < a.size(); ++i)
         if (a[i].IsNull())
@@ -32,7 +38,9 @@ bool TextCompare(const Args& a, size_t i) {
         Fail(vbeInvalidCall);
     return n == 1;
 }
-CVariant Str(std::string s) { return CVariant::String(std::move(s)); }
+CVariant Str(std::string s) {
+    return CVariant::String(std::move(s));
+}
 
 // 1-based position of what in s at or after 1-based start, 0 when absent.
 size_t Find(const std::string& s, const std::string& what, size_t nStart, bool bText) {
@@ -40,9 +48,7 @@ size_t Find(const std::string& s, const std::string& what, size_t nStart, bool b
         return nStart <= s.size() + 1 ? nStart : 0;
     if (nStart > s.size())
         return 0;
-    auto eq = [bText](char x, char y) {
-        return bText ? VbLowerChar(x) == VbLowerChar(y) : x == y;
-    };
+    auto eq = [bText](char x, char y) { return bText ? VbLowerChar(x) == VbLowerChar(y) : x == y; };
     auto it = std::search(s.begin() + static_cast<ptrdiff_t>(nStart - 1), s.end(), what.begin(),
                           what.end(), eq);
     return it == s.end() ? 0 : static_cast<size_t>(it - s.begin()) + 1;
@@ -305,12 +311,24 @@ CVariant FnAscW(CVbRuntime& rt, const Args& a) {
     return FnAsc(rt, a);
 }
 
-CVariant FnCStr(CVbRuntime&, const Args& a) { return Str(VbToStr(a[0])); }
-CVariant FnCInt(CVbRuntime&, const Args& a) { return CVariant::Integer(VbToInteger(a[0])); }
-CVariant FnCLng(CVbRuntime&, const Args& a) { return CVariant::Long(VbToLong(a[0])); }
-CVariant FnCDbl(CVbRuntime&, const Args& a) { return CVariant::Double(VbToDouble(a[0])); }
-CVariant FnCBool(CVbRuntime&, const Args& a) { return CVariant::Bool(VbToBool(a[0])); }
-CVariant FnCDate(CVbRuntime&, const Args& a) { return CVariant::Date(VbToDate(a[0])); }
+CVariant FnCStr(CVbRuntime&, const Args& a) {
+    return Str(VbToStr(a[0]));
+}
+CVariant FnCInt(CVbRuntime&, const Args& a) {
+    return CVariant::Integer(VbToInteger(a[0]));
+}
+CVariant FnCLng(CVbRuntime&, const Args& a) {
+    return CVariant::Long(VbToLong(a[0]));
+}
+CVariant FnCDbl(CVbRuntime&, const Args& a) {
+    return CVariant::Double(VbToDouble(a[0]));
+}
+CVariant FnCBool(CVbRuntime&, const Args& a) {
+    return CVariant::Bool(VbToBool(a[0]));
+}
+CVariant FnCDate(CVbRuntime&, const Args& a) {
+    return CVariant::Date(VbToDate(a[0]));
+}
 CVariant FnCByte(CVbRuntime&, const Args& a) {
     int32_t n = VbToLong(a[0]);
     if (n < 0 || n > 255)
@@ -431,10 +449,18 @@ CVariant FnIsNumeric(CVbRuntime&, const Args& a) {
     return CVariant::Bool(v.IsEmpty() || (v.IsNumber() && v.Type() != CVariant::vtDate));
 }
 
-CVariant FnIsEmpty(CVbRuntime&, const Args& a) { return CVariant::Bool(a[0].IsEmpty()); }
-CVariant FnIsNull(CVbRuntime&, const Args& a) { return CVariant::Bool(a[0].IsNull()); }
-CVariant FnIsArray(CVbRuntime&, const Args& a) { return CVariant::Bool(a[0].IsArray()); }
-CVariant FnIsObject(CVbRuntime&, const Args& a) { return CVariant::Bool(a[0].IsObject()); }
+CVariant FnIsEmpty(CVbRuntime&, const Args& a) {
+    return CVariant::Bool(a[0].IsEmpty());
+}
+CVariant FnIsNull(CVbRuntime&, const Args& a) {
+    return CVariant::Bool(a[0].IsNull());
+}
+CVariant FnIsArray(CVbRuntime&, const Args& a) {
+    return CVariant::Bool(a[0].IsArray());
+}
+CVariant FnIsObject(CVbRuntime&, const Args& a) {
+    return CVariant::Bool(a[0].IsObject());
+}
 CVariant FnIsDate(CVbRuntime&, const Args& a) {
     if (a[0].Type() == CVariant::vtDate)
         return CVariant::Bool(true);
@@ -468,23 +494,37 @@ CVariant FnArray(CVbRuntime&, const Args& a) {
 CVariant FnTypeName(CVbRuntime&, const Args& a) {
     const CVariant& v = a[0];
     switch (v.Type()) {
-    case CVariant::vtEmpty: return Str("Empty");
-    case CVariant::vtNull: return Str("Null");
-    case CVariant::vtInteger: return Str("Integer");
-    case CVariant::vtLong: return Str("Long");
-    case CVariant::vtDouble: return Str("Double");
-    case CVariant::vtDate: return Str("Date");
-    case CVariant::vtString: return Str("String");
-    case CVariant::vtObject: return Str(v.Obj() ? v.Obj()->TypeName() : "Nothing");
-    case CVariant::vtError: return Str("Error");
-    case CVariant::vtBoolean: return Str("Boolean");
-    case CVariant::vtByte: return Str("Byte");
-    case CVariant::vtArray: return Str("Variant()");
+    case CVariant::vtEmpty:
+        return Str("Empty");
+    case CVariant::vtNull:
+        return Str("Null");
+    case CVariant::vtInteger:
+        return Str("Integer");
+    case CVariant::vtLong:
+        return Str("Long");
+    case CVariant::vtDouble:
+        return Str("Double");
+    case CVariant::vtDate:
+        return Str("Date");
+    case CVariant::vtString:
+        return Str("String");
+    case CVariant::vtObject:
+        return Str(v.Obj() ? v.Obj()->TypeName() : "Nothing");
+    case CVariant::vtError:
+        return Str("Error");
+    case CVariant::vtBoolean:
+        return Str("Boolean");
+    case CVariant::vtByte:
+        return Str("Byte");
+    case CVariant::vtArray:
+        return Str("Variant()");
     }
     return Str("Unknown");
 }
 
-CVariant FnVarType(CVbRuntime&, const Args& a) { return CVariant::Integer(a[0].Type()); }
+CVariant FnVarType(CVbRuntime&, const Args& a) {
+    return CVariant::Integer(a[0].Type());
+}
 
 double Clock(CVbRuntime& rt) {
     if (!rt.m_fnClock)
@@ -492,8 +532,12 @@ double Clock(CVbRuntime& rt) {
     return rt.m_fnClock();
 }
 
-CVariant FnNow(CVbRuntime& rt, const Args&) { return CVariant::Date(Clock(rt)); }
-CVariant FnDate(CVbRuntime& rt, const Args&) { return CVariant::Date(std::floor(Clock(rt))); }
+CVariant FnNow(CVbRuntime& rt, const Args&) {
+    return CVariant::Date(Clock(rt));
+}
+CVariant FnDate(CVbRuntime& rt, const Args&) {
+    return CVariant::Date(std::floor(Clock(rt)));
+}
 CVariant FnTime(CVbRuntime& rt, const Args&) {
     double d = Clock(rt);
     return CVariant::Date(d - std::floor(d));
@@ -615,28 +659,51 @@ const CVbBuiltin* VbFindBuiltin(const std::string& strLower) {
 
 const CVariant* VbFindConstant(const std::string& strLower) {
     static const std::unordered_map<std::string, CVariant> s_map = {
-        {"vbcrlf", Str("\r\n")}, {"vbcr", Str("\r")}, {"vblf", Str("\n")},
-        {"vbtab", Str("\t")}, {"vbnewline", Str("\r\n")}, {"vbnullstring", Str("")},
-        {"vbnullchar", Str(std::string(1, '\0'))}, {"vbformfeed", Str("\f")},
+        {"vbcrlf", Str("\r\n")},
+        {"vbcr", Str("\r")},
+        {"vblf", Str("\n")},
+        {"vbtab", Str("\t")},
+        {"vbnewline", Str("\r\n")},
+        {"vbnullstring", Str("")},
+        {"vbnullchar", Str(std::string(1, '\0'))},
+        {"vbformfeed", Str("\f")},
         {"vbverticaltab", Str("\v")},
-        {"vbokonly", CVariant::Integer(0)}, {"vbokcancel", CVariant::Integer(1)},
-        {"vbabortretryignore", CVariant::Integer(2)}, {"vbyesnocancel", CVariant::Integer(3)},
-        {"vbyesno", CVariant::Integer(4)}, {"vbretrycancel", CVariant::Integer(5)},
-        {"vbcritical", CVariant::Integer(16)}, {"vbquestion", CVariant::Integer(32)},
-        {"vbexclamation", CVariant::Integer(48)}, {"vbinformation", CVariant::Integer(64)},
-        {"vbok", CVariant::Integer(1)}, {"vbcancel", CVariant::Integer(2)},
-        {"vbabort", CVariant::Integer(3)}, {"vbretry", CVariant::Integer(4)},
-        {"vbignore", CVariant::Integer(5)}, {"vbyes", CVariant::Integer(6)},
-        {"vbno", CVariant::Integer(7)}, {"vbtrue", CVariant::Integer(-1)},
-        {"vbfalse", CVariant::Integer(0)}, {"vbusedefault", CVariant::Integer(-2)},
-        {"vbbinarycompare", CVariant::Integer(0)}, {"vbtextcompare", CVariant::Integer(1)},
-        {"vbempty", CVariant::Integer(0)}, {"vbnull", CVariant::Integer(1)},
-        {"vbinteger", CVariant::Integer(2)}, {"vblong", CVariant::Integer(3)},
-        {"vbsingle", CVariant::Integer(4)}, {"vbdouble", CVariant::Integer(5)},
-        {"vbcurrency", CVariant::Integer(6)}, {"vbdate", CVariant::Integer(7)},
-        {"vbstring", CVariant::Integer(8)}, {"vbobject", CVariant::Integer(9)},
-        {"vberror", CVariant::Integer(10)}, {"vbboolean", CVariant::Integer(11)},
-        {"vbvariant", CVariant::Integer(12)}, {"vbbyte", CVariant::Integer(17)},
+        {"vbokonly", CVariant::Integer(0)},
+        {"vbokcancel", CVariant::Integer(1)},
+        {"vbabortretryignore", CVariant::Integer(2)},
+        {"vbyesnocancel", CVariant::Integer(3)},
+        {"vbyesno", CVariant::Integer(4)},
+        {"vbretrycancel", CVariant::Integer(5)},
+        {"vbcritical", CVariant::Integer(16)},
+        {"vbquestion", CVariant::Integer(32)},
+        {"vbexclamation", CVariant::Integer(48)},
+        {"vbinformation", CVariant::Integer(64)},
+        {"vbok", CVariant::Integer(1)},
+        {"vbcancel", CVariant::Integer(2)},
+        {"vbabort", CVariant::Integer(3)},
+        {"vbretry", CVariant::Integer(4)},
+        {"vbignore", CVariant::Integer(5)},
+        {"vbyes", CVariant::Integer(6)},
+        {"vbno", CVariant::Integer(7)},
+        {"vbtrue", CVariant::Integer(-1)},
+        {"vbfalse", CVariant::Integer(0)},
+        {"vbusedefault", CVariant::Integer(-2)},
+        {"vbbinarycompare", CVariant::Integer(0)},
+        {"vbtextcompare", CVariant::Integer(1)},
+        {"vbempty", CVariant::Integer(0)},
+        {"vbnull", CVariant::Integer(1)},
+        {"vbinteger", CVariant::Integer(2)},
+        {"vblong", CVariant::Integer(3)},
+        {"vbsingle", CVariant::Integer(4)},
+        {"vbdouble", CVariant::Integer(5)},
+        {"vbcurrency", CVariant::Integer(6)},
+        {"vbdate", CVariant::Integer(7)},
+        {"vbstring", CVariant::Integer(8)},
+        {"vbobject", CVariant::Integer(9)},
+        {"vberror", CVariant::Integer(10)},
+        {"vbboolean", CVariant::Integer(11)},
+        {"vbvariant", CVariant::Integer(12)},
+        {"vbbyte", CVariant::Integer(17)},
         {"vbarray", CVariant::Integer(8192)},
         {"vbobjecterror", CVariant::Long(-2147221504)},
     };

@@ -15,9 +15,8 @@ struct CVbRuntime {
     std::function<int(const std::string& strPrompt, int nButtons, const std::string& strTitle)>
         m_fnMsgBox;
     // Text typed into an input box; nullopt when cancelled; absent: cancelled.
-    std::function<std::optional<std::string>(const std::string& strPrompt,
-                                             const std::string& strTitle,
-                                             const std::string& strDefault)>
+    std::function<std::optional<std::string>(
+        const std::string& strPrompt, const std::string& strTitle, const std::string& strDefault)>
         m_fnInputBox;
     // Local time as a date serial; absent: Now, Date, Time and Timer raise error 5.
     std::function<double()> m_fnClock;

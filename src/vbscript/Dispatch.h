@@ -28,7 +28,8 @@ public:
 
     // The empty name stands for the default member.
     virtual EMemberKind MemberKind(const std::string& strName) const = 0;
-    virtual CVariant GetProperty(const std::string& strName, const std::vector<CVariant>& vArgs) = 0;
+    virtual CVariant GetProperty(const std::string& strName,
+                                 const std::vector<CVariant>& vArgs) = 0;
     virtual void SetProperty(const std::string& strName, const std::vector<CVariant>& vArgs,
                              const CVariant& vValue) = 0;
     virtual CVariant CallMethod(const std::string& strName, const std::vector<CVariant>& vArgs) = 0;

@@ -288,9 +288,9 @@ std::shared_ptr<IDispatchObject> CVbInterpreter::ObjectOf(const CVbExpr* pExpr) 
     else
         throw CScriptError(vbeObjectRequired);
     if (!v.IsObject()) {
-        const std::string strName =
-            pExpr && pExpr->m_eKind == ekName ? static_cast<const CVbNameExpr*>(pExpr)->m_strName
-                                              : std::string();
+        const std::string strName = pExpr && pExpr->m_eKind == ekName
+                                        ? static_cast<const CVbNameExpr*>(pExpr)->m_strName
+                                        : std::string();
         throw strName.empty() ? CScriptError(vbeObjectRequired)
                               : CScriptError::Named(vbeObjectRequired, strName);
     }
@@ -343,8 +343,7 @@ CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CV
             throw CScriptError::Named(vbeWrongArgs, proc.m_strName);
         if (!proc.m_vParams[i].m_bByVal && pArg->m_eKind == ekName) {
             const auto& n = static_cast<const CVbNameExpr&>(*pArg);
-            if (!(n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) &&
-                !n.m_bResult) {
+            if (!(n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) && !n.m_bResult) {
                 if (CVariant* p = VariableRef(n, true, false)) {
                     if (!(Resolve(n) == rsGlobal && !LocalRef(n) &&
                           m_dqGlobals[n.m_nCacheIndex].m_bConst)) {

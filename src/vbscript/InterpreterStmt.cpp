@@ -159,8 +159,8 @@ CVbInterpreter::EFlow CVbInterpreter::ExecSelect(const CVbSelectStmt& s) {
                 bMatch = holds(VbBinary(opEq, v, first));
                 break;
             case CVbSelectStmt::CTest::tkRange:
-                bMatch = holds(VbBinary(opGe, v, first)) &&
-                         holds(VbBinary(opLe, v, Eval(*t.m_pLast)));
+                bMatch =
+                    holds(VbBinary(opGe, v, first)) && holds(VbBinary(opLe, v, Eval(*t.m_pLast)));
                 break;
             case CVbSelectStmt::CTest::tkIs:
                 bMatch = holds(VbBinary(t.m_eOp, v, first));

@@ -11,27 +11,47 @@ namespace {
 
 EVbKeyword KeywordOf(const std::string& strLower) {
     static const std::unordered_map<std::string, EVbKeyword> s_map = {
-        {"and", kwAnd}, {"byref", kwByRef}, {"byval", kwByVal}, {"call", kwCall},
-        {"case", kwCase}, {"class", kwClass}, {"const", kwConst}, {"dim", kwDim},
-        {"do", kwDo}, {"each", kwEach}, {"else", kwElse}, {"elseif", kwElseIf},
-        {"empty", kwEmpty}, {"end", kwEnd}, {"eqv", kwEqv}, {"erase", kwErase},
-        {"exit", kwExit}, {"false", kwFalse}, {"for", kwFor}, {"function", kwFunction},
-        {"get", kwGet}, {"goto", kwGoTo}, {"if", kwIf}, {"imp", kwImp}, {"in", kwIn},
-        {"is", kwIs}, {"let", kwLet}, {"loop", kwLoop}, {"me", kwMe}, {"mod", kwMod},
-        {"new", kwNew}, {"next", kwNext}, {"not", kwNot}, {"nothing", kwNothing},
-        {"null", kwNull}, {"on", kwOn}, {"option", kwOption}, {"or", kwOr},
-        {"private", kwPrivate}, {"property", kwProperty}, {"public", kwPublic},
-        {"redim", kwReDim}, {"select", kwSelect}, {"set", kwSet}, {"sub", kwSub},
-        {"then", kwThen}, {"to", kwTo}, {"true", kwTrue}, {"until", kwUntil},
-        {"wend", kwWend}, {"while", kwWhile}, {"with", kwWith}, {"xor", kwXor},
+        {"and", kwAnd},         {"byref", kwByRef},
+        {"byval", kwByVal},     {"call", kwCall},
+        {"case", kwCase},       {"class", kwClass},
+        {"const", kwConst},     {"dim", kwDim},
+        {"do", kwDo},           {"each", kwEach},
+        {"else", kwElse},       {"elseif", kwElseIf},
+        {"empty", kwEmpty},     {"end", kwEnd},
+        {"eqv", kwEqv},         {"erase", kwErase},
+        {"exit", kwExit},       {"false", kwFalse},
+        {"for", kwFor},         {"function", kwFunction},
+        {"get", kwGet},         {"goto", kwGoTo},
+        {"if", kwIf},           {"imp", kwImp},
+        {"in", kwIn},           {"is", kwIs},
+        {"let", kwLet},         {"loop", kwLoop},
+        {"me", kwMe},           {"mod", kwMod},
+        {"new", kwNew},         {"next", kwNext},
+        {"not", kwNot},         {"nothing", kwNothing},
+        {"null", kwNull},       {"on", kwOn},
+        {"option", kwOption},   {"or", kwOr},
+        {"private", kwPrivate}, {"property", kwProperty},
+        {"public", kwPublic},   {"redim", kwReDim},
+        {"select", kwSelect},   {"set", kwSet},
+        {"sub", kwSub},         {"then", kwThen},
+        {"to", kwTo},           {"true", kwTrue},
+        {"until", kwUntil},     {"wend", kwWend},
+        {"while", kwWhile},     {"with", kwWith},
+        {"xor", kwXor},
     };
     auto it = s_map.find(strLower);
     return it == s_map.end() ? kwNone : it->second;
 }
 
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)); }
-bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c));
+}
+bool IsIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 class CLexer {
 public:
@@ -60,7 +80,8 @@ private:
         t.m_eKind = e;
         t.m_nLine = m_nLine;
         t.m_nColumn = static_cast<int>(m_nStart - m_nLineStart);
-        t.m_bSpaceBefore = m_nStart > 0 && (m_str[m_nStart - 1] == ' ' || m_str[m_nStart - 1] == '\t');
+        t.m_bSpaceBefore =
+            m_nStart > 0 && (m_str[m_nStart - 1] == ' ' || m_str[m_nStart - 1] == '\t');
         return t;
     }
 
@@ -190,7 +211,8 @@ private:
                 ++j;
         }
         if ((At(j) == 'e' || At(j) == 'E') &&
-            (IsDigit(At(j + 1)) || ((At(j + 1) == '+' || At(j + 1) == '-') && IsDigit(At(j + 2))))) {
+            (IsDigit(At(j + 1)) ||
+             ((At(j + 1) == '+' || At(j + 1) == '-') && IsDigit(At(j + 2))))) {
             bReal = true;
             j += 2;
             while (IsDigit(At(j)))
@@ -223,9 +245,8 @@ private:
         bool bLong = At(j) == '&';
         if (bLong)
             ++j;
-        t.m_vValue = bLong || d < -32768 || d > 32767
-                         ? CVariant::Long(static_cast<int32_t>(d))
-                         : CVariant::Integer(static_cast<int32_t>(d));
+        t.m_vValue = bLong || d < -32768 || d > 32767 ? CVariant::Long(static_cast<int32_t>(d))
+                                                      : CVariant::Integer(static_cast<int32_t>(d));
         m_i = j;
         m_vTokens.push_back(std::move(t));
     }
@@ -260,4 +281,6 @@ private:
 
 } // namespace
 
-std::vector<CVbToken> VbTokenize(const std::string& strCode) { return CLexer(strCode).Run(); }
+std::vector<CVbToken> VbTokenize(const std::string& strCode) {
+    return CLexer(strCode).Run();
+}

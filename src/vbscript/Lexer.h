@@ -7,11 +7,60 @@
 #include <vector>
 
 enum EVbKeyword {
-    kwNone, kwAnd, kwByRef, kwByVal, kwCall, kwCase, kwClass, kwConst, kwDim, kwDo, kwEach,
-    kwElse, kwElseIf, kwEmpty, kwEnd, kwEqv, kwErase, kwExit, kwFalse, kwFor, kwFunction,
-    kwGet, kwGoTo, kwIf, kwImp, kwIn, kwIs, kwLet, kwLoop, kwMe, kwMod, kwNew, kwNext, kwNot,
-    kwNothing, kwNull, kwOn, kwOption, kwOr, kwPrivate, kwProperty, kwPublic, kwReDim,
-    kwSelect, kwSet, kwSub, kwThen, kwTo, kwTrue, kwUntil, kwWend, kwWhile, kwWith, kwXor,
+    kwNone,
+    kwAnd,
+    kwByRef,
+    kwByVal,
+    kwCall,
+    kwCase,
+    kwClass,
+    kwConst,
+    kwDim,
+    kwDo,
+    kwEach,
+    kwElse,
+    kwElseIf,
+    kwEmpty,
+    kwEnd,
+    kwEqv,
+    kwErase,
+    kwExit,
+    kwFalse,
+    kwFor,
+    kwFunction,
+    kwGet,
+    kwGoTo,
+    kwIf,
+    kwImp,
+    kwIn,
+    kwIs,
+    kwLet,
+    kwLoop,
+    kwMe,
+    kwMod,
+    kwNew,
+    kwNext,
+    kwNot,
+    kwNothing,
+    kwNull,
+    kwOn,
+    kwOption,
+    kwOr,
+    kwPrivate,
+    kwProperty,
+    kwPublic,
+    kwReDim,
+    kwSelect,
+    kwSet,
+    kwSub,
+    kwThen,
+    kwTo,
+    kwTrue,
+    kwUntil,
+    kwWend,
+    kwWhile,
+    kwWith,
+    kwXor,
 };
 
 struct CVbToken {
@@ -28,9 +77,7 @@ struct CVbToken {
 
     bool IsOp(const char* psz) const { return m_eKind == tkOp && m_strText == psz; }
     bool Is(EVbKeyword e) const { return m_eKind == tkIdent && m_eKeyword == e; }
-    bool IsWord(const char* pszLower) const {
-        return m_eKind == tkIdent && m_strLower == pszLower;
-    }
+    bool IsWord(const char* pszLower) const { return m_eKind == tkIdent && m_strLower == pszLower; }
     bool IsEndOfStatement() const {
         return m_eKind == tkNewline || m_eKind == tkColon || m_eKind == tkEnd;
     }

@@ -19,12 +19,12 @@ int LevelOf(const CVbToken& t, EVbBinaryOp& eOp) {
         EVbBinaryOp m_eOp;
     };
     static const CEntry s_ops[] = {
-        {0, nullptr, kwImp, opImp},   {1, nullptr, kwEqv, opEqv},  {2, nullptr, kwXor, opXor},
-        {3, nullptr, kwOr, opOr},     {4, nullptr, kwAnd, opAnd},  {6, "=", kwNone, opEq},
-        {6, "<>", kwNone, opNe},      {6, "<", kwNone, opLt},      {6, ">", kwNone, opGt},
-        {6, "<=", kwNone, opLe},      {6, ">=", kwNone, opGe},     {6, nullptr, kwIs, opIs},
-        {7, "&", kwNone, opConcat},   {8, "+", kwNone, opAdd},     {8, "-", kwNone, opSub},
-        {9, nullptr, kwMod, opMod},   {10, "\\", kwNone, opIntDiv}, {11, "*", kwNone, opMul},
+        {0, nullptr, kwImp, opImp}, {1, nullptr, kwEqv, opEqv},   {2, nullptr, kwXor, opXor},
+        {3, nullptr, kwOr, opOr},   {4, nullptr, kwAnd, opAnd},   {6, "=", kwNone, opEq},
+        {6, "<>", kwNone, opNe},    {6, "<", kwNone, opLt},       {6, ">", kwNone, opGt},
+        {6, "<=", kwNone, opLe},    {6, ">=", kwNone, opGe},      {6, nullptr, kwIs, opIs},
+        {7, "&", kwNone, opConcat}, {8, "+", kwNone, opAdd},      {8, "-", kwNone, opSub},
+        {9, nullptr, kwMod, opMod}, {10, "\\", kwNone, opIntDiv}, {11, "*", kwNone, opMul},
         {11, "/", kwNone, opDiv},
     };
     if (t.m_eKind != CVbToken::tkOp && t.m_eKind != CVbToken::tkIdent)

@@ -75,8 +75,8 @@ private:
     std::vector<Tok> m_vTokens;
     size_t m_nPos = 0;
     CVbProgram* m_pProgram = nullptr;
-    CVbProcedure* m_pProc = nullptr;           // the procedure being parsed
-    std::vector<CVbNameExpr*> m_vProcNames;    // its names, resolved when it ends
+    CVbProcedure* m_pProc = nullptr;        // the procedure being parsed
+    std::vector<CVbNameExpr*> m_vProcNames; // its names, resolved when it ends
     int m_nForDepth = 0;
     int m_nDoDepth = 0;
     CVbStackGuard m_guard;

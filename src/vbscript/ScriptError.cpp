@@ -73,4 +73,6 @@ std::string VbErrorText(int nNumber) {
     return it == ErrorTexts().end() ? "Unknown runtime error" : it->second;
 }
 
-bool VbIsCompileError(int nNumber) { return nNumber >= 1001 && nNumber <= 1099; }
+bool VbIsCompileError(int nNumber) {
+    return nNumber >= 1001 && nNumber <= 1099;
+}

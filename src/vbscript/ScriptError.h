@@ -67,9 +67,9 @@ bool VbIsCompileError(int nNumber);
 class CScriptError {
 public:
     CScriptError(int nNumber, std::string strDescription = {})
-        : m_nNumber(nNumber),
-          m_strDescription(strDescription.empty() ? VbErrorText(nNumber)
-                                                  : std::move(strDescription)) {}
+        : m_nNumber(nNumber), m_strDescription(strDescription.empty() ? VbErrorText(nNumber)
+                                                                      : std::move(strDescription)) {
+    }
     // The standard text followed by the name it concerns, as in "Variable is undefined: 'x'".
     static CScriptError Named(int nNumber, const std::string& strName) {
         return CScriptError(nNumber, VbErrorText(nNumber) + ": '" + strName + "'");
@@ -79,8 +79,8 @@ public:
     std::string m_strDescription;
     std::string m_strSource;
     bool m_bCompile = false;
-    bool m_bFatal = false; // not trapped by On Error Resume Next
-    int m_nLine = 0;       // 1-based, 0 = not yet known
-    int m_nColumn = 0;     // 0-based
+    bool m_bFatal = false;                // not trapped by On Error Resume Next
+    int m_nLine = 0;                      // 1-based, 0 = not yet known
+    int m_nColumn = 0;                    // 0-based
     const std::string* m_pCode = nullptr; // text the line belongs to, when not the code added last
 };

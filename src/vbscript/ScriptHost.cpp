@@ -39,7 +39,9 @@ bool CScriptHost::AddObject(const std::string& strName, std::shared_ptr<IDispatc
     return true;
 }
 
-CVbRuntime& CScriptHost::Runtime() { return m_pInterp->Runtime(); }
+CVbRuntime& CScriptHost::Runtime() {
+    return m_pInterp->Runtime();
+}
 
 void CScriptHost::SetInterruptFlag(const std::atomic<bool>* pFlag) {
     m_pInterp->SetInterruptFlag(pFlag);
@@ -77,10 +79,10 @@ bool CScriptHost::AddCode(const std::string& strCode) {
         m_error.m_nNumber = e.m_nNumber;
         m_error.m_strDescription = e.m_strDescription;
         m_error.m_bCompile = e.m_bCompile;
-        m_error.m_strSource = !e.m_strSource.empty() ? e.m_strSource
-                              : m_strSourceName +
-                                    (e.m_bCompile ? " VBScript compilation error"
-                                                  : " VBScript runtime error");
+        m_error.m_strSource = !e.m_strSource.empty()
+                                  ? e.m_strSource
+                                  : m_strSourceName + (e.m_bCompile ? " VBScript compilation error"
+                                                                    : " VBScript runtime error");
         m_error.m_nLine = e.m_nLine;
         m_error.m_nColumn = e.m_nColumn;
         m_error.m_strText = LineText(e.m_pCode ? *e.m_pCode : strCode, e.m_nLine);

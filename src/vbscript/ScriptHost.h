@@ -13,10 +13,11 @@ class CVbInterpreter;
 struct CScriptErrorInfo {
     int m_nNumber = 0;
     std::string m_strDescription;
-    std::string m_strSource; // "... VBScript runtime error", "... compilation error" or the raiser's
-    std::string m_strText;   // source text of the failing line
-    int m_nLine = 0;         // 1-based within the code given to AddCode
-    int m_nColumn = 0;       // 0-based
+    std::string
+        m_strSource;       // "... VBScript runtime error", "... compilation error" or the raiser's
+    std::string m_strText; // source text of the failing line
+    int m_nLine = 0;       // 1-based within the code given to AddCode
+    int m_nColumn = 0;     // 0-based
     bool m_bCompile = false;
 };
 

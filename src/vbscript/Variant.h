@@ -84,8 +84,8 @@ public:
     // Number-like subtypes (Empty and strings excluded).
     bool IsNumber() const { return IsIntegral() || m_eType == vtDouble || m_eType == vtDate; }
 
-    int32_t IntValue() const { return m_n; }    // for the integral subtypes
-    double RealValue() const { return m_d; }     // for Double and Date
+    int32_t IntValue() const { return m_n; } // for the integral subtypes
+    double RealValue() const { return m_d; } // for Double and Date
     const std::string& Str() const { return m_str; }
     std::string& Str() { return m_str; }
     const std::shared_ptr<IDispatchObject>& Obj() const { return m_pObj; }

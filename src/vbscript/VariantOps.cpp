@@ -20,7 +20,9 @@ bool IsLowerHigh(unsigned char c) {
            c == 0xFF;
 }
 
-[[noreturn]] void Fail(int n) { throw CScriptError(n); }
+[[noreturn]] void Fail(int n) {
+    throw CScriptError(n);
+}
 
 // v itself, or for an object its default value kept in tmp: saves a copy on the common path.
 const CVariant& Deref(const CVariant& v, CVariant& tmp) {
@@ -62,7 +64,9 @@ bool ParseRadix(const char* p, const char* pEnd, double& d) {
     return true;
 }
 
-bool IsIntLike(const CVariant& v) { return v.IsIntegral() || v.IsEmpty(); }
+bool IsIntLike(const CVariant& v) {
+    return v.IsIntegral() || v.IsEmpty();
+}
 
 // Integer rank for the result type: Byte 1, Integer 2, Long 3.
 int IntRank(const CVariant& v) {
@@ -76,7 +80,9 @@ int IntRank(const CVariant& v) {
     }
 }
 
-int64_t IntOf(const CVariant& v) { return v.IsEmpty() ? 0 : v.IntValue(); }
+int64_t IntOf(const CVariant& v) {
+    return v.IsEmpty() ? 0 : v.IntValue();
+}
 
 CVariant FitInt(int64_t n, int nRank) {
     if (nRank <= 1 && n >= 0 && n <= 255)
@@ -182,8 +188,7 @@ CVariant Logical(EVbBinaryOp eOp, const CVariant& a0, const CVariant& b0) {
         case opAnd:
             return isFalse(other) ? other : CVariant::Null();
         case opOr:
-            return other.Type() == CVariant::vtBoolean && isTrue(other) ? other
-                                                                         : CVariant::Null();
+            return other.Type() == CVariant::vtBoolean && isTrue(other) ? other : CVariant::Null();
         case opImp:
             if (a.IsNull())
                 return b.Type() == CVariant::vtBoolean && isTrue(b) ? b : CVariant::Null();
@@ -205,11 +210,21 @@ CVariant Logical(EVbBinaryOp eOp, const CVariant& a0, const CVariant& b0) {
     b = toBits(b);
     int64_t x = VbToLong(a), y = VbToLong(b), r = 0;
     switch (eOp) {
-    case opAnd: r = x & y; break;
-    case opOr: r = x | y; break;
-    case opXor: r = x ^ y; break;
-    case opEqv: r = ~(x ^ y); break;
-    default: r = ~x | y; break;
+    case opAnd:
+        r = x & y;
+        break;
+    case opOr:
+        r = x | y;
+        break;
+    case opXor:
+        r = x ^ y;
+        break;
+    case opEqv:
+        r = ~(x ^ y);
+        break;
+    default:
+        r = ~x | y;
+        break;
     }
     if (a.Type() == CVariant::vtBoolean && b.Type() == CVariant::vtBoolean)
         return CVariant::Bool(r != 0);
@@ -228,12 +243,18 @@ CVariant Comparison(EVbBinaryOp eOp, const CVariant& a0, const CVariant& b0) {
         return CVariant::Null();
     int c = VbCompare(a, b);
     switch (eOp) {
-    case opEq: return CVariant::Bool(c == 0);
-    case opNe: return CVariant::Bool(c != 0);
-    case opLt: return CVariant::Bool(c < 0);
-    case opGt: return CVariant::Bool(c > 0);
-    case opLe: return CVariant::Bool(c <= 0);
-    default: return CVariant::Bool(c >= 0);
+    case opEq:
+        return CVariant::Bool(c == 0);
+    case opNe:
+        return CVariant::Bool(c != 0);
+    case opLt:
+        return CVariant::Bool(c < 0);
+    case opGt:
+        return CVariant::Bool(c > 0);
+    case opLe:
+        return CVariant::Bool(c <= 0);
+    default:
+        return CVariant::Bool(c >= 0);
     }
 }
 
@@ -277,8 +298,8 @@ CVariant VbValueOf(const CVariant& v) {
     IDispatchObject::EMemberKind k = v.Obj()->MemberKind("");
     if (k == IDispatchObject::mkNone)
         Fail(vbeNoSuchMember);
-    CVariant r = k == IDispatchObject::mkMethod ? v.Obj()->CallMethod("", {})
-                                                : v.Obj()->GetProperty("", {});
+    CVariant r =
+        k == IDispatchObject::mkMethod ? v.Obj()->CallMethod("", {}) : v.Obj()->GetProperty("", {});
     if (r.IsObject())
         Fail(vbeTypeMismatch);
     return r;
@@ -390,7 +411,9 @@ std::string VbFormatDate(double dDate) {
     return out;
 }
 
-double VbRoundEven(double d) { return std::nearbyint(d); }
+double VbRoundEven(double d) {
+    return std::nearbyint(d);
+}
 
 double VbToDouble(const CVariant& v0) {
     CVariant tmp;
@@ -579,15 +602,33 @@ static bool IntegerFastPath(EVbBinaryOp eOp, const CVariant& a, const CVariant& 
     int64_t x = a.IntValue(), y = b.IntValue();
     int nRank = std::max(IntRank(a), IntRank(b));
     switch (eOp) {
-    case opAdd: r = FitInt(x + y, nRank); return true;
-    case opSub: r = FitInt(x - y, nRank); return true;
-    case opMul: r = FitInt(x * y, nRank); return true;
-    case opEq: r = CVariant::Bool(x == y); return true;
-    case opNe: r = CVariant::Bool(x != y); return true;
-    case opLt: r = CVariant::Bool(x < y); return true;
-    case opGt: r = CVariant::Bool(x > y); return true;
-    case opLe: r = CVariant::Bool(x <= y); return true;
-    case opGe: r = CVariant::Bool(x >= y); return true;
+    case opAdd:
+        r = FitInt(x + y, nRank);
+        return true;
+    case opSub:
+        r = FitInt(x - y, nRank);
+        return true;
+    case opMul:
+        r = FitInt(x * y, nRank);
+        return true;
+    case opEq:
+        r = CVariant::Bool(x == y);
+        return true;
+    case opNe:
+        r = CVariant::Bool(x != y);
+        return true;
+    case opLt:
+        r = CVariant::Bool(x < y);
+        return true;
+    case opGt:
+        r = CVariant::Bool(x > y);
+        return true;
+    case opLe:
+        r = CVariant::Bool(x <= y);
+        return true;
+    case opGe:
+        r = CVariant::Bool(x >= y);
+        return true;
     case opMod:
     case opIntDiv:
         if (y == 0)

@@ -9,9 +9,26 @@
 #include <string>
 
 enum EVbBinaryOp {
-    opPow, opMul, opDiv, opIntDiv, opMod, opAdd, opSub, opConcat,
-    opEq, opNe, opLt, opGt, opLe, opGe, opIs,
-    opAnd, opOr, opXor, opEqv, opImp,
+    opPow,
+    opMul,
+    opDiv,
+    opIntDiv,
+    opMod,
+    opAdd,
+    opSub,
+    opConcat,
+    opEq,
+    opNe,
+    opLt,
+    opGt,
+    opLe,
+    opGe,
+    opIs,
+    opAnd,
+    opOr,
+    opXor,
+    opEqv,
+    opImp,
 };
 
 // Case mapping of the editor's 8-bit character set.

@@ -36,9 +36,10 @@ TEST(ScriptHostTest, ObjectNamesMustBeFree) {
 // The macro dialog adds the whole file once and then each procedure's name alone.
 TEST(ScriptHostTest, CodeIsAddedInPiecesAndANameCallsItsProcedure) {
     CTestHost t;
-    ASSERT_TRUE(t.m_host.AddCode("\nDim count\nSub Hello()\n    'Says hello\n    count = count + 1\n"
-                                 "    WScript.Echo \"hello\", count, GetSize\nEnd Sub\n"
-                                 "WScript.Echo \"loaded\"\n"));
+    ASSERT_TRUE(
+        t.m_host.AddCode("\nDim count\nSub Hello()\n    'Says hello\n    count = count + 1\n"
+                         "    WScript.Echo \"hello\", count, GetSize\nEnd Sub\n"
+                         "WScript.Echo \"loaded\"\n"));
     EXPECT_EQ(std::vector<std::string>{"loaded"}, t.m_vOutput);
     ASSERT_TRUE(t.m_host.AddCode("Hello"));
     ASSERT_TRUE(t.m_host.AddCode("Hello"));
@@ -115,8 +116,9 @@ TEST(ScriptHostTest, InterruptFromAnotherThreadStopsAnEmptyLoop) {
 }
 
 TEST(ScriptHostTest, RecursionStopsAtTheStackBudget) {
-    const char* pszCode = "Function Depth(n)\n    If n = 0 Then Depth = 0 Else Depth = 1 + Depth(n - 1)\n"
-                          "End Function\nWScript.Echo Depth(200)";
+    const char* pszCode =
+        "Function Depth(n)\n    If n = 0 Then Depth = 0 Else Depth = 1 + Depth(n - 1)\n"
+        "End Function\nWScript.Echo Depth(200)";
     CTestHost roomy;
     EXPECT_TRUE(roomy.m_host.AddCode(pszCode));
     EXPECT_EQ(std::vector<std::string>{"200"}, roomy.m_vOutput);
@@ -162,9 +164,11 @@ TEST(ScriptHostTest, PathologicalNestingEndsWithOutOfStackSpace) {
 
 TEST(ScriptHostTest, GlobalsAndProceduresLiveAcrossPieces) {
     CTestHost t;
-    ASSERT_TRUE(t.m_host.AddCode("Dim n\nn = 1\nFunction Twice(v)\n    Twice = v * 2\nEnd Function"));
+    ASSERT_TRUE(
+        t.m_host.AddCode("Dim n\nn = 1\nFunction Twice(v)\n    Twice = v * 2\nEnd Function"));
     ASSERT_TRUE(t.m_host.AddCode("n = Twice(n + 1)\nWScript.Echo n"));
-    ASSERT_TRUE(t.m_host.AddCode("Function Twice(v)\n    Twice = v * 3\nEnd Function\nWScript.Echo Twice(n)"));
+    ASSERT_TRUE(t.m_host.AddCode(
+        "Function Twice(v)\n    Twice = v * 3\nEnd Function\nWScript.Echo Twice(n)"));
     EXPECT_EQ((std::vector<std::string>{"4", "12"}), t.m_vOutput) << "a later piece redefines";
 }
 

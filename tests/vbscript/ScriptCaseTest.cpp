@@ -56,8 +56,8 @@ CRun RunVbsrun(const std::string& strScript) {
     const char* pszDir = std::getenv("ZANDREL_PROGRAM_DIR");
     if (!pszDir)
         return r;
-    auto tmp = std::filesystem::temp_directory_path() /
-               ("vbscript_case_" + std::to_string(::getpid()));
+    auto tmp =
+        std::filesystem::temp_directory_path() / ("vbscript_case_" + std::to_string(::getpid()));
     std::filesystem::create_directories(tmp);
     r.m_strScript = (tmp / "case.vbs").string();
     std::ofstream(r.m_strScript, std::ios::binary) << strScript;
@@ -89,8 +89,7 @@ TEST(VbsrunTest, MsgBoxPrintsItsPromptAndInputBoxReadsStandardInput) {
     CRun r = RunVbsrun("MsgBox \"first\"\nx = MsgBox(\"second\" & 2, vbYesNo, \"T\")\n"
                        "WScript.Echo x = vbOK, IsEmpty(InputBox(\"name?\"))\nWScript.Echo\n");
     EXPECT_EQ(0, r.m_nExit);
-    EXPECT_EQ((std::vector<std::string>{"first", "second2", "name?", "True True", ""}),
-              r.m_vOut);
+    EXPECT_EQ((std::vector<std::string>{"first", "second2", "name?", "True True", ""}), r.m_vOut);
 }
 
 TEST(VbsrunTest, MissingFileIsReported) {
@@ -103,8 +102,8 @@ TEST(VbsrunTest, MissingFileIsReported) {
 }
 
 std::string CaseName(const testing::TestParamInfo<CScriptCase>& info) {
-    std::string s = info.param.m_strFile.substr(0, info.param.m_strFile.find('.')) + "_" +
-                    info.param.m_strName;
+    std::string s =
+        info.param.m_strFile.substr(0, info.param.m_strFile.find('.')) + "_" + info.param.m_strName;
     for (char& ch : s)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
@@ -114,6 +113,8 @@ std::string CaseName(const testing::TestParamInfo<CScriptCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Table, ScriptCaseTest, testing::ValuesIn(LoadScriptCases()), CaseName);
 
 // A wrong source path would otherwise leave the table silently empty.
-TEST(ScriptCaseTable, IsFound) { EXPECT_FALSE(LoadScriptCases().empty()); }
+TEST(ScriptCaseTable, IsFound) {
+    EXPECT_FALSE(LoadScriptCases().empty());
+}
 
 } // namespace

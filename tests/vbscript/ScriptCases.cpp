@@ -23,10 +23,11 @@ std::string Join(const std::vector<CVariant>& vArgs, const char* pszSep) {
 }
 
 std::string Describe(const CVariant& v) {
-    return v.IsMissing() ? "missing" : v.IsString() ? "String"
-                                   : v.Type() == CVariant::vtInteger ? "Integer"
-                                   : v.Type() == CVariant::vtDouble ? "Double"
-                                                                     : "other";
+    return v.IsMissing()                     ? "missing"
+           : v.IsString()                    ? "String"
+           : v.Type() == CVariant::vtInteger ? "Integer"
+           : v.Type() == CVariant::vtDouble  ? "Double"
+                                             : "other";
 }
 
 std::shared_ptr<CDispatchTable> MakeDoc() {
@@ -47,10 +48,10 @@ std::shared_ptr<CDispatchTable> MakeDoc() {
     doc->AddMethod("Fail", [](const std::vector<CVariant>& a) -> CVariant {
         RaiseAutomationError(VbToLong(ArgOrMissing(a, 0)), VbToStr(ArgOrMissing(a, 1)));
     });
-    doc->AddMethod("Len", [](const std::vector<CVariant>&) { return CVariant::String("member Len"); });
-    doc->AddMethod("Self", [weak](const std::vector<CVariant>&) {
-        return CVariant::Object(weak.lock());
-    });
+    doc->AddMethod("Len",
+                   [](const std::vector<CVariant>&) { return CVariant::String("member Len"); });
+    doc->AddMethod("Self",
+                   [weak](const std::vector<CVariant>&) { return CVariant::Object(weak.lock()); });
     doc->AddProperty(
         "Name", [name](const std::vector<CVariant>&) { return CVariant::String(*name); },
         [name](const std::vector<CVariant>&, const CVariant& v) { *name = VbToStr(v); });
@@ -138,8 +139,10 @@ CTestHost::CTestHost() {
     m_host.AddObject("WScript", wscript, false);
     m_host.AddObject("Doc", MakeDoc(), true);
     CVbRuntime& rt = m_host.Runtime();
-    rt.m_fnMsgBox = [this](const std::string& strPrompt, int nButtons, const std::string& strTitle) {
-        m_vOutput.push_back("MsgBox " + strPrompt + "|" + std::to_string(nButtons) + "|" + strTitle);
+    rt.m_fnMsgBox = [this](const std::string& strPrompt, int nButtons,
+                           const std::string& strTitle) {
+        m_vOutput.push_back("MsgBox " + strPrompt + "|" + std::to_string(nButtons) + "|" +
+                            strTitle);
         return nButtons == 4 ? 6 : 1;
     };
     rt.m_fnInputBox = [this](const std::string& strPrompt, const std::string& strTitle,

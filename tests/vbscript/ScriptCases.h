@@ -21,7 +21,9 @@ struct CScriptCase {
 
 std::vector<CScriptCase> LoadScriptCases();
 
-inline void PrintTo(const CScriptCase& c, std::ostream* os) { *os << c.m_strFile << ": " << c.m_strName; }
+inline void PrintTo(const CScriptCase& c, std::ostream* os) {
+    *os << c.m_strFile << ": " << c.m_strName;
+}
 
 // A host as the tests see it: WScript.Echo, a Doc object with global members, answered
 // dialogs and a fixed clock. Output lines collect in m_vOutput.
