@@ -1,0 +1,71 @@
+#include "framework/DocTemplate.h"
+
+#include "framework/Document.h"
+#include "framework/MdiFrame.h"
+#include "framework/View.h"
+
+CDocTemplate::CDocTemplate(int nMenuId, const QString& strDocStrings, DocFactory fnDoc,
+                           FrameFactory fnFrame, ViewFactory fnView)
+    : m_nMenuId(nMenuId), m_docStrings(strDocStrings.split(QLatin1Char('\n'))),
+      m_fnDoc(std::move(fnDoc)), m_fnFrame(std::move(fnFrame)), m_fnView(std::move(fnView)) {}
+
+CDocTemplate::~CDocTemplate() {
+    for (CDocument* pDoc : m_documents)
+        pDoc->SetDocTemplate(nullptr);
+}
+
+void CDocTemplate::AddDocument(CDocument* pDoc) {
+    if (!m_documents.contains(pDoc))
+        m_documents.append(pDoc);
+    pDoc->SetDocTemplate(this);
+}
+
+void CDocTemplate::RemoveDocument(CDocument* pDoc) {
+    m_documents.removeOne(pDoc);
+}
+
+CMdiChildFrame* CDocTemplate::CreateNewFrame(CDocument* pDoc, CMdiMainFrame* pMainFrame) {
+    CMdiChildFrame* pFrame = m_fnFrame ? m_fnFrame() : new CMdiChildFrame();
+    CView* pView = m_fnView(pFrame);
+    pView->SetDocument(pDoc);
+    pFrame->SetView(pView);
+    if (pMainFrame)
+        pMainFrame->AddChildFrame(pFrame);
+    return pFrame;
+}
+
+CDocument* CDocTemplate::OpenDocumentFile(const QString& path, CMdiMainFrame* pMainFrame) {
+    CDocument* pDoc = m_fnDoc();
+    AddDocument(pDoc);
+    bool ok;
+    if (path.isEmpty()) {
+        pDoc->SetTitle(GetDocString(docName) + QString::number(++m_nUntitledCount));
+        ok = pDoc->OnNewDocument();
+    } else {
+        ok = pDoc->OnOpenDocument(path);
+        if (ok)
+            pDoc->SetPathName(path);
+    }
+    if (!ok) {
+        RemoveDocument(pDoc);
+        delete pDoc;
+        return nullptr;
+    }
+    CMdiChildFrame* pFrame = CreateNewFrame(pDoc, pMainFrame);
+    pFrame->InitialUpdateFrame();
+    return pDoc;
+}
+
+bool CDocTemplate::SaveAllModified() {
+    const QList<CDocument*> docs = m_documents;
+    for (CDocument* pDoc : docs)
+        if (!pDoc->SaveModified())
+            return false;
+    return true;
+}
+
+void CDocTemplate::CloseAllDocuments() {
+    const QList<CDocument*> docs = m_documents;
+    for (CDocument* pDoc : docs)
+        pDoc->OnCloseDocument();
+}

@@ -1,0 +1,20 @@
+// The file-name dialogs of Zandrel. Tests install an answerer instead of real dialogs.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+enum class EFileDialog { Open, Save };
+
+// Empty when the user cancelled.
+QString ZGetOpenFileName(QWidget* pParent, const QString& caption, const QString& dir,
+                         const QString& filter = QString());
+QString ZGetSaveFileName(QWidget* pParent, const QString& caption, const QString& path,
+                         const QString& filter = QString());
+
+using ZFileDialogAnswerer =
+    std::function<QString(EFileDialog kind, const QString& caption, const QString& path)>;
+ZFileDialogAnswerer SetFileDialogAnswerer(ZFileDialogAnswerer fn); // returns the previous
