@@ -153,7 +153,11 @@ void CBlockStructure::Rebuild(const CSyntax& syntax, const char* text, int k) {
         }
     }
     m_segs.resize(size_t(k));
-    SetHint(0, 0);
+    // Keep the hint next to the rebuilt part: the next edit is most likely there too.
+    if (k > 0)
+        SetHint(k - 1, p - m_segs[size_t(k - 1)].nLength);
+    else
+        SetHint(0, 0);
     if (syntax.m_blocks.empty()) {
         if (text[p])
             m_segs.push_back({-1, int(std::strlen(text + p))});
@@ -170,6 +174,9 @@ void CBlockStructure::Rebuild(const CSyntax& syntax, const char* text, int k) {
         m_segs.push_back({f.block, f.length});
         p += f.offset + f.length;
     }
+    // A full rebuild of a long text leaves up to half the array unused.
+    if (k == 0 && m_segs.capacity() > m_segs.size() + m_segs.size() / 8 + 64)
+        m_segs.shrink_to_fit();
 }
 
 bool CBlockStructure::Update(const CSyntax& syntax, const char* text, int pos, bool bufferResult,

@@ -104,16 +104,17 @@ void CTextBuffer::Recount(int a, int b, int delta) {
     const int from = a > 0 ? LineStart(a) : 0;
     const bool toEnd = b < 0 || b >= m_nLines - 1;
     const int to = toEnd ? m_nLength : LineStart(b) + m_lineLen[size_t(b)] + delta;
-    std::vector<int32_t> fresh;
     const char* p = m_pText + from;
     const char* end = m_pText + to;
-    while (p < end) {
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        if (!lf)
-            break;
-        fresh.push_back(int32_t(lf + 1 - p));
-        p = lf + 1;
-    }
+    std::vector<int32_t> fresh;
+    fresh.reserve(size_t(std::count(p, end, '\n')) + 1);
+    const char* lineStart = p;
+    for (; p < end; ++p)
+        if (*p == '\n') {
+            fresh.push_back(int32_t(p + 1 - lineStart));
+            lineStart = p + 1;
+        }
+    p = lineStart;
     if (toEnd)
         fresh.push_back(int32_t(end - p) + 1);
     const size_t first = size_t(a);

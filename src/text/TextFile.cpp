@@ -7,6 +7,9 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -64,17 +67,34 @@ int FoldTextImage(char* p, int n, CTextFileContent& info) {
     return len;
 }
 
+// Large texts get a block aligned for huge pages: filling 100 MB through 4 KB page faults
+// costs several times the read itself. It stays a malloc block for realloc and free.
+static char* AllocateText(size_t n) {
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (n < kHuge)
+        return static_cast<char*>(std::malloc(n));
+    const size_t rounded = (n + kHuge - 1) & ~(kHuge - 1);
+    void* p = std::aligned_alloc(kHuge, rounded);
+#if defined(MADV_HUGEPAGE)
+    if (p)
+        ::madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return static_cast<char*>(p);
+}
+
 ETextRead ReadTextFile(const std::string& path, CTextFileContent& out) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        return ETextRead::CannotOpen; // a folder opens for reading but holds no text
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return ETextRead::CannotOpen;
-    std::error_code ec;
     const auto size = fs::file_size(path, ec);
     if (ec || size >= uintmax_t(INT_MAX)) {
         std::fclose(f);
         return ec ? ETextRead::CannotOpen : ETextRead::TooLarge;
     }
-    char* p = static_cast<char*>(std::malloc(size_t(size) + 1));
+    char* p = AllocateText(size_t(size) + 1);
     if (!p) {
         std::fclose(f);
         return ETextRead::TooLarge;

@@ -1,3 +1,4 @@
+#include "ShippedSyntaxes.h"
 #include "syntax/LineScanner.h"
 #include "syntax/SyntaxList.h"
 
@@ -51,14 +52,7 @@ std::string ClassAt(const CSyntax& s, std::string text, const std::string& token
 }
 
 const CSyntaxList& Shipped() {
-    static CSyntaxList list;
-    static bool loaded = false;
-    if (!loaded) {
-        const char* dir = std::getenv("ZANDREL_PROGRAM_DIR");
-        list.LoadAll(dir ? dir : "bin");
-        loaded = true;
-    }
-    return list;
+    return ShippedSyntaxes();
 }
 
 struct Sample {

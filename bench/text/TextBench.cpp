@@ -1,0 +1,183 @@
+// Open, edit, line lookup and colouring of a generated 100 MB C-like source with CR LF ends.
+#include "../../tests/syntax/ShippedSyntaxes.h"
+#include "syntax/SyntaxList.h"
+#include "text/TextFile.h"
+#include "text/TextStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string DataDir() {
+    const char* d = std::getenv("ZANDREL_BENCH_DATA");
+    return d ? d : std::filesystem::temp_directory_path().string();
+}
+
+// About 100 MB, 2 million lines: code with comments and strings spread through it.
+std::string SourceFile() {
+    const std::string path = DataDir() + "/text-bench-100mb.c";
+    if (std::filesystem::exists(path))
+        return path;
+    const char* lines[] = {
+        "static int compute_value(int a, int b) /* adds two numbers */\r\n",
+        "{\r\n",
+        "    const char* name = \"value \\\"quoted\\\" here\"; // a string\r\n",
+        "    for (int i = 0; i < 0x100; ++i) { a += b * i - 42; }\r\n",
+        "    /* a block comment that runs\r\n",
+        "       over two lines */ return a;\r\n",
+        "}\r\n",
+        "\r\n",
+    };
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    size_t written = 0;
+    for (size_t i = 0; written < 100u * 1000 * 1000; ++i) {
+        const char* l = lines[i % 8];
+        written += std::fwrite(l, 1, std::strlen(l), f);
+    }
+    std::fclose(f);
+    return path;
+}
+
+const CSyntaxList& Syntaxes() {
+    return ShippedSyntaxes();
+}
+
+// A store holding the whole file, coloured as C++.
+std::unique_ptr<CTextStore> OpenStore(const std::string& path) {
+    auto store = std::make_unique<CTextStore>();
+    store->SetSyntaxList(&Syntaxes());
+    store->m_nSyntax = Syntaxes().SyntaxForExtension("c");
+    CTextFileContent content;
+    if (ReadTextFile(path, content) != ETextRead::Ok)
+        std::abort();
+    store->m_bUnix = content.bUnix;
+    const int n = content.nLength;
+    store->m_buffer.Assign(content.Release(), n);
+    store->Rebuild();
+    return store;
+}
+
+CTextStore& Shared() {
+    static auto store = OpenStore(SourceFile());
+    return *store;
+}
+
+void BM_Open(benchmark::State& state) {
+    const std::string path = SourceFile();
+    if (Syntaxes().SyntaxForExtension("c") == 0)
+        state.SkipWithError("the shipped syntaxes are missing");
+    size_t bytes = std::filesystem::file_size(path);
+    for (auto _ : state) {
+        auto store = OpenStore(path);
+        benchmark::DoNotOptimize(store->m_blocks.Count());
+        const double mem = double(store->m_buffer.MemoryUsed()) +
+                           double(store->m_blocks.Segments().capacity()) * sizeof(CBlockSegment);
+        state.counters["memory/file"] = mem / double(bytes);
+        state.counters["lines"] = store->m_buffer.Lines();
+        state.counters["segments"] = store->m_blocks.Count();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One typed character (insert and the block update); the same character is removed again
+// outside the timing so that every round types into the same text.
+void BM_TypeChar(benchmark::State& state) {
+    CTextStore& s = Shared();
+    const int where = int(state.range(0));
+    for (auto _ : state) {
+        const int pos = where == 0 ? 0 : where == 1 ? s.Length() / 2 : s.Length();
+        benchmark::DoNotOptimize(s.Insert(pos, "x", 1));
+        state.PauseTiming();
+        s.Delete(pos, 1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TypeChar)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgNames({"start0_mid1_end2"})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_LineStart(benchmark::State& state) {
+    CTextStore& s = Shared();
+    std::mt19937 gen(1);
+    const int lines = s.m_buffer.Lines();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.m_buffer.LineStart(int(gen() % unsigned(lines))));
+}
+BENCHMARK(BM_LineStart);
+
+void BM_LineOfPos(benchmark::State& state) {
+    CTextStore& s = Shared();
+    std::mt19937 gen(2);
+    const int len = s.Length();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.m_buffer.LineOfPos(int(gen() % unsigned(len))));
+}
+BENCHMARK(BM_LineOfPos);
+
+// LineOfPos right after an edit near the top: the lookup behind the edit is rebuilt.
+void BM_LineOfPosAfterEdit(benchmark::State& state) {
+    CTextStore& s = Shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.Insert(10, "y", 1);
+        s.Delete(10, 1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(s.m_buffer.LineOfPos(s.Length()));
+    }
+}
+BENCHMARK(BM_LineOfPosAfterEdit)->Unit(benchmark::kMicrosecond);
+
+void BM_Colour(benchmark::State& state) {
+    CTextStore& s = Shared();
+    for (auto _ : state) {
+        s.Seek(0);
+        const int len = s.Length();
+        size_t runs = 0;
+        while (s.m_nPos < len) {
+            benchmark::DoNotOptimize(s.NextRun());
+            ++runs;
+        }
+        state.counters["runs"] = double(runs);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * s.Length());
+}
+BENCHMARK(BM_Colour)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+namespace {
+
+void BM_OpenReadFold(benchmark::State& state) {
+    const std::string path = SourceFile();
+    for (auto _ : state) {
+        CTextFileContent content;
+        ReadTextFile(path, content);
+        benchmark::DoNotOptimize(content.nLength);
+    }
+}
+BENCHMARK(BM_OpenReadFold)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenRebuild(benchmark::State& state) {
+    CTextStore& s = Shared();
+    for (auto _ : state) {
+        s.Rebuild();
+        benchmark::DoNotOptimize(s.m_blocks.Count());
+    }
+}
+BENCHMARK(BM_OpenRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
