@@ -34,22 +34,30 @@ size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n) {
 
 namespace {
 
-// Hash table and chain of the OLD positions: each bucket lists its positions from the largest
-// down.
+// The OLD positions grouped by hash, each bucket contiguous and ascending, so a bucket is
+// walked from its largest position down without chasing a chain through memory, and the OLD
+// bytes of the candidates ahead can be fetched early.
 struct CZvdIndex {
-    std::unique_ptr<int32_t[]> table, chain;
+    std::unique_ptr<uint32_t[]> start; // bucket h is pos[start[h] .. start[h + 1])
+    std::unique_ptr<int32_t[]> pos;
 
     bool Build(const uint8_t* pOld, size_t nOld) {
-        table.reset(new (std::nothrow) int32_t[kZvdHashSize]);
-        chain.reset(new (std::nothrow) int32_t[std::max<size_t>(nOld, 1)]);
-        if (!table || !chain)
+        const size_t nIndexed = nOld > kZvdWindow ? nOld - kZvdWindow : 0;
+        start.reset(new (std::nothrow) uint32_t[kZvdHashSize + 1]);
+        pos.reset(new (std::nothrow) int32_t[std::max<size_t>(nIndexed, 1)]);
+        if (!start || !pos)
             return false;
-        std::fill_n(table.get(), kZvdHashSize, -1);
-        for (size_t j = 0; j + kZvdWindow < nOld; ++j) {
-            const uint32_t h = ZvdHash(pOld + j);
-            chain[j] = table[h];
-            table[h] = int32_t(j);
-        }
+        std::fill_n(start.get(), kZvdHashSize + 1, 0u);
+        for (size_t j = 0; j < nIndexed; ++j)
+            ++start[ZvdHash(pOld + j) + 1];
+        for (uint32_t h = 0; h < kZvdHashSize; ++h)
+            start[h + 1] += start[h];
+        std::unique_ptr<uint32_t[]> fill(new (std::nothrow) uint32_t[kZvdHashSize]);
+        if (!fill)
+            return false;
+        std::copy_n(start.get(), kZvdHashSize, fill.get());
+        for (size_t j = 0; j < nIndexed; ++j)
+            pos[fill[ZvdHash(pOld + j)]++] = int32_t(j);
         return true;
     }
 };
@@ -58,6 +66,8 @@ struct CZvdIndex {
 
 // The NEW data is compacted in place: bytes before w are the kept prefix (final literal bytes),
 // bytes from r on are still unread. Cutting a piece only advances r, so no tail is ever moved.
+constexpr ptrdiff_t kPrefetch = 16;
+
 EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, std::vector<uint8_t>& newData,
                            const ZvdPieceFn& onPiece) {
     m_pieces.clear();
@@ -71,12 +81,17 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, std::vector<uint8_t
     const size_t nNew = newData.size();
     size_t w = 0, r = 0;
     while (nNew - r > kZvdWindow) {
-        const int32_t pos = index.table[ZvdHash(buf + r)];
-        if (pos >= 0) {
-            size_t best = ZvdCommon(pOld + pos, buf + r, std::min(nNew - r, nOld - size_t(pos)));
-            size_t nWalked = 0;
-            for (int32_t q = pos; q >= 0 && nWalked < m_nMaxCandidates; q = index.chain[q]) {
-                ++nWalked;
+        const uint32_t h = ZvdHash(buf + r);
+        const int32_t* pBegin = index.pos.get() + index.start[h];
+        const int32_t* pAt = index.pos.get() + index.start[h + 1];
+        if (pAt != pBegin) {
+            const int32_t head = pAt[-1];
+            size_t best = ZvdCommon(pOld + head, buf + r, std::min(nNew - r, nOld - size_t(head)));
+            const int32_t* pStop = pAt - std::min<size_t>(size_t(pAt - pBegin), m_nMaxCandidates);
+            while (pAt != pStop) {
+                const int32_t q = *--pAt;
+                if (pAt - pStop > kPrefetch)
+                    __builtin_prefetch(pOld + pAt[-kPrefetch]);
                 const size_t c = ZvdCommon(pOld + q, buf + r, std::min(nNew - r, nOld - size_t(q)));
                 if (c <= best)
                     continue;
