@@ -1,0 +1,202 @@
+// The first window: the empty main window with menu 128 and the four status panes, driven
+// through real mouse clicks, and the settings it writes at exit.
+#include "shell/MainFrame.h"
+#include "framework/Beep.h"
+#include "framework/Ids.h"
+#include "framework/Profile.h"
+#include "framework/WindowPlacement.h"
+#include "shell/StatusBarEx.h"
+#include "shell/ZandrelApp.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList Texts(const QMenu* pMenu) {
+    QStringList texts;
+    for (const QAction* pAction : pMenu->actions())
+        texts << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
+    return texts;
+}
+
+QAction* ActionOf(const QMenu* pMenu, const QString& text) {
+    for (QAction* pAction : pMenu->actions())
+        if (pAction->text() == text)
+            return pAction;
+    return nullptr;
+}
+
+// Opens a top-level menu by clicking the menu bar, then clicks one of its items.
+void ClickMenuItem(CMainFrame* pFrame, int nMenu, const QString& item) {
+    QMenuBar* pBar = pFrame->menuBar();
+    QMenu* pMenu = pFrame->TopMenu(IDR_MAINFRAME, nMenu);
+    QTest::mouseClick(pBar, Qt::LeftButton, {}, pBar->actionGeometry(pMenu->menuAction()).center());
+    QTRY_VERIFY(pMenu->isVisible());
+    QAction* pAction = ActionOf(pMenu, item);
+    QVERIFY2(pAction, qPrintable(item));
+    QTest::mouseClick(pMenu, Qt::LeftButton, {}, pMenu->actionGeometry(pAction).center());
+}
+
+} // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startShowsTheEmptyMainWindow();
+    void menu128HasItsItems();
+    void statusBarToggledThroughTheMenu();
+    void positionPaneFollowsItsText();
+    void screenshot();
+    void exitWritesTheSettings();
+};
+
+void MainFrameTest::startShowsTheEmptyMainWindow() {
+    auto* pApp = CZandrelApp::Instance();
+    QVERIFY(pApp->InitInstance());
+    CMainFrame* pFrame = pApp->MainFrame();
+    QVERIFY(pFrame);
+    QVERIFY(QTest::qWaitForWindowExposed(pFrame));
+    QCOMPARE(pFrame->windowTitle(), QStringLiteral("Zandrel V2.1"));
+    QVERIFY(pFrame->MdiArea()->subWindowList().isEmpty());
+    QCOMPARE(pFrame->GetShownMenuId(), IDR_MAINFRAME);
+    QStringList tops;
+    for (QAction* pAction : pFrame->menuBar()->actions())
+        tops << pAction->text();
+    QCOMPARE(tops, QStringList({"&File", "&Edit", "&View", "Tools", "&Help"}));
+
+    CStatusBarEx* pBar = pFrame->StatusBar();
+    QVERIFY(pBar->isVisible());
+    QCOMPARE(pBar->findChildren<QLabel*>().size(), 4);
+    QCOMPARE(pBar->Pane(CStatusBarEx::paneCaps)->text(), QStringLiteral("CAP"));
+    QCOMPARE(pBar->Pane(CStatusBarEx::paneOvr)->text(), QStringLiteral("OVR"));
+    QVERIFY(!pBar->Pane(CStatusBarEx::paneOvr)->isEnabled());
+    QCOMPARE(pBar->Pane(CStatusBarEx::panePosition)->objectName(), QStringLiteral("pane106"));
+    // The start recorded the program directory.
+    QCOMPARE(GetProfileString("Settings", "AppDir"), ProgramDir());
+}
+
+void MainFrameTest::menu128HasItsItems() {
+    CMainFrame* pFrame = CZandrelApp::Instance()->MainFrame();
+    QMenu* pFile = pFrame->TopMenu(IDR_MAINFRAME, 0);
+    QCOMPARE(Texts(pFile),
+             QStringList({"New", "&Open...\tCtrl+O", "-", "Recent File", "-", "E&xit"}));
+    QCOMPARE(Texts(pFile->actions()[0]->menu()),
+             QStringList({"&New Source File\tCtrl+N", "New Syntax File", "New Binary File",
+                          "New Difference File"}));
+    QCOMPARE(Texts(pFrame->TopMenu(IDR_MAINFRAME, 1)), QStringList({"Find in Files"}));
+    QCOMPARE(Texts(pFrame->TopMenu(IDR_MAINFRAME, 2)),
+             QStringList({"&Toolbar", "&Status Bar", "OutputBar", "-", "Settings..."}));
+    QCOMPARE(Texts(pFrame->TopMenu(IDR_MAINFRAME, 3)),
+             QStringList({"Customize...", "Stop process"}));
+    QCOMPARE(Texts(pFrame->TopMenu(IDR_MAINFRAME, 4)),
+             QStringList({"&Contents", "Index...", "-", "Home Page...", "Uninstall..."}));
+
+    pFrame->CmdUI().UpdateAll();
+    CCmdUIUpdater& ui = pFrame->CmdUI();
+    QVERIFY(ui.FindAction(ID_APP_EXIT)->isEnabled());
+    QVERIFY(ui.FindAction(ID_VIEW_STATUS_BAR)->isEnabled());
+    QVERIFY(ui.FindAction(ID_VIEW_STATUS_BAR)->isChecked());
+    // Not built yet: shown disabled.
+    for (int nID : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_MRU_FIRST, ID_EDIT_FINDINFILES,
+                    ID_VIEW_TOOLBAR, ID_VIEW_SETTINGS, ID_TOOLS_CUSTOMIZE, ID_HELP_CONTENTS})
+        QVERIFY2(!ui.FindAction(nID)->isEnabled(), qPrintable(QString::number(nID)));
+}
+
+void MainFrameTest::statusBarToggledThroughTheMenu() {
+    CMainFrame* pFrame = CZandrelApp::Instance()->MainFrame();
+    ClickMenuItem(pFrame, 2, "&Status Bar");
+    QTRY_VERIFY(!pFrame->StatusBar()->isVisible());
+    QMenu* pView = pFrame->TopMenu(IDR_MAINFRAME, 2);
+    QTRY_VERIFY(!pView->isVisible());
+    pView->popup(QPoint(0, 0)); // the update runs before the menu opens
+    QTRY_VERIFY(pView->isVisible());
+    QVERIFY(!pFrame->CmdUI().FindAction(ID_VIEW_STATUS_BAR)->isChecked());
+    pView->hide();
+    ClickMenuItem(pFrame, 2, "&Status Bar");
+    QTRY_VERIFY(pFrame->StatusBar()->isVisible());
+}
+
+void MainFrameTest::positionPaneFollowsItsText() {
+    CMainFrame* pFrame = CZandrelApp::Instance()->MainFrame();
+    QLabel* pPane = pFrame->StatusBar()->Pane(CStatusBarEx::panePosition);
+    pFrame->ShowTextPosition(9, 4, 0);
+    QCOMPARE(pPane->text(), QStringLiteral("Ln 10    Col 5    "));
+    const int nLineWidth = pPane->width();
+    pFrame->ShowTextPosition(9, 4, 5);
+    QCOMPARE(pPane->text(), QStringLiteral("Len 5             "));
+    QVERIFY(pPane->width() < nLineWidth);
+    pFrame->ShowBinaryPosition(255, 0);
+    QCOMPARE(pPane->text(), QStringLiteral("Pos: FFh (255)"));
+    pFrame->ShowBinaryPosition(4096, 16);
+    QCOMPARE(pPane->text(), QStringLiteral("Pos: 1000h (4096), Len= 10h (16)"));
+
+    CBeepCounter beeps;
+    pFrame->ShowStatusMessage("Not found", true);
+    QCOMPARE(beeps.Count(), 1);
+    QLabel* pMessage = pFrame->StatusBar()->Pane(CStatusBarEx::paneMessage);
+    QCOMPARE(pMessage->palette().color(QPalette::Window), QColor(0, 0, 0x78));
+    pFrame->ShowStatusMessage("Ready", false);
+    QCOMPARE(beeps.Count(), 1);
+    QVERIFY(pMessage->palette().color(QPalette::Window) != QColor(0, 0, 0x78));
+}
+
+void MainFrameTest::screenshot() {
+    CMainFrame* pFrame = CZandrelApp::Instance()->MainFrame();
+    pFrame->ShowTextPosition(0, 0, 0);
+    // The panes are laid out side by side once the status bar has taken the new width.
+    CStatusBarEx* pStatus = pFrame->StatusBar();
+    QTRY_VERIFY(pStatus->Pane(CStatusBarEx::panePosition)->geometry().right() <
+                pStatus->Pane(CStatusBarEx::paneCaps)->geometry().left());
+    QVERIFY(pStatus->Pane(CStatusBarEx::paneCaps)->geometry().right() <
+            pStatus->Pane(CStatusBarEx::paneOvr)->geometry().left());
+    QVERIFY(pFrame->grab().save("/tmp/zandrel-main.png"));
+    QMenu* pFile = pFrame->TopMenu(IDR_MAINFRAME, 0);
+    QMenuBar* pBar = pFrame->menuBar();
+    QTest::mouseClick(pBar, Qt::LeftButton, {}, pBar->actionGeometry(pFile->menuAction()).center());
+    QTRY_VERIFY(pFile->isVisible());
+    QVERIFY(pFile->grab().save("/tmp/zandrel-filemenu.png"));
+    QTest::keyClick(pFile, Qt::Key_Escape);
+    QTRY_VERIFY(!pFile->isVisible());
+}
+
+void MainFrameTest::exitWritesTheSettings() {
+    auto* pApp = CZandrelApp::Instance();
+    CMainFrame* pFrame = pApp->MainFrame();
+    WriteProfileString("AutoSave\\/tmp/old.txt", "tmpPath", "/tmp/$Zn9");
+    pApp->m_searchHistory.Add("needle");
+    pFrame->setGeometry(40, 50, 640, 480);
+    const QRect rect = pFrame->geometry();
+    ClickMenuItem(pFrame, 0, "E&xit");
+    QTRY_VERIFY(!pFrame->isVisible());
+    QCOMPARE(pApp->ExitInstance(), 0);
+
+    CProfileStore& store = AppProfile();
+    std::optional<CWindowPlacement> wp =
+        ParsePlacement(store.GetString("Settings", "MainFrmShowCmd", ""));
+    QVERIFY(wp.has_value());
+    QCOMPARE(QRect(wp->m_nLeft, wp->m_nTop, wp->m_nRight - wp->m_nLeft, wp->m_nBottom - wp->m_nTop),
+             rect);
+    QCOMPARE(store.GetInt("Settings", "LastType", 99), -1);
+    QCOMPARE(store.GetInt("Settings", "FrameShowCmd", 99), 1);
+    QCOMPARE(store.GetInt("Settings", "ViewWhite", 99), 0);
+    QVERIFY(!store.GetString("CBars", "State", "").empty());
+    QVERIFY(!store.KeyExists("AutoSave"));
+    QCOMPARE(store.GetString("Search", "Find0", ""), std::string("needle"));
+    QCOMPARE(store.GetInt("Search", "FindCount", 0), 1);
+}
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    SetAppProfileDir(home.path());
+    CZandrelApp app(argc, argv);
+    MainFrameTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainFrameTest.moc"
