@@ -12,3 +12,12 @@ constexpr char16_t kHigh[32] = {
 char16_t AnsiToUnicode(unsigned char byte) {
     return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : char16_t(byte);
 }
+
+int UnicodeToAnsi(char16_t ch) {
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return ch;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == ch)
+            return 0x80 + i;
+    return -1;
+}

@@ -1,0 +1,452 @@
+#include "textview/PlovView.h"
+
+#include "framework/Ids.h"
+#include "framework/Profile.h"
+#include "framework/ProfileSections.h"
+#include "text/PlovDoc.h"
+#include "textview/TextLayout.h"
+#include "textview/TextViewOptions.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kVRange = 32000;
+constexpr int kHColumns = 2048;
+} // namespace
+
+bool CPlovView::s_bOverwrite = false;
+std::function<bool()> CPlovView::s_fnEscape;
+std::function<void(const QString&)> CPlovView::s_fnOpenFile;
+
+QString TextPositionText(int nLine, int nCol, int nSelLen) {
+    if (nSelLen > 0)
+        return QString::asprintf("Len %-14d", nSelLen);
+    return QString::asprintf("Ln %-5d Col %-4d ", nLine + 1, nCol + 1);
+}
+
+CPlovView::CPlovView(QWidget* pParent)
+    : CView(pParent), m_pVScroll(new QScrollBar(Qt::Vertical, this)),
+      m_pHScroll(new QScrollBar(Qt::Horizontal, this)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    m_pVScroll->setFocusPolicy(Qt::NoFocus);
+    m_pHScroll->setFocusPolicy(Qt::NoFocus);
+    m_pVScroll->setCursor(Qt::ArrowCursor);
+    m_pHScroll->setCursor(Qt::ArrowCursor);
+    connect(m_pVScroll, &QScrollBar::actionTriggered, this, &CPlovView::OnVScrollAction);
+    connect(m_pHScroll, &QScrollBar::actionTriggered, this, &CPlovView::OnHScrollAction);
+    m_pVScroll->setRange(0, kVRange);
+    m_pHScroll->setRange(0, kHColumns);
+    RegisterCommands();
+    CreateFonts();
+}
+
+CPlovView::~CPlovView() = default;
+
+CPlovDoc* CPlovView::GetDocument() const {
+    return qobject_cast<CPlovDoc*>(CView::GetDocument());
+}
+
+int CPlovView::Length() const {
+    return GetDocument() ? GetDocument()->Core().Length() : 0;
+}
+
+const char* CPlovView::Text() const {
+    return GetDocument() ? GetDocument()->Core().Text() : "";
+}
+
+int CPlovView::CaretLine() const {
+    return GetDocument() ? GetDocument()->Core().LineOfPos(m_nCaret) : 0;
+}
+
+CTextLayout CPlovView::Layout() const {
+    CPlovDoc* pDoc = GetDocument();
+    return CTextLayout(pDoc->Store(), m_metrics, pDoc->Core().m_nTabSize);
+}
+
+QList<CPlovView*> CPlovView::Siblings() const {
+    QList<CPlovView*> views;
+    if (CView::GetDocument())
+        for (CView* pView : CView::GetDocument()->GetViews())
+            if (auto* p = qobject_cast<CPlovView*>(pView))
+                views.append(p);
+    if (views.isEmpty())
+        views.append(const_cast<CPlovView*>(this));
+    return views;
+}
+
+void CPlovView::RegisterCommands() {
+    OnCommand(ID_EDIT_SELECTALL, [this] { SelectAll(); });
+    OnCommand(ID_VIEW_WHITESPACE, [] {
+        CPaintColors& c = CTextViewOptions::Shared().m_colors;
+        c.m_bViewWhite = !c.m_bViewWhite;
+        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ViewWhite"), c.m_bViewWhite);
+        for (QWidget* pWidget : QApplication::allWidgets())
+            if (auto* pView = qobject_cast<CPlovView*>(pWidget))
+                pView->update();
+    });
+    CCmdTarget::OnUpdate(ID_VIEW_WHITESPACE, [](CCmdUI& ui) {
+        ui.SetCheck(CTextViewOptions::Shared().m_colors.m_bViewWhite ? 1 : 0);
+    });
+    auto undoRedo = [this](bool bUndo) {
+        CPlovDoc* pDoc = GetDocument();
+        if (!pDoc)
+            return;
+        CTextSelection sel{m_nAnchor, m_nCaret};
+        if (bUndo ? pDoc->Core().Undo(sel) : pDoc->Core().Redo(sel)) {
+            m_nAnchor = sel.m_nAnchor;
+            m_nCaret = sel.m_nCaret;
+            m_nCaretX = PosToX(m_nCaret);
+            update();
+            UpdateCaret(true);
+        }
+    };
+    OnCommand(ID_EDIT_UNDO, [undoRedo] { undoRedo(true); });
+    OnCommand(ID_EDIT_REDO, [undoRedo] { undoRedo(false); });
+}
+
+// ---- fonts and layout
+
+void CPlovView::CreateFonts() {
+    const CTextViewOptions& o = CTextViewOptions::Shared();
+    // The document's enlarge command steps its height away from -13; the view adds that step
+    // to the configured size so the command has a visible effect.
+    int nStep = GetDocument() ? GetDocument()->Core().m_nFontHeight + 13 : 0;
+    int nSize = o.m_nFontSize < 0 ? o.m_nFontSize + nStep : o.m_nFontSize - nStep;
+    m_fonts.Create(o.m_strFontName, nSize, m_metrics);
+    m_bFontsMade = true;
+    UpdateScrollBars();
+}
+
+void CPlovView::ResetView() {
+    CreateFonts();
+    m_nScrollX = 0;
+    m_nTopLine = 0;
+    m_pVScroll->setRange(0, kVRange);
+    m_pHScroll->setRange(0, kHColumns);
+    UpdateScrollBars();
+    update();
+    UpdateCaret(false);
+}
+
+int CPlovView::PosToX(int pos) const {
+    if (!GetDocument())
+        return kTextLeft;
+    return Layout().PosToX(std::clamp(pos, 0, Length()));
+}
+
+int CPlovView::PointToPos(int x, int y, int& snapX) const {
+    if (!GetDocument()) {
+        snapX = kTextLeft;
+        return 0;
+    }
+    int line = m_nTopLine + (y < 0 ? -1 : y / LineHeight());
+    line = std::clamp(line, 0, GetDocument()->Core().Lines() - 1);
+    return Layout().PointToPos(line, x, snapX);
+}
+
+QRect CPlovView::ClientRect() const {
+    return QRect(0, 0, std::max(0, width() - m_pVScroll->width()),
+                 std::max(0, height() - m_pHScroll->height()));
+}
+
+int CPlovView::VisibleRows() const {
+    return ClientRect().height() / std::max(1, LineHeight());
+}
+
+void CPlovView::resizeEvent(QResizeEvent* pEvent) {
+    CView::resizeEvent(pEvent);
+    const int e = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_pVScroll->setGeometry(width() - e, 0, e, std::max(0, height() - e));
+    m_pHScroll->setGeometry(0, height() - e, std::max(0, width() - e), e);
+    UpdateScrollBars();
+}
+
+void CPlovView::UpdateScrollBars() {
+    const int lines = GetDocument() ? std::max(1, GetDocument()->Core().Lines()) : 1;
+    const double ratio = double(kVRange) / lines;
+    const int page = VisibleRows() * int(ratio);
+    QSignalBlocker bv(m_pVScroll), bh(m_pHScroll);
+    m_pVScroll->setPageStep(std::max(1, page));
+    m_pVScroll->setMaximum(std::max(0, kVRange - page));
+    m_pVScroll->setValue(int(m_nTopLine * ratio));
+    const int colW = std::max(1, m_metrics.ColumnWidth());
+    m_pHScroll->setPageStep(std::max(1, ClientRect().width() / colW));
+    m_pHScroll->setValue(m_nScrollX / colW);
+}
+
+void CPlovView::OnVScrollAction(int nAction) {
+    const int rows = VisibleRows();
+    const int lines = GetDocument() ? GetDocument()->Core().Lines() : 1;
+    switch (nAction) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        SetTopLine(m_nTopLine + 1);
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        SetTopLine(m_nTopLine - 1);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        SetTopLine(m_nTopLine + rows - 1);
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        SetTopLine(m_nTopLine - rows + 1);
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        SetTopLine(0);
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        SetTopLine(lines - 1);
+        break;
+    case QAbstractSlider::SliderMove:
+        SetTopLine(int(std::lround(double(lines) * m_pVScroll->sliderPosition() / kVRange)));
+        break;
+    default:
+        break;
+    }
+    m_pVScroll->setSliderPosition(int(m_nTopLine * (double(kVRange) / std::max(1, lines))));
+}
+
+void CPlovView::OnHScrollAction(int nAction) {
+    const int colW = std::max(1, m_metrics.ColumnWidth());
+    const int col = m_nScrollX / colW;
+    switch (nAction) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        ScrollColumns(10);
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        ScrollColumns(-10);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        ScrollColumns(40);
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        ScrollColumns(-40);
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        ScrollColumns(-col);
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        ScrollColumns(kHColumns - col);
+        break;
+    case QAbstractSlider::SliderMove:
+        ScrollColumns(m_pHScroll->sliderPosition() - col);
+        break;
+    default:
+        break;
+    }
+    m_pHScroll->setSliderPosition(m_nScrollX / colW);
+}
+
+void CPlovView::SetTopLine(int nLine) {
+    const int lines = GetDocument() ? GetDocument()->Core().Lines() : 1;
+    if (nLine >= lines)
+        return;
+    nLine = std::max(nLine, 0);
+    const int d = nLine - m_nTopLine;
+    m_nTopLine = nLine;
+    UpdateScrollBars();
+    if (d != 0) {
+        if (std::abs(d) < VisibleRows()) {
+            update(m_caretRect); // the caret's pixels move with the rest
+            scroll(0, -d * LineHeight(), ClientRect());
+        } else {
+            update(ClientRect());
+        }
+    }
+    UpdateCaret(false);
+}
+
+void CPlovView::ScrollColumns(int n) {
+    const int colW = std::max(1, m_metrics.ColumnWidth());
+    const int col = m_nScrollX / colW;
+    if (n == 0 || (col == 0 && n < 0))
+        return;
+    const int newX = std::clamp(col + n, 0, kHColumns) * colW;
+    const int dx = newX - m_nScrollX;
+    if (dx == 0)
+        return;
+    m_nScrollX = newX;
+    UpdateScrollBars();
+    update(m_caretRect);
+    scroll(-dx, 0, ClientRect());
+    UpdateCaret(false);
+}
+
+void CPlovView::PaintRows(int first, int last) {
+    const int rows = VisibleRows();
+    first = std::max(first, 0);
+    last = last < 0 ? rows + 1 : std::min(last, rows + 1);
+    if (first >= last)
+        return;
+    const QRect client = ClientRect();
+    const int lh = LineHeight();
+    update(QRect(0, first * lh, client.width(), (last - first) * lh) & client);
+}
+
+void CPlovView::RepaintLines(int first, int last) {
+    if (first > last)
+        std::swap(first, last);
+    PaintRows(first - m_nTopLine, last + 1 - m_nTopLine);
+}
+
+void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
+    switch (lHint) {
+    case CPlovDoc::HintRedrawLines: {
+        const auto* r = static_cast<const CPlovDoc::CLineRange*>(pHint);
+        UpdateScrollBars();
+        if (!r)
+            update();
+        else if (r->nLast < 0)
+            PaintRows(r->nFirst - m_nTopLine, -1);
+        else if (r->nLast > m_nTopLine)
+            PaintRows(r->nFirst - m_nTopLine, r->nLast - m_nTopLine);
+        break;
+    }
+    case CPlovDoc::HintLayout:
+        ResetView();
+        break;
+    case CPlovDoc::HintFonts:
+        CreateFonts();
+        update();
+        UpdateCaret(false);
+        break;
+    default:
+        update();
+        break;
+    }
+}
+
+// ---- caret
+
+void CPlovView::PlaceCaret(int x, int y) {
+    QRect r = m_bCaretOn ? QRect(x, y, 2, LineHeight()) : QRect();
+    if (r == m_caretRect)
+        return;
+    update(m_caretRect);
+    m_caretRect = r;
+    update(m_caretRect);
+}
+
+void CPlovView::HideCaret() {
+    PlaceCaret(0, 0);
+}
+
+void CPlovView::UpdateCaret(bool bEnsureVisible) {
+    CPlovDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    const int len = Length();
+    m_nCaret = std::clamp(m_nCaret, 0, len);
+    m_nAnchor = std::clamp(m_nAnchor, 0, len);
+    const int line = CaretLine();
+    const int rows = VisibleRows();
+    if (bEnsureVisible) {
+        if (line < m_nTopLine)
+            SetTopLine(line);
+        else if (line >= m_nTopLine + rows)
+            SetTopLine(line - rows + 1);
+    }
+    const int x = CTextViewOptions::Shared().m_bVirtualSP ? m_nCaretX : PosToX(m_nCaret);
+    const int clientW = ClientRect().width();
+    const int colW = std::max(1, m_metrics.ColumnWidth());
+    if (bEnsureVisible && clientW > colW) {
+        const int step = std::max(1, clientW / 8);
+        int v = x - m_nScrollX, shift = 0;
+        while (v < 0) {
+            v += step;
+            shift -= step;
+        }
+        while (v > clientW - colW) {
+            v -= step;
+            shift += step;
+        }
+        if (shift / colW != 0)
+            for (CPlovView* pView : Siblings())
+                pView->ScrollColumns(shift / colW);
+    }
+    PlaceCaret(x - m_nScrollX, (line - m_nTopLine) * LineHeight());
+    ReportPosition();
+}
+
+void CPlovView::ReportPosition() {
+    CPlovDoc* pDoc = GetDocument();
+    const int line = CaretLine();
+    const int col = m_nCaret - pDoc->Core().LineStart(line);
+    const int selLen = SelEnd() - SelStart();
+    QString text = TextPositionText(line, col, selLen);
+    emit textPosition(line, col, selLen);
+    if (text != m_strStatus) {
+        m_strStatus = text;
+        emit statusTextChanged(text);
+    }
+}
+
+void CPlovView::SetSelection(int nAnchor, int nCaret) {
+    m_nAnchor = nAnchor;
+    m_nCaret = nCaret;
+    m_nCaretX = PosToX(nCaret);
+    update();
+    UpdateCaret(true);
+}
+
+void CPlovView::SelectAll() {
+    if (!GetDocument())
+        return;
+    m_nAnchor = 0;
+    m_nCaret = Length();
+    update();
+    UpdateCaret(true);
+}
+
+// ---- focus and first display
+
+void CPlovView::focusInEvent(QFocusEvent* pEvent) {
+    CView::focusInEvent(pEvent);
+    emit focusGained();
+    UpdateScrollBars();
+    m_bCaretOn = true;
+    if (s_bOverwrite) {
+        s_bOverwrite = false;
+        emit overwriteChanged(false);
+    }
+    UpdateCaret(false);
+}
+
+void CPlovView::focusOutEvent(QFocusEvent* pEvent) {
+    CView::focusOutEvent(pEvent);
+    HideCaret();
+    m_bCaretOn = false;
+    m_caretRect = QRect();
+}
+
+bool CPlovView::RestorePosition() {
+    CPlovDoc* pDoc = GetDocument();
+    if (!pDoc || !CTextViewOptions::Shared().m_bRestoreLastWnds || pDoc->GetPathName().isEmpty())
+        return false;
+    CAutoSaveEntry e = ReadAutoSaveEntry(AppProfile(), ToProfile(pDoc->AutoSaveKeyName()));
+    m_nCaret = m_nAnchor = std::clamp(e.m_nCursorPos, 0, Length());
+    m_nCaretX = PosToX(m_nCaret);
+    SetTopLine(e.m_nLinePos);
+    return true;
+}
+
+void CPlovView::OnInitialUpdate() {
+    CreateFonts();
+    for (CPlovView* pView : Siblings())
+        if (pView != this)
+            pView->ScrollColumns(-pView->m_nScrollX / std::max(1, pView->m_metrics.ColumnWidth()));
+    m_nScrollX = 0;
+    RestorePosition();
+    update();
+    UpdateCaret(true);
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "framework/View.h"
+#include "textview/ViewFonts.h"
+#include "textview/ViewMetrics.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class CPlovDoc;
+class CTextLayout;
+class QMenu;
+class QMimeData;
+class QScrollBar;
+
+// "Ln %-5d Col %-4d " (line and column from 0), or "Len %-14d" while selLen > 0.
+QString TextPositionText(int nLine, int nCol, int nSelLen);
+
+// The window of a text document: paints its rows with the scanner's colours, owns caret,
+// selection and scroll state, and turns keys, mouse and drops into document edits.
+class CPlovView : public CView {
+    Q_OBJECT
+public:
+    explicit CPlovView(QWidget* pParent = nullptr);
+    ~CPlovView() override;
+
+    CPlovDoc* GetDocument() const;
+
+    // ---- layout and painting
+    void CreateFonts();
+    void ResetView();
+    void UpdateScrollBars();
+    void SetTopLine(int nLine);
+    void ScrollColumns(int n);
+    // Window rows [first, last) are painted at the next paint; last -1: to the bottom.
+    void PaintRows(int first, int last);
+    int PosToX(int pos) const;
+    // x in document pixels, y in client pixels.
+    int PointToPos(int x, int y, int& snapX) const;
+    int VisibleRows() const;
+    QRect ClientRect() const;
+    const CViewMetrics& Metrics() const { return m_metrics; }
+    int LineHeight() const { return m_metrics.m_nLineHeight; }
+
+    // ---- caret and edits
+    void UpdateCaret(bool bEnsureVisible);
+    void InsertAtCaret(const char* text, int n);
+    void OverwriteAtCaret(char ch);
+    void DeleteSelection();
+    void MatchBrace(bool bExtend);
+    void SelectAll();
+    void SetSelection(int nAnchor, int nCaret);
+    int SelStart() const { return std::min(m_nAnchor, m_nCaret); }
+    int SelEnd() const { return std::max(m_nAnchor, m_nCaret); }
+    bool HasSelection() const { return m_nAnchor != m_nCaret; }
+    // Caret rectangle in client pixels (empty while hidden).
+    QRect CaretRect() const { return m_caretRect; }
+    bool IsCaretGrey() const { return m_bGreyCaret; }
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, qintptr lHint, void* pHint) override;
+
+    const QString& StatusText() const { return m_strStatus; }
+    QMenu* ContextMenu() const { return m_pMenu; }
+
+    // Rows painted since the counter was last cleared (tests and benchmarks).
+    int m_nPaintedRows = 0;
+
+    int m_nTopLine = 0;
+    int m_nScrollX = 0;
+    int m_nAnchor = 0;
+    int m_nCaret = 0;
+    int m_nCaretX = kTextLeft;
+    bool m_bIncSearch = false;
+
+    // The overwrite flag of the main frame (shown as "OVR"); shared by all text views.
+    static bool s_bOverwrite;
+    // Escape first asks this (full screen, output pane); true when it used the key.
+    static std::function<bool()> s_fnEscape;
+    // Opens a file by name as a document (the shell's OpenDocumentFile).
+    static std::function<void(const QString&)> s_fnOpenFile;
+    // Runs a drag with the data and allowed actions; the default is QDrag::exec.
+    static std::function<Qt::DropAction(CPlovView*, QMimeData*, Qt::DropActions)> s_fnDragExec;
+    // Shows the context menu at a global point and returns the chosen action.
+    static std::function<QAction*(QMenu*, const QPoint&)> s_fnTrackMenu;
+
+signals:
+    void textPosition(int nLine, int nCol, int nSelLen);
+    void statusTextChanged(const QString& text);
+    void overwriteChanged(bool bOverwrite);
+    void focusGained();
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dragMoveEvent(QDragMoveEvent* pEvent) override;
+    void dragLeaveEvent(QDragLeaveEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    CTextLayout Layout() const;
+    int Length() const;
+    const char* Text() const;
+    int CaretLine() const;
+    int CaretRow() const { return CaretLine() - m_nTopLine; }
+    QList<CPlovView*> Siblings() const;
+    void RegisterCommands();
+    void OnVScrollAction(int nAction);
+    void OnHScrollAction(int nAction);
+    void PlaceCaret(int x, int y);
+    void HideCaret();
+    void RepaintLines(int first, int last);
+    void ReportPosition();
+    // Another view of the document edited at pos: keeps this selection on its text.
+    void ShiftForEdit(int pos, int delta);
+    bool RestorePosition();
+
+    // keys
+    bool HandleMoveKey(QKeyEvent* pEvent);
+    bool HandleCharacter(QKeyEvent* pEvent);
+    void MoveCaretTo(int nPos, bool bShift, bool bFullRepaint);
+    void MoveVertical(int nRow, bool bShift, bool bFullRepaint);
+    void TypeChar(char ch);
+    void Backspace();
+    void Escape();
+    bool RunCommand(int nID);
+    CCmdRoute Route() const;
+
+    // mouse and drag
+    int MouseCaretX(int pos, int x) const;
+    void DragSelectTo(const QPoint& pt);
+    void StartDrag();
+    void ShowContextMenu(const QPoint& pt);
+    QString OpenNameAt(int pos) const;
+    int DropOffset(const QPoint& pt, int& snapX) const;
+
+    CViewFonts m_fonts;
+    CViewMetrics m_metrics;
+    QScrollBar* m_pVScroll;
+    QScrollBar* m_pHScroll;
+    QRect m_caretRect;
+    bool m_bCaretOn = false;
+    bool m_bGreyCaret = false;
+    bool m_bFontsMade = false;
+    bool m_bCaptured = false;
+    bool m_bDragPending = false; // pressed inside the selection
+    int m_nPressPos = 0;
+    QPoint m_pressPoint;
+    QString m_strStatus;
+    QMenu* m_pMenu = nullptr; // owned by the view (child widget)
+    int m_nWheelRest = 0;
+};

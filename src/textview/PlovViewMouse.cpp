@@ -1,0 +1,369 @@
+#include "textview/PlovView.h"
+
+#include "framework/CmdUI.h"
+#include "framework/Ids.h"
+#include "framework/MdiFrame.h"
+#include "text/PlovDoc.h"
+#include "textview/Ansi.h"
+#include "textview/TextMoves.h"
+#include "textview/TextViewOptions.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kOpenNameCommand = 1;
+const char* const kDroppedHere = "droppedHere"; // the document's dropped-here flag
+const char* const kDropPos = "dropPos";
+const char* const kDropLen = "dropLen";
+
+// The gutter's cursor: an arrow pointing right, at the line it selects.
+const QCursor& LineSelectCursor() {
+    static QCursor cursor = [] {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::white);
+        p.setBrush(Qt::black);
+        const QPointF arrow[] = {{15, 8}, {6, 1}, {6, 5}, {1, 5}, {1, 11}, {6, 11}, {6, 15}};
+        p.drawPolygon(arrow, 7);
+        return QCursor(pm, 15, 8);
+    }();
+    return cursor;
+}
+
+QString AnsiToQString(const char* p, int n) {
+    QString s(n, QChar());
+    for (int i = 0; i < n; ++i)
+        s[i] = QChar(AnsiToUnicode(static_cast<unsigned char>(p[i])));
+    return s;
+}
+
+// Bytes of the text in the code page; characters it lacks become '?', NULs are dropped.
+std::string QStringToAnsi(const QString& s) {
+    std::string out;
+    out.reserve(size_t(s.size()));
+    for (QChar c : s) {
+        const int b = UnicodeToAnsi(c.unicode());
+        if (b != 0)
+            out += b < 0 ? '?' : char(b);
+    }
+    return out;
+}
+
+} // namespace
+
+std::function<Qt::DropAction(CPlovView*, QMimeData*, Qt::DropActions)> CPlovView::s_fnDragExec =
+    [](CPlovView* pView, QMimeData* pData, Qt::DropActions actions) {
+        auto* pDrag = new QDrag(pView);
+        pDrag->setMimeData(pData);
+        return pDrag->exec(actions, Qt::MoveAction);
+    };
+
+std::function<QAction*(QMenu*, const QPoint&)> CPlovView::s_fnTrackMenu =
+    [](QMenu* pMenu, const QPoint& global) { return pMenu->exec(global); };
+
+int CPlovView::MouseCaretX(int pos, int x) const {
+    const int snapEnd = PosToX(pos);
+    const int cell = std::max(1, m_metrics.CellWidth());
+    const bool atEnd = pos >= Length() || Text()[pos] == '\n';
+    if (CTextViewOptions::Shared().m_bVirtualSP && atEnd && x > snapEnd)
+        return snapEnd + (x - snapEnd) / cell * cell;
+    return snapEnd;
+}
+
+void CPlovView::mousePressEvent(QMouseEvent* e) {
+    if (!GetDocument() || e->button() != Qt::LeftButton) {
+        CView::mousePressEvent(e);
+        return;
+    }
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    const QPoint pt = e->position().toPoint();
+    int snapX = 0;
+    const int pos = PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    if (!shift && pos >= SelStart() && pos < SelEnd()) {
+        m_bDragPending = true;
+        m_nPressPos = pos;
+        m_pressPoint = pt;
+        return;
+    }
+    const bool hadSel = HasSelection();
+    m_nCaret = pos;
+    if (!shift)
+        m_nAnchor = m_nCaret;
+    if (shift || hadSel)
+        update();
+    m_nCaretX = MouseCaretX(pos, pt.x() + m_nScrollX);
+    m_bCaptured = true;
+    UpdateCaret(true);
+}
+
+void CPlovView::DragSelectTo(const QPoint& pt) {
+    CPlovDoc* pDoc = GetDocument();
+    int snapX = 0;
+    int pos = PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
+    if (pt.x() < kTextLeft)
+        pos = pDoc->Core().LineStart(pDoc->Core().LineOfPos(pos) + 1);
+    if (pos == m_nAnchor || pos == m_nCaret)
+        return;
+    const int oldLine = CaretLine();
+    m_nCaret = pos;
+    RepaintLines(oldLine, CaretLine());
+    m_nCaretX = PosToX(m_nCaret);
+    UpdateCaret(true);
+}
+
+void CPlovView::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    setCursor(pt.x() < kTextLeft ? LineSelectCursor() : QCursor(Qt::IBeamCursor));
+    if (!GetDocument())
+        return;
+    if (m_bDragPending && (e->buttons() & Qt::LeftButton) &&
+        (pt - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+        StartDrag();
+        return;
+    }
+    if (m_bCaptured && (e->buttons() & Qt::LeftButton))
+        DragSelectTo(pt);
+}
+
+void CPlovView::mouseReleaseEvent(QMouseEvent* e) {
+    if (!GetDocument())
+        return;
+    const QPoint pt = e->position().toPoint();
+    if (e->button() == Qt::RightButton) {
+        ShowContextMenu(pt);
+        return;
+    }
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (m_bDragPending) {
+        // A click inside the selection that never became a drag.
+        m_bDragPending = false;
+        const bool hadSel = HasSelection();
+        m_nAnchor = m_nCaret = m_nPressPos;
+        if (hadSel)
+            update();
+        m_nCaretX = PosToX(m_nCaret);
+        UpdateCaret(true);
+        return;
+    }
+    if (m_bCaptured) {
+        DragSelectTo(pt);
+        m_bCaptured = false;
+    }
+}
+
+void CPlovView::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!GetDocument() || e->button() != Qt::LeftButton)
+        return;
+    m_bCaptured = false;
+    m_bDragPending = false;
+    const QPoint pt = e->position().toPoint();
+    int snapX = 0;
+    const int pos = PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
+    if (pos >= Length())
+        return;
+    int lo = 0, hi = 0;
+    TextMoves::WordAt(Text(), Length(), pos, lo, hi);
+    m_nAnchor = lo;
+    m_nCaret = hi;
+    RepaintLines(CaretLine(), CaretLine());
+    m_nCaretX = PosToX(m_nCaret);
+    UpdateCaret(true);
+}
+
+void CPlovView::wheelEvent(QWheelEvent* e) {
+    if (!GetDocument())
+        return;
+    // Three lines per notch of 120; turning away from the user goes towards the start.
+    m_nWheelRest += e->angleDelta().y();
+    const int lines = m_nWheelRest / 40;
+    m_nWheelRest -= lines * 40;
+    if (lines != 0)
+        SetTopLine(std::max(0, m_nTopLine - lines));
+    e->accept();
+}
+
+// ---- drag and drop
+
+void CPlovView::StartDrag() {
+    CPlovDoc* pDoc = GetDocument();
+    m_bDragPending = false;
+    const int lo = SelStart(), hi = SelEnd();
+    pDoc->setProperty(kDroppedHere, false);
+    auto* pData = new QMimeData;
+    pData->setText(AnsiToQString(Text() + lo, hi - lo));
+    m_bGreyCaret = true;
+    update(m_caretRect);
+    const Qt::DropAction action = s_fnDragExec(this, pData, Qt::CopyAction | Qt::MoveAction);
+    if (action == Qt::MoveAction) {
+        if (pDoc->property(kDroppedHere).toBool()) {
+            const int at = pDoc->property(kDropPos).toInt();
+            const int n = pDoc->property(kDropLen).toInt();
+            const int shift = at < lo ? n : 0;
+            m_nAnchor = lo + shift;
+            m_nCaret = hi + shift;
+            DeleteSelection();
+            const int end = at < lo ? at + n : at - (hi - lo) + n;
+            m_nAnchor = m_nCaret = end;
+        } else {
+            m_nAnchor = lo;
+            m_nCaret = hi;
+            DeleteSelection();
+        }
+        update();
+    } else if (action == Qt::CopyAction) {
+        update();
+    } else {
+        const bool hadSel = HasSelection();
+        m_nAnchor = m_nCaret = m_nPressPos;
+        if (hadSel)
+            update();
+    }
+    m_bGreyCaret = false;
+    m_nCaretX = PosToX(m_nCaret);
+    update(m_caretRect);
+    UpdateCaret(true);
+}
+
+int CPlovView::DropOffset(const QPoint& pt, int& snapX) const {
+    return PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
+}
+
+void CPlovView::dragEnterEvent(QDragEnterEvent* e) {
+    if (!GetDocument() || !e->mimeData()->hasText()) {
+        e->ignore();
+        return;
+    }
+    m_bGreyCaret = true;
+    update(m_caretRect);
+    e->acceptProposedAction();
+}
+
+void CPlovView::dragMoveEvent(QDragMoveEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    const int colW = std::max(1, m_metrics.ColumnWidth());
+    if (pt.y() < LineHeight() && m_nTopLine > 0)
+        SetTopLine(m_nTopLine - 1);
+    else if (pt.x() < colW)
+        ScrollColumns(-colW);
+    else if (pt.x() > ClientRect().width() - colW)
+        ScrollColumns(colW);
+    int snapX = 0;
+    const int pos = DropOffset(pt, snapX);
+    if (pos >= SelStart() && pos < SelEnd()) {
+        e->ignore();
+        return;
+    }
+    const bool wasOn = m_bCaretOn;
+    m_bCaretOn = true;
+    PlaceCaret(snapX - m_nScrollX,
+               (GetDocument()->Core().LineOfPos(pos) - m_nTopLine) * LineHeight());
+    m_bCaretOn = wasOn || m_bCaretOn;
+    e->setDropAction((e->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
+    e->accept();
+}
+
+void CPlovView::dragLeaveEvent(QDragLeaveEvent* e) {
+    CView::dragLeaveEvent(e);
+    m_bGreyCaret = false;
+    update(m_caretRect);
+    UpdateCaret(false);
+}
+
+void CPlovView::dropEvent(QDropEvent* e) {
+    CPlovDoc* pDoc = GetDocument();
+    int snapX = 0;
+    const int pos = DropOffset(e->position().toPoint(), snapX);
+    if (!pDoc || !e->mimeData()->hasText() || (pos >= SelStart() && pos < SelEnd())) {
+        e->ignore();
+        return;
+    }
+    const std::string bytes = QStringToAnsi(e->mimeData()->text());
+    m_nAnchor = m_nCaret = pos;
+    const int before = Length();
+    InsertAtCaret(bytes.data(), int(bytes.size()));
+    pDoc->setProperty(kDroppedHere, true);
+    pDoc->setProperty(kDropPos, pos);
+    pDoc->setProperty(kDropLen, Length() - before);
+    e->setDropAction((e->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
+    e->accept();
+    m_bGreyCaret = false;
+    update(m_caretRect);
+    UpdateCaret(true);
+}
+
+// ---- context menu
+
+QString CPlovView::OpenNameAt(int pos) const {
+    const QString path = GetDocument()->GetPathName();
+    if (path.isEmpty())
+        return QString();
+    const QStringList files = QFileInfo(path).absoluteDir().entryList(QDir::Files, QDir::Name);
+    std::vector<std::string> names;
+    for (const QString& f : files)
+        names.push_back(QStringToAnsi(f));
+    const int i = TextMoves::NameAtPos(Text(), Length(), pos, names);
+    return i < 0 ? QString() : files[i];
+}
+
+void CPlovView::ShowContextMenu(const QPoint& pt) {
+    CPlovDoc* pDoc = GetDocument();
+    int snapX = 0;
+    const int pos = PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
+    delete m_pMenu;
+    m_pMenu = new QMenu(this);
+    auto add = [this](int nID, const QString& text) {
+        QAction* a = m_pMenu->addAction(text);
+        a->setData(nID);
+        if (nID != kOpenNameCommand) {
+            CCmdUI ui(nID);
+            RouteUpdate(Route(), ui);
+            a->setEnabled(ui.m_bEnabled);
+        }
+    };
+    const QString name = OpenNameAt(pos);
+    if (!name.isEmpty())
+        add(kOpenNameCommand, QStringLiteral("Open \"%1\"").arg(name));
+    if (pos < SelStart() || pos >= SelEnd()) {
+        m_nAnchor = m_nCaret = pos;
+        m_nCaretX = PosToX(pos);
+        update();
+        UpdateCaret(true);
+    } else {
+        add(ID_EDIT_COPY, QStringLiteral("&Copy to Clipboard"));
+        add(ID_EDIT_COPYHTML, QStringLiteral("&Copy as HTML"));
+        add(ID_EDIT_COPYRTF, QStringLiteral("&Copy as RTF"));
+        m_pMenu->addSeparator();
+    }
+    const int line = CaretLine();
+    bool marked = false;
+    for (const CTextBookmark& b : pDoc->Core().m_bookmarks)
+        marked |= pDoc->Core().LineOfPos(b.nPos) == line;
+    add(ID_BOOKMARK_TOGGLE,
+        marked ? QStringLiteral("&Remove bookmark") : QStringLiteral("&Insert Bookmark"));
+    m_pMenu->addSeparator();
+    add(ID_VIEW_PROPERTIES, QStringLiteral("&Properties"));
+    QAction* chosen = s_fnTrackMenu(m_pMenu, mapToGlobal(pt));
+    if (!chosen || !chosen->isEnabled())
+        return;
+    const int nID = chosen->data().toInt();
+    if (nID == kOpenNameCommand) {
+        const QString file = QFileInfo(pDoc->GetPathName()).absoluteDir().filePath(name);
+        if (s_fnOpenFile)
+            s_fnOpenFile(file);
+    } else {
+        RunCommand(nID);
+    }
+}

@@ -1,0 +1,716 @@
+#include "textview/PlovView.h"
+
+#include "framework/Beep.h"
+#include "framework/Ids.h"
+#include "framework/Profile.h"
+#include "framework/ProfileSections.h"
+#include "syntax/SyntaxList.h"
+#include "text/PlovDoc.h"
+#include "textview/PlovFrame.h"
+#include "textview/TextViewOptions.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Index in the application's syntax list of a small C definition.
+int CSyntaxIndex(bool bAutoIndent = false) {
+    static int plain = -1, indent = -1;
+    int& slot = bAutoIndent ? indent : plain;
+    if (slot < 0) {
+        CSyntax s;
+        s.m_szOperators = MakeSynString("+-*/=;(){}[]<>,&|!");
+        s.m_operator = {0x0000C0, 0};
+        s.m_number = {0x808000, 0};
+        s.m_bAutoIndent = bAutoIndent;
+        CSynBlock line;
+        line.szStart = MakeSynString("//");
+        line.SetStrings({}, {"\n"}, {});
+        line.style = {0x008000, 2};
+        CSynBlock block;
+        block.szStart = MakeSynString("/*");
+        block.SetStrings({}, {"*/"}, {});
+        block.style = {0x008000, 2};
+        CSynBlock str;
+        str.szStart = MakeSynString("\"");
+        str.SetStrings({"\\\""}, {"\""}, {});
+        str.style = {0x1010A0, 0};
+        s.m_blocks = {line, block, str};
+        CSynKeywordGroup kw;
+        kw.SetKeywords({"char", "for", "if", "include", "int", "return", "void", "while"});
+        kw.style = {0xA00000, 1};
+        s.m_groups = {kw};
+        s.SortKeywords();
+        slot = CSyntaxList::App().Add(s);
+    }
+    return slot;
+}
+
+void SetDocText(CPlovDoc& doc, const QByteArray& text, int syntax) {
+    char* p = static_cast<char*>(std::malloc(size_t(text.size()) + 1));
+    std::memcpy(p, text.constData(), size_t(text.size()) + 1);
+    doc.Core().SetText(p, int(text.size()));
+    doc.Store().m_nSyntax = syntax;
+    doc.Store().Rebuild();
+}
+
+QByteArray DocText(CPlovDoc& doc) {
+    return QByteArray(doc.Core().Text(), doc.Core().Length());
+}
+
+QByteArray Lines(int n, const char* prefix = "line ") {
+    QByteArray t;
+    for (int i = 0; i < n; ++i)
+        t += prefix + QByteArray::number(i) + "\n";
+    return t;
+}
+
+// Delivers a drag as the events a drop target sees, at a point of the target.
+struct DragRoute {
+    CPlovView* pTarget = nullptr; // none: dropped in another program
+    QPoint at;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    Qt::DropAction outside = Qt::MoveAction;
+    QByteArray lastText;
+
+    Qt::DropAction Run(QMimeData* pData, Qt::DropActions actions) {
+        std::unique_ptr<QMimeData> data(pData);
+        lastText = pData->text().toLatin1();
+        if (!pTarget)
+            return outside;
+        QDragEnterEvent enter(at, actions, pData, Qt::LeftButton, mods);
+        QCoreApplication::sendEvent(pTarget, &enter);
+        if (!enter.isAccepted())
+            return Qt::IgnoreAction;
+        QDragMoveEvent move(at, actions, pData, Qt::LeftButton, mods);
+        QCoreApplication::sendEvent(pTarget, &move);
+        if (!move.isAccepted()) {
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(pTarget, &leave);
+            return Qt::IgnoreAction;
+        }
+        QDropEvent drop(QPointF(at), actions, pData, Qt::LeftButton, mods);
+        QCoreApplication::sendEvent(pTarget, &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
+};
+
+} // namespace
+
+class PlovViewTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CPlovDoc> m_pDoc;
+    std::unique_ptr<CPlovView> m_pView;
+    CTextViewOptions m_saved;
+
+    CPlovView& Open(const QByteArray& text, int syntax = 0, int rows = 20) {
+        m_pView.reset();
+        m_pDoc = std::make_unique<CPlovDoc>();
+        SetDocText(*m_pDoc, text, syntax);
+        m_pView = std::make_unique<CPlovView>();
+        m_pView->SetDocument(m_pDoc.get());
+        CPlovView& v = *m_pView;
+        const int sb = v.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        v.resize(640 + sb, rows * v.LineHeight() + sb);
+        v.show();
+        v.activateWindow();
+        v.setFocus();
+        v.OnInitialUpdate();
+        QApplication::processEvents();
+        return v;
+    }
+    int Cell() const { return m_pView->Metrics().CellWidth(); }
+    int Lh() const { return m_pView->LineHeight(); }
+    // Client point of the left edge of column col on window row r (middle of the row).
+    QPoint At(int col, int row) const {
+        return QPoint(kTextLeft + col * Cell() + 1 - m_pView->m_nScrollX, row * Lh() + Lh() / 2);
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(m_pView.get(), Qt::Key(key), mods);
+    }
+    void Caret(int anchor, int caret) {
+        m_pView->m_nAnchor = anchor;
+        m_pView->m_nCaret = caret;
+        m_pView->m_nCaretX = m_pView->PosToX(caret);
+        m_pView->UpdateCaret(true);
+    }
+    int Painted() {
+        QApplication::processEvents();
+        int n = m_pView->m_nPaintedRows;
+        m_pView->m_nPaintedRows = 0;
+        return n;
+    }
+
+private slots:
+    void init() { m_saved = CTextViewOptions::Shared(); }
+    void cleanup() {
+        m_pView.reset();
+        m_pDoc.reset();
+        CTextViewOptions::Shared() = m_saved;
+        CPlovView::s_bOverwrite = false;
+    }
+
+    void typingReportsLineAndColumn() {
+        CPlovView& v = Open("");
+        QTest::keyClicks(&v, "ab\tc");
+        QCOMPARE(DocText(*m_pDoc), QByteArray("ab\tc"));
+        QCOMPARE(v.m_nCaret, 4);
+        QCOMPARE(v.StatusText(), QString("Ln 1     Col 5    "));
+        Key(Qt::Key_Return);
+        QTest::keyClicks(&v, "x");
+        QCOMPARE(v.StatusText(), QString("Ln 2     Col 2    "));
+        Key(Qt::Key_End, Qt::ShiftModifier);
+        Key(Qt::Key_Up, Qt::ShiftModifier);
+        Key(Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(v.SelStart(), 0);
+        QCOMPARE(v.SelEnd(), 6);
+        QCOMPARE(v.StatusText(), QString("Len 6             "));
+        // Typing replaces the selection.
+        QTest::keyClicks(&v, "z");
+        QCOMPARE(DocText(*m_pDoc), QByteArray("z"));
+    }
+
+    void homeTwiceAndBlankLines() {
+        CPlovView& v = Open("    x\n   \n\nend");
+        Caret(5, 5);
+        Key(Qt::Key_Home);
+        QCOMPARE(v.m_nCaret, 4);
+        Key(Qt::Key_Home);
+        QCOMPARE(v.m_nCaret, 0);
+        Caret(8, 8);
+        Key(Qt::Key_Home);
+        QCOMPARE(v.m_nCaret, 9); // end of the blanks, not the next line
+        Caret(10, 10);
+        Key(Qt::Key_Home);
+        QCOMPARE(v.m_nCaret, 10); // empty line
+        // Shift+End then Shift+Home from the line end selects the line's text.
+        Caret(5, 5);
+        Key(Qt::Key_End, Qt::ShiftModifier);
+        Key(Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(v.SelStart(), 4);
+        QCOMPARE(v.SelEnd(), 5);
+        QCOMPARE(v.StatusText(), QString("Len 1             "));
+        Key(Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(v.SelStart(), 0);
+        QCOMPARE(v.StatusText(), QString("Len 5             "));
+        Key(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(v.m_nCaret, 0);
+        QVERIFY(!v.HasSelection());
+        Key(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(v.m_nCaret, 14);
+    }
+
+    void arrowsAndWordMoves() {
+        CPlovView& v = Open("foo_1 (bar)\nab");
+        Caret(0, 0);
+        Key(Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(v.m_nCaret, 5);
+        Key(Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(v.m_nCaret, 6);
+        Key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(v.m_nCaret, 5);
+        QCOMPARE(v.m_nAnchor, 6);
+        Key(Qt::Key_Left);
+        QCOMPARE(v.m_nCaret, 4);
+        QVERIFY(!v.HasSelection());
+        Caret(14, 14);
+        Key(Qt::Key_Right); // end of the text
+        QCOMPARE(v.m_nCaret, 14);
+        Key(Qt::Key_Down); // last line
+        QCOMPARE(v.m_nCaret, 14);
+        Key(Qt::Key_Up);
+        QCOMPARE(v.m_nCaret, 2);
+    }
+
+    void upDownKeepTheColumn() {
+        QByteArray longLine(40, 'x');
+        CPlovView& v = Open(longLine + "\n\n" + longLine + "\n");
+        Caret(30, 30);
+        Key(Qt::Key_Down);
+        QCOMPARE(v.m_nCaret, 41);
+        Key(Qt::Key_Down);
+        QCOMPARE(v.m_nCaret, 42 + 30);
+        Key(Qt::Key_Up);
+        Key(Qt::Key_Up);
+        QCOMPARE(v.m_nCaret, 30);
+    }
+
+    void virtualSpacesFillWithTabsAndSpaces() {
+        CTextViewOptions::Shared().m_bVirtualSP = true;
+        QByteArray longLine(40, 'x');
+        CPlovView& v = Open(longLine + "\n\n" + longLine + "\n");
+        Caret(30, 30);
+        Key(Qt::Key_Down);
+        QCOMPARE(v.m_nCaret, 41);
+        QCOMPARE(v.m_nCaretX, kTextLeft + 30 * Cell());
+        QCOMPARE(v.CaretRect().x(), kTextLeft + 30 * Cell());
+        QTest::keyClicks(&v, "z");
+        QCOMPARE(DocText(*m_pDoc).mid(41, 10), QByteArray("\t\t\t\t\t\t\t  z"));
+        QCOMPARE(v.PosToX(v.m_nCaret), kTextLeft + 31 * Cell());
+        // Right in virtual space moves the x, not the offset; Left comes back.
+        Key(Qt::Key_End);
+        const int end = v.m_nCaret;
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Right);
+        QCOMPARE(v.m_nCaret, end);
+        QCOMPARE(v.m_nCaretX, v.PosToX(end) + 2 * Cell());
+        Key(Qt::Key_Left);
+        QCOMPARE(v.m_nCaretX, v.PosToX(end) + Cell());
+    }
+
+    void virtualSpaceClickThenType() {
+        CTextViewOptions::Shared().m_bVirtualSP = true;
+        CPlovView& v = Open("a\nb");
+        // A click a bit more than three cells right of the line start.
+        QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, At(3, 0) + QPoint(Cell() / 2, 0));
+        QCOMPARE(v.m_nCaret, 1);
+        QCOMPARE(v.m_nCaretX, kTextLeft + 3 * Cell());
+        QTest::keyClicks(&v, "c");
+        QCOMPARE(DocText(*m_pDoc), QByteArray("a  c\nb"));
+    }
+
+    void autoIndentAndItsUndoGroup() {
+        CPlovView& v = Open("\tfoo", CSyntaxIndex(true));
+        Caret(4, 4);
+        Key(Qt::Key_Return);
+        QCOMPARE(DocText(*m_pDoc), QByteArray("\tfoo\n\t"));
+        QCOMPARE(v.m_nCaret, 6);
+        QVERIFY(v.OnCmdMsg(ID_EDIT_UNDO));
+        QCOMPARE(DocText(*m_pDoc), QByteArray("\tfoo")); // one step
+        // With a selection the selection becomes a bare line feed.
+        Caret(1, 3);
+        Key(Qt::Key_Return);
+        QCOMPARE(DocText(*m_pDoc), QByteArray("\t\no"));
+        // Without auto-indent Enter is a plain line feed.
+        Open("\tfoo");
+        Caret(4, 4);
+        Key(Qt::Key_Return);
+        QCOMPARE(DocText(*m_pDoc), QByteArray("\tfoo\n"));
+    }
+
+    void backspaceDeleteAndOverwrite() {
+        CPlovView& v = Open("abcdef");
+        Caret(4, 0); // a selection that starts at 0, caret at 0
+        Key(Qt::Key_Backspace);
+        QCOMPARE(DocText(*m_pDoc), QByteArray("abcdef"));
+        Caret(3, 3);
+        Key(Qt::Key_Backspace);
+        QCOMPARE(DocText(*m_pDoc), QByteArray("abdef"));
+        QCOMPARE(v.m_nCaret, 2);
+        Key(Qt::Key_Delete);
+        QCOMPARE(DocText(*m_pDoc), QByteArray("abef"));
+        Caret(1, 3);
+        Key(Qt::Key_Backspace);
+        QCOMPARE(DocText(*m_pDoc), QByteArray("af"));
+        Key(Qt::Key_Insert);
+        QVERIFY(CPlovView::s_bOverwrite);
+        QTest::keyClicks(&v, "XYZ");
+        QCOMPARE(DocText(*m_pDoc), QByteArray("aXYZ")); // the f overwritten, then appended
+        // Focus resets overwrite mode.
+        v.clearFocus();
+        v.setFocus();
+        QApplication::processEvents();
+        QVERIFY(!CPlovView::s_bOverwrite);
+    }
+
+    void bracesEscapeAndCtrlCharacters() {
+        CPlovView& v = Open("f(a(b))\nf(a(b)");
+        CBeepCounter beeps;
+        Caret(1, 1);
+        Key(Qt::Key_BracketRight, Qt::ControlModifier);
+        QCOMPARE(v.m_nCaret, 6);
+        QVERIFY(!v.HasSelection());
+        Key(Qt::Key_BracketRight, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(v.m_nCaret, 1);
+        QCOMPARE(v.m_nAnchor, 6);
+        Key(Qt::Key_Escape);
+        QVERIFY(!v.HasSelection());
+        QCOMPARE(v.m_nCaret, 1);
+        Caret(9, 9);
+        Key(Qt::Key_BracketRight, Qt::ControlModifier);
+        QCOMPARE(beeps.Count(), 1);
+        QCOMPARE(v.m_nCaret, 9);
+        QTest::keyClick(&v, 'q', Qt::ControlModifier); // ignored
+        QCOMPARE(DocText(*m_pDoc), QByteArray("f(a(b))\nf(a(b)"));
+        Key(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(v.SelStart(), 0);
+        QCOMPARE(v.SelEnd(), 14);
+    }
+
+    void pageKeys() {
+        CPlovView& v = Open(Lines(100), 0, 10);
+        const int rows = v.VisibleRows();
+        Key(Qt::Key_PageDown);
+        QCOMPARE(v.m_nTopLine, rows);
+        QCOMPARE(m_pDoc->Core().LineOfPos(v.m_nCaret), rows);
+        Key(Qt::Key_PageDown, Qt::ShiftModifier);
+        QCOMPARE(v.m_nTopLine, 2 * rows);
+        QCOMPARE(v.m_nAnchor, m_pDoc->Core().LineStart(rows));
+        Key(Qt::Key_PageUp);
+        Key(Qt::Key_PageUp);
+        QCOMPARE(v.m_nTopLine, 0);
+        Key(Qt::Key_PageUp); // already at the top: offset 0
+        QCOMPARE(v.m_nCaret, 0);
+        v.SetTopLine(99);
+        Key(Qt::Key_PageDown); // the top cannot move: end of the text
+        QCOMPARE(v.m_nCaret, m_pDoc->Core().Length());
+    }
+
+    void mouseClickShiftClickDragAndDoubleClick() {
+        CPlovView& v = Open("alpha beta\ngamma delta\nomega");
+        QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, At(2, 0));
+        QCOMPARE(v.m_nCaret, 2);
+        QTest::mouseClick(&v, Qt::LeftButton, Qt::ShiftModifier, At(3, 1));
+        QCOMPARE(v.m_nAnchor, 2);
+        QCOMPARE(v.m_nCaret, 14);
+        // A click on the right half of a character lands before it.
+        QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, At(1, 0) + QPoint(Cell() - 2, 0));
+        QCOMPARE(v.m_nCaret, 1);
+        QVERIFY(!v.HasSelection());
+        QTest::mousePress(&v, Qt::LeftButton, Qt::NoModifier, At(0, 1));
+        QTest::mouseMove(&v, At(5, 2));
+        QTest::mouseRelease(&v, Qt::LeftButton, Qt::NoModifier, At(5, 2));
+        QCOMPARE(v.m_nAnchor, 11);
+        QCOMPARE(v.m_nCaret, 28);
+        QTest::mouseDClick(&v, Qt::LeftButton, Qt::NoModifier, At(8, 1));
+        QCOMPARE(v.m_nAnchor, 17);
+        QCOMPARE(v.m_nCaret, 22);
+        QCOMPARE(v.StatusText(), QString("Len 5             "));
+        QTest::mouseDClick(&v, Qt::LeftButton, Qt::NoModifier, At(5, 1));
+        QCOMPARE(v.SelStart(), 16); // the space alone
+        QCOMPARE(v.SelEnd(), 17);
+        // A click inside the selection and a release without moving places the caret.
+        Caret(0, 10);
+        QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, At(4, 0));
+        QVERIFY(!v.HasSelection());
+        QCOMPARE(v.m_nCaret, 4);
+    }
+
+    void gutterSelectsWholeLines() {
+        CPlovView& v = Open("one\ntwo\nthree\nfour");
+        QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(5, Lh() + 2));
+        QCOMPARE(v.m_nAnchor, 4);
+        QCOMPARE(v.m_nCaret, 8); // the line and its end
+        QTest::mousePress(&v, Qt::LeftButton, Qt::NoModifier, QPoint(5, 2));
+        QTest::mouseMove(&v, QPoint(5, 2 * Lh() + 2));
+        QTest::mouseRelease(&v, Qt::LeftButton, Qt::NoModifier, QPoint(5, 2 * Lh() + 2));
+        QCOMPARE(v.SelStart(), 0);
+        QCOMPARE(v.SelEnd(), 14);
+        QCOMPARE(v.cursor().shape(), Qt::BitmapCursor);
+        QTest::mouseMove(&v, At(2, 0));
+        QCOMPARE(v.cursor().shape(), Qt::IBeamCursor);
+    }
+
+    void wheelScrollsThreeLinesPerNotch() {
+        CPlovView& v = Open(Lines(100), 0, 10);
+        QWheelEvent down(QPointF(50, 20), v.mapToGlobal(QPointF(50, 20)), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&v, &down);
+        QCOMPARE(v.m_nTopLine, 3);
+        QWheelEvent up(QPointF(50, 20), v.mapToGlobal(QPointF(50, 20)), QPoint(), QPoint(0, 240),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&v, &up);
+        QCOMPARE(v.m_nTopLine, 0);
+    }
+
+    void scrollingPaintsOnlyUncoveredRows() {
+        // A block after the edits keeps a one-line edit to one row.
+        CPlovView& v = Open(Lines(300) + "/* end */", CSyntaxIndex(), 40);
+        v.clearFocus(); // no caret to repaint
+        QApplication::processEvents();
+        QCOMPARE(v.VisibleRows(), 40);
+        Painted();
+        v.SetTopLine(3);
+        QCOMPARE(Painted(), 3);
+        v.SetTopLine(1);
+        QCOMPARE(Painted(), 2);
+        v.SetTopLine(51);
+        QCOMPARE(Painted(), 40);
+        v.SetTopLine(301); // the line count: unchanged
+        v.SetTopLine(1000);
+        QCOMPARE(v.m_nTopLine, 51);
+        QCOMPARE(Painted(), 0);
+        // A one-line edit repaints one row; a new line repaints to the bottom.
+        Caret(m_pDoc->Core().LineStart(60), m_pDoc->Core().LineStart(60));
+        v.clearFocus();
+        Painted();
+        v.InsertAtCaret("x", 1);
+        v.clearFocus();
+        QCOMPARE(Painted(), 1);
+        v.InsertAtCaret("\n", 1);
+        v.clearFocus();
+        QCOMPARE(Painted(), 40 - 9);
+    }
+
+    void scrollBarMappings() {
+        CPlovView& v = Open(Lines(1000), 0, 20);
+        QScrollBar* vs = v.findChildren<QScrollBar*>().value(0);
+        QVERIFY(vs && vs->orientation() == Qt::Vertical);
+        const double ratio = 32000.0 / 1001; // 1000 lines and the empty last one
+        QCOMPARE(vs->pageStep(), 20 * int(ratio));
+        v.SetTopLine(500);
+        QCOMPARE(vs->value(), int(500 * ratio));
+        vs->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(v.m_nTopLine, 501);
+        vs->triggerAction(QAbstractSlider::SliderPageStepSub);
+        QCOMPARE(v.m_nTopLine, 501 - 19);
+        vs->setSliderPosition(8000);
+        vs->triggerAction(QAbstractSlider::SliderMove);
+        QCOMPARE(v.m_nTopLine, 250); // 1001 x 8000 / 32000, rounded
+        // Horizontal: columns, clamped to 2048.
+        v.ScrollColumns(5000);
+        QCOMPARE(v.m_nScrollX, 2048 * v.Metrics().ColumnWidth());
+        v.ScrollColumns(-3000);
+        QCOMPARE(v.m_nScrollX, 0);
+        // With the gutter partly out of view a click left of the text lands at the line start.
+        const int top = v.m_nTopLine;
+        v.ScrollColumns(1);
+        QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QCOMPARE(v.m_nAnchor, m_pDoc->Core().LineStart(top)); // the release selects the line
+        QCOMPARE(v.m_nCaret, m_pDoc->Core().LineStart(top + 1));
+        QCOMPARE(v.m_nScrollX, v.Metrics().ColumnWidth());
+    }
+
+    void horizontalFollowMovesEveryViewOfTheDocument() {
+        CPlovFrame frame;
+        auto doc = std::make_unique<CPlovDoc>();
+        SetDocText(*doc, QByteArray(400, 'w') + "\nshort", 0);
+        auto* pFirst = new CPlovView;
+        pFirst->SetDocument(doc.get());
+        frame.SetView(pFirst);
+        frame.resize(500, 400);
+        frame.show();
+        pFirst->OnInitialUpdate();
+        CPlovView* pSecond = frame.SplitView();
+        QVERIFY(pSecond && pSecond != pFirst);
+        QCOMPARE(frame.Rows(), 2);
+        QCOMPARE(frame.SplitView(), pSecond); // at most two
+        QApplication::processEvents();
+        pFirst->setFocus();
+        QTest::keyClick(pFirst, Qt::Key_End);
+        QVERIFY(pFirst->m_nScrollX > 0);
+        QCOMPARE(pSecond->m_nScrollX, pFirst->m_nScrollX);
+        // Edits in one view show in the other, and its caret keeps its text.
+        pSecond->m_nAnchor = pSecond->m_nCaret = 402;
+        QTest::keyClick(pFirst, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(pFirst, "ab");
+        QCOMPARE(pSecond->m_nCaret, 404);
+        QCOMPARE(QByteArray(doc->Core().Text(), 2), QByteArray("ab"));
+        // Dragging a row shut removes it.
+        frame.Splitter()->setSizes({400, 0});
+        emit frame.Splitter()->splitterMoved(400, 1);
+        QCOMPARE(frame.Rows(), 1);
+        QCOMPARE(doc->GetViews().size(), 1);
+        frame.SetActiveView(nullptr);
+        delete pFirst;
+    }
+
+    void dragMovesInsideOneDocument() {
+        CPlovView& v = Open("hello world");
+        DragRoute route;
+        route.pTarget = &v;
+        route.at = At(11, 0);
+        CPlovView::s_fnDragExec = [&](CPlovView*, QMimeData* d, Qt::DropActions a) {
+            return route.Run(d, a);
+        };
+        Caret(0, 5);
+        QTest::mousePress(&v, Qt::LeftButton, Qt::NoModifier, At(2, 0));
+        QTest::mouseMove(&v, At(2, 0) + QPoint(20, 0));
+        QTest::mouseRelease(&v, Qt::LeftButton, Qt::NoModifier, At(11, 0));
+        QCOMPARE(route.lastText, QByteArray("hello"));
+        QCOMPARE(DocText(*m_pDoc), QByteArray(" worldhello"));
+        QCOMPARE(v.m_nCaret, 11);
+        QVERIFY(!v.HasSelection());
+        QVERIFY(!v.IsCaretGrey());
+        // Moving to the front shifts the dragged range.
+        Caret(6, 11);
+        route.at = At(0, 0);
+        QTest::mousePress(&v, Qt::LeftButton, Qt::NoModifier, At(8, 0));
+        QTest::mouseMove(&v, At(8, 0) + QPoint(20, 0));
+        QCOMPARE(DocText(*m_pDoc), QByteArray("hello world"));
+        QCOMPARE(v.m_nCaret, 5);
+        // A drop on the selection itself is refused and nothing changes.
+        Caret(0, 5);
+        route.at = At(1, 0);
+        QTest::mousePress(&v, Qt::LeftButton, Qt::NoModifier, At(2, 0));
+        QTest::mouseMove(&v, At(2, 0) + QPoint(20, 0));
+        QCOMPARE(DocText(*m_pDoc), QByteArray("hello world"));
+        // Ctrl copies.
+        Caret(0, 5);
+        route.at = At(11, 0);
+        route.mods = Qt::ControlModifier;
+        QTest::mousePress(&v, Qt::LeftButton, Qt::NoModifier, At(2, 0));
+        QTest::mouseMove(&v, At(2, 0) + QPoint(20, 0));
+        QCOMPARE(DocText(*m_pDoc), QByteArray("hello worldhello"));
+        CPlovView::s_fnDragExec = nullptr;
+    }
+
+    void dragToAnotherProgramAndFromIt() {
+        CPlovView& v = Open("abc DEF ghi");
+        DragRoute route; // no target: another program takes it
+        CPlovView::s_fnDragExec = [&](CPlovView*, QMimeData* d, Qt::DropActions a) {
+            return route.Run(d, a);
+        };
+        Caret(7, 4); // right to left
+        QTest::mousePress(&v, Qt::LeftButton, Qt::NoModifier, At(5, 0));
+        QTest::mouseMove(&v, At(5, 0) + QPoint(20, 0));
+        QCOMPARE(route.lastText, QByteArray("DEF"));
+        QCOMPARE(DocText(*m_pDoc), QByteArray("abc  ghi"));
+        QCOMPARE(v.m_nCaret, 4);
+        CPlovView::s_fnDragExec = nullptr;
+        // Text from elsewhere: bytes in the code page, dropped at the point.
+        QMimeData data;
+        data.setText(QString::fromUtf8("\xE2\x82\xAC x"));
+        DragRoute in;
+        in.pTarget = &v;
+        in.at = At(0, 0);
+        QCOMPARE(in.Run(new QMimeData, Qt::CopyAction), Qt::IgnoreAction); // no text
+        QDropEvent drop(QPointF(At(0, 0)), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+        QDragEnterEvent enter(At(0, 0), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(&v, &enter);
+        QVERIFY(v.IsCaretGrey());
+        QCoreApplication::sendEvent(&v, &drop);
+        QCOMPARE(DocText(*m_pDoc), QByteArray("\x80 xabc  ghi"));
+        QCOMPARE(m_pDoc->property("droppedHere").toBool(), true);
+        QVERIFY(!v.IsCaretGrey());
+    }
+
+    void contextMenuOffersToOpenANamedFile() {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("README.TXT"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QDir(dir.path()).mkdir("readme.txtdir");
+        CPlovView& v = Open("see readme.txt now");
+        m_pDoc->SetPathName(dir.filePath("notes.txt"));
+        QString opened;
+        CPlovView::s_fnOpenFile = [&](const QString& p) { opened = p; };
+        QStringList texts;
+        bool propertiesEnabled = true;
+        CPlovView::s_fnTrackMenu = [&](QMenu* m, const QPoint&) -> QAction* {
+            texts.clear();
+            for (QAction* a : m->actions()) {
+                if (a->isSeparator())
+                    continue;
+                texts << a->text();
+                if (a->text() == "&Properties")
+                    propertiesEnabled = a->isEnabled();
+            }
+            return m->actions().value(0);
+        };
+        QTest::mouseClick(&v, Qt::RightButton, Qt::NoModifier, At(7, 0));
+        QCOMPARE(texts, QStringList({"Open \"README.TXT\"", "&Insert Bookmark", "&Properties"}));
+        QVERIFY(!propertiesEnabled); // not built here: shown disabled
+        QCOMPARE(opened, QDir(dir.path()).filePath("README.TXT"));
+        QCOMPARE(v.m_nCaret, 7); // the click outside the selection moved the caret
+        // Inside a selection: the copy items; a bookmark on the line turns the item round.
+        m_pDoc->Core().m_bookmarks.push_back({0, 1});
+        Caret(0, 3);
+        QTest::mouseClick(&v, Qt::RightButton, Qt::NoModifier, At(1, 0));
+        QCOMPARE(texts, QStringList({"&Copy to Clipboard", "&Copy as HTML", "&Copy as RTF",
+                                     "&Remove bookmark", "&Properties"}));
+        QCOMPARE(v.SelEnd(), 3);
+        CPlovView::s_fnOpenFile = nullptr;
+        CPlovView::s_fnTrackMenu = nullptr;
+    }
+
+    void whitespaceCommandTogglesTheMarks() {
+        CPlovView& v = Open("a b");
+        CCmdUI ui(ID_VIEW_WHITESPACE);
+        QVERIFY(v.OnUpdateCmdUI(ui));
+        QCOMPARE(ui.m_nCheck.value_or(-1), 0);
+        QVERIFY(v.OnCmdMsg(ID_VIEW_WHITESPACE));
+        QVERIFY(CTextViewOptions::Shared().m_colors.m_bViewWhite);
+        CCmdUI ui2(ID_VIEW_WHITESPACE);
+        v.OnUpdateCmdUI(ui2);
+        QCOMPARE(ui2.m_nCheck.value_or(-1), 1);
+        QCOMPARE(GetProfileInt("Settings", "ViewWhite", 0), 1);
+        v.OnCmdMsg(ID_VIEW_WHITESPACE);
+        QVERIFY(!CTextViewOptions::Shared().m_colors.m_bViewWhite);
+    }
+
+    void restoresLinePosAndCursorPos() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("f.txt");
+        m_pDoc = std::make_unique<CPlovDoc>();
+        m_pDoc->SetPathName(path);
+        SetDocText(*m_pDoc, Lines(200), 0);
+        QVERIFY(
+            RememberWindowEntry(AppProfile(), ToProfile(m_pDoc->AutoSaveKeyName()), "", 900, 105));
+        m_pView = std::make_unique<CPlovView>();
+        m_pView->SetDocument(m_pDoc.get());
+        m_pView->resize(400, 300);
+        m_pView->show();
+        m_pView->OnInitialUpdate();
+        QCOMPARE(m_pView->m_nTopLine, 105);
+        QCOMPARE(m_pView->m_nCaret, 900);
+        QCOMPARE(m_pView->m_nAnchor, 900);
+    }
+
+    void screenshotOfColouredC() {
+        QByteArray c = "#include <stdio.h>\n"
+                       "/* counts the words\n   of its input */\n"
+                       "int main(void)\n{\n"
+                       "\tint n = 0, c;\n"
+                       "\twhile ((c = getchar()) != -1)\n"
+                       "\t\tif (c == ' ') n++;  // a word ends\n"
+                       "\tprintf(\"%d words\\n\", n);\n"
+                       "\treturn 0;\r}\n";
+        CTextViewOptions::Shared().m_colors.m_bViewWhite = true;
+        CPlovView& v = Open(c, CSyntaxIndex(), 16);
+        m_pDoc->Core().m_bookmarks.push_back({0, m_pDoc->Core().LineStart(5)});
+        const int lo = m_pDoc->Core().LineStart(3) + 4, hi = m_pDoc->Core().LineStart(6) + 7;
+        Caret(lo, hi);
+        QApplication::processEvents();
+        QImage img = v.grab().toImage();
+        QVERIFY(img.save("/tmp/textview_c.png"));
+        const int lh = Lh();
+        // Gutter colour on a row without a bookmark, the icon's colour on the bookmarked row.
+        QCOMPARE(img.pixelColor(2, lh / 2), QColor(0xE0, 0xE0, 0xE0));
+        QVERIFY(img.pixelColor(8, 5 * lh + 8) != QColor(0xE0, 0xE0, 0xE0));
+        // Selection background inside the selected block, white before it.
+        QCOMPARE(img.pixelColor(v.PosToX(lo + 2) + 1, 3 * lh + 1), QColor(0, 0, 0));
+        QCOMPARE(img.pixelColor(v.PosToX(lo - 2) + 1, 3 * lh + 1), QColor(255, 255, 255));
+        // The selected line end of row 4 shows a block one cell wide, then background.
+        const int endX = v.PosToX(m_pDoc->Core().LineStart(5) - 1);
+        QCOMPARE(img.pixelColor(endX + 1, 4 * lh + 1), QColor(0, 0, 0));
+        QCOMPARE(img.pixelColor(endX + Cell() + 2, 4 * lh + 1), QColor(255, 255, 255));
+        // The lone CR block on the last line.
+        const int cr = c.indexOf('\r');
+        QCOMPARE(img.pixelColor(v.PosToX(cr) + 15, 9 * lh + lh / 2), QColor(0xC8, 0xFF, 0x00));
+        QCOMPARE(v.PosToX(cr + 1) - v.PosToX(cr), 30);
+        // Some pixel of the keyword "int" of row 3 is painted in the keyword colour.
+        bool keyword = false;
+        const int ix = v.PosToX(m_pDoc->Core().LineStart(3));
+        for (int x = ix; x < ix + 3 * Cell(); ++x)
+            for (int y = 3 * lh; y < 4 * lh; ++y)
+                keyword |= img.pixelColor(x, y) == QColor(0x00, 0x00, 0xA0);
+        QVERIFY(keyword);
+    }
+
+    void emptyDocumentPaintsBackgroundAndGutter() {
+        CPlovView& v = Open("");
+        QImage img = v.grab().toImage();
+        const QRect client = v.ClientRect();
+        for (QPoint p : {QPoint(30, 5), QPoint(client.width() - 2, client.height() - 2)})
+            QCOMPARE(img.pixelColor(p), QColor(255, 255, 255));
+        QCOMPARE(img.pixelColor(10, client.height() - 2), QColor(0xE0, 0xE0, 0xE0));
+    }
+};
+
+QTEST_MAIN(PlovViewTest)
+#include "PlovViewTest.moc"
