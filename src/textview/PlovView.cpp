@@ -156,8 +156,9 @@ int CPlovView::PointToPos(int x, int y, int& snapX) const {
 }
 
 QRect CPlovView::ClientRect() const {
-    return QRect(0, 0, std::max(0, width() - m_pVScroll->width()),
-                 std::max(0, height() - m_pHScroll->height()));
+    // From the style, so that it is right before the first resize event reached the bars.
+    const int e = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return QRect(0, 0, std::max(0, width() - e), std::max(0, height() - e));
 }
 
 int CPlovView::VisibleRows() const {

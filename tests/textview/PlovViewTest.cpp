@@ -9,6 +9,8 @@
 #include "textview/PlovFrame.h"
 #include "textview/TextViewOptions.h"
 
+#include "CSample.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
@@ -24,34 +26,13 @@
 
 namespace {
 
-// Index in the application's syntax list of a small C definition.
+// Index in the application's syntax list of the C definition of the benchmarks.
 int CSyntaxIndex(bool bAutoIndent = false) {
     static int plain = -1, indent = -1;
     int& slot = bAutoIndent ? indent : plain;
     if (slot < 0) {
-        CSyntax s;
-        s.m_szOperators = MakeSynString("+-*/=;(){}[]<>,&|!");
-        s.m_operator = {0x0000C0, 0};
-        s.m_number = {0x808000, 0};
+        CSyntax s = BenchCSyntax();
         s.m_bAutoIndent = bAutoIndent;
-        CSynBlock line;
-        line.szStart = MakeSynString("//");
-        line.SetStrings({}, {"\n"}, {});
-        line.style = {0x008000, 2};
-        CSynBlock block;
-        block.szStart = MakeSynString("/*");
-        block.SetStrings({}, {"*/"}, {});
-        block.style = {0x008000, 2};
-        CSynBlock str;
-        str.szStart = MakeSynString("\"");
-        str.SetStrings({"\\\""}, {"\""}, {});
-        str.style = {0x1010A0, 0};
-        s.m_blocks = {line, block, str};
-        CSynKeywordGroup kw;
-        kw.SetKeywords({"char", "for", "if", "include", "int", "return", "void", "while"});
-        kw.style = {0xA00000, 1};
-        s.m_groups = {kw};
-        s.SortKeywords();
         slot = CSyntaxList::App().Add(s);
     }
     return slot;

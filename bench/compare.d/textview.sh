@@ -1,0 +1,17 @@
+#!/bin/sh
+# Text view: a full 60 x 120 window of coloured C painted offscreen, and one character typed at
+# the start of 100 MB through the view with its repaint, beside a memmove of the same 100 MB
+# (the least any insert into one array can cost).
+set -e
+BIN="$ZANDREL_BENCH_BIN/textview_bench"
+[ -x "$BIN" ] || { echo "textview_bench not built"; exit 0; }
+csv=$("$BIN" --benchmark_format=csv 2>/dev/null)
+ms() { echo "$csv" | awk -F, -v n="$1" 'index($1, n) {
+    t = $3; u = $5; gsub(/"/, "", u)
+    if (u == "us") t /= 1000; if (u == "ns") t /= 1e6; if (u == "s") t *= 1000
+    printf "%.3f", t }'; }
+paint=$(ms BM_PaintFullWindow)
+type=$(ms BM_TypeAtStartOf100MB)
+move=$(ms BM_Memmove100MB)
+echo "paint 60 rows x 120 columns of coloured C: ${paint} ms"
+echo "type one character at the start of 100 MB, with its repaint: ${type} ms   memmove 100 MB: ${move} ms   ratio: $(awk -v a="$type" -v b="$move" 'BEGIN { printf "%.2f", a / b }')x"
