@@ -683,6 +683,18 @@ private slots:
         QVERIFY(keyword);
     }
 
+    void fontCommandAndLayoutReset() {
+        CPlovView& v = Open(Lines(100), 0, 10);
+        const int lh = Lh();
+        m_pDoc->Core().EnlargeFont(); // -13 to -15
+        QVERIFY(Lh() > lh);
+        v.SetTopLine(40);
+        v.ScrollColumns(3);
+        m_pDoc->UpdateAllViewsLayout();
+        QCOMPARE(v.m_nTopLine, 0);
+        QCOMPARE(v.m_nScrollX, 0);
+    }
+
     void emptyDocumentPaintsBackgroundAndGutter() {
         CPlovView& v = Open("");
         QImage img = v.grab().toImage();
