@@ -1,41 +1,38 @@
 #include "syntax/BlockStructure.h"
 
+#include "syntax/ByteScan.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-// Lookup tables of first bytes, built once per call so that long texts are scanned quickly.
+// Sets of first bytes, built once per call so that long texts are scanned quickly.
 // Empty sequences are left out: they would match everywhere without moving on.
 class CBlockTables {
 public:
     explicit CBlockTables(const CSyntax& s) : m_syntax(s), m_seq(s.m_blocks.size()) {
-        std::memset(m_start, 0, sizeof m_start);
-        m_start[0] = true; // the NUL stops the fast loop
         for (size_t b = 0; b < s.m_blocks.size(); ++b) {
             const CSynBlock& blk = s.m_blocks[b];
             if (blk.szStart[0])
-                m_start[static_cast<unsigned char>(blk.szStart[0])] = true;
-            auto& t = m_seq[b];
-            t.fill(false);
-            t[0] = true;
+                m_start.Add(static_cast<unsigned char>(blk.szStart[0]));
             const size_t n = std::min<size_t>(blk.strings.size(), size_t(blk.nNotEnd) + blk.nEnd);
             for (size_t i = 0; i < n; ++i)
                 if (blk.strings[i][0])
-                    t[static_cast<unsigned char>(blk.strings[i][0])] = true;
+                    m_seq[b].Add(static_cast<unsigned char>(blk.strings[i][0]));
         }
     }
 
     CBlockFind Find(const char* text) const {
         const auto& blocks = m_syntax.m_blocks;
-        for (size_t n = 0;; ++n) {
-            while (!m_start[static_cast<unsigned char>(text[n])])
-                ++n;
-            if (!text[n])
+        for (const char* q = text;; ++q) {
+            q = m_start.Find(q);
+            if (!*q)
                 return {};
             for (size_t b = 0; b < blocks.size(); ++b) {
-                size_t len = Match(blocks[b].szStart.data(), text + n);
+                size_t len = Match(blocks[b].szStart.data(), q);
                 if (len)
-                    return {int(n), int(b), int(len) + Body(b, text + n + len)};
+                    return {int(q - text), int(b), int(len) + Body(b, q + len)};
             }
         }
     }
@@ -44,27 +41,26 @@ public:
         const CSynBlock& blk = m_syntax.m_blocks[b];
         if (blk.nNotEnd == 0 && blk.nEnd == 0)
             return int(std::strlen(t));
-        const auto& table = m_seq[b];
+        const ByteScan::CByteSet& set = m_seq[b];
         const uint32_t nNotEnd = std::min<uint32_t>(blk.nNotEnd, uint32_t(blk.strings.size()));
         const uint32_t nSeq =
             std::min<uint32_t>(uint32_t(blk.strings.size()), blk.nNotEnd + blk.nEnd);
-        size_t r = 0;
+        const char* q = t;
         for (;;) {
-            while (!table[static_cast<unsigned char>(t[r])])
-                ++r;
-            if (!t[r])
-                return int(r);
+            q = set.Find(q);
+            if (!*q)
+                return int(q - t);
             size_t len = 0;
             uint32_t i = 0;
             for (; i < nSeq; ++i)
-                if ((len = Match(blk.strings[i].data(), t + r)) != 0)
+                if ((len = Match(blk.strings[i].data(), q)) != 0)
                     break;
             if (i == nSeq)
-                ++r;
+                ++q;
             else if (i < nNotEnd)
-                r += len;
+                q += len;
             else
-                return int(r + len);
+                return int(q - t + len);
         }
     }
 
@@ -81,8 +77,8 @@ public:
 
 private:
     const CSyntax& m_syntax;
-    bool m_start[256];
-    std::vector<std::array<bool, 256>> m_seq;
+    ByteScan::CByteSet m_start;
+    std::vector<ByteScan::CByteSet> m_seq;
 };
 
 } // namespace

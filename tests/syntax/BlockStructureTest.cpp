@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <utility>
 
@@ -168,4 +170,90 @@ TEST(BlockStructure, OverwriteOfABlockStartRebuilds) {
     text[2] = '/'; // the string's quote becomes the start of a line comment
     EXPECT_FALSE(bs.Update(c, text.c_str(), 2, true, 0, 1));
     EXPECT_EQ(SegmentsOf(bs), Build(c, text));
+}
+
+namespace {
+
+size_t StartsWith(const CSynString& seq, const char* t) {
+    const size_t n = strnlen(seq.data(), 31);
+    return n && std::strncmp(seq.data(), t, n) == 0 ? n : 0;
+}
+
+// The segments found by trying every block at every byte, the slow and plain way.
+Segs ByteWalk(const CSyntax& s, const char* t) {
+    Segs r;
+    size_t p = 0, plain = 0;
+    while (t[p]) {
+        size_t b = 0, len = 0;
+        for (; b < s.m_blocks.size() && !len; ++b)
+            len = StartsWith(s.m_blocks[b].szStart, t + p);
+        if (!len) {
+            ++p;
+            continue;
+        }
+        const CSynBlock& blk = s.m_blocks[--b];
+        size_t q = p + len;
+        const size_t nSeq = std::min<size_t>(blk.strings.size(), blk.nNotEnd + blk.nEnd);
+        while (t[q] && nSeq) {
+            size_t i = 0, n = 0;
+            while (i < nSeq && !(n = StartsWith(blk.strings[i], t + q)))
+                ++i;
+            q += i == nSeq ? 1 : n;
+            if (i < nSeq && i >= blk.nNotEnd)
+                break;
+        }
+        if (!nSeq)
+            q += std::strlen(t + q);
+        r.emplace_back(-1, int(p - plain));
+        r.emplace_back(int(b), int(q - p));
+        p = plain = q;
+    }
+    if (p > plain)
+        r.emplace_back(-1, int(p - plain));
+    return r;
+}
+
+// More first bytes than the wide search takes, so the byte table does the work.
+CSyntax ManyStarts() {
+    CSyntax s;
+    const char* starts[] = {"<", "[", "{", "(", "'", "`", "@", "$", "%", "&"};
+    for (const char* st : starts) {
+        CSynBlock b;
+        b.szStart = MakeSynString(st);
+        b.SetStrings({"\\>"}, {">", "]", "\n", "zz", "}", ")", "!", "?", "~"}, {});
+        s.m_blocks.push_back(b);
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(BlockStructure, RebuildAgreesWithAByteWalk) {
+    const struct {
+        CSyntax syntax;
+        const char* alphabet;
+    } cases[] = {
+        {MakeCLike(), "/*\"\\\n abcdefgh"},
+        {ManyStarts(), "<[{('`@$%&\\>]\n}z)!?~ abcdefghijkl"},
+    };
+    std::mt19937 gen(7);
+    for (const auto& c : cases) {
+        const size_t na = std::strlen(c.alphabet);
+        for (int round = 0; round < 300; ++round) {
+            // Long plain stretches between the special bytes cross many 16-byte chunks.
+            const size_t len = gen() % 700;
+            const unsigned plain = 1 + gen() % 60;
+            std::string text;
+            for (size_t i = 0; i < len; ++i)
+                text += gen() % plain ? 'x' : c.alphabet[gen() % na];
+            // Every placement against the 16-byte alignment.
+            const size_t skew = size_t(round) % 16;
+            std::vector<char> buf(skew + text.size() + 1, 0);
+            std::memcpy(buf.data() + skew, text.data(), text.size());
+            const char* t = buf.data() + skew;
+            CBlockStructure bs;
+            bs.Rebuild(c.syntax, t, 0);
+            ASSERT_EQ(SegmentsOf(bs), ByteWalk(c.syntax, t)) << text;
+        }
+    }
 }
