@@ -1,18 +1,13 @@
 #include "difftool/ZvdGenerator.h"
 
+#include "difftool/ZvdIndex.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
-
-uint32_t ZvdHash(const uint8_t* p) {
-    return 0x5BA1u ^ p[0] ^ (uint32_t(p[1]) << 5) ^ (uint32_t(p[2]) << 9) ^ (uint32_t(p[3]) << 8) ^
-           (uint32_t(p[4]) << 7) ^ (uint32_t(p[5]) << 2) ^ (uint32_t(p[6]) << 9) ^
-           (uint32_t(p[7]) << 1) ^ p[8] ^ (uint32_t(p[9]) << 5) ^ (uint32_t(p[10]) << 8) ^
-           (uint32_t(p[11]) << 3);
-}
 
 size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n) {
     size_t i = 0;
@@ -32,38 +27,6 @@ size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n) {
     return i == n ? n - 1 : i;
 }
 
-namespace {
-
-// The OLD positions grouped by hash, each bucket contiguous and ascending, so a bucket is
-// walked from its largest position down without chasing a chain through memory, and the OLD
-// bytes of the candidates ahead can be fetched early.
-struct CZvdIndex {
-    std::unique_ptr<uint32_t[]> start; // bucket h is pos[start[h] .. start[h + 1])
-    std::unique_ptr<int32_t[]> pos;
-
-    bool Build(const uint8_t* pOld, size_t nOld) {
-        const size_t nIndexed = nOld > kZvdWindow ? nOld - kZvdWindow : 0;
-        start.reset(new (std::nothrow) uint32_t[kZvdHashSize + 1]);
-        pos.reset(new (std::nothrow) int32_t[std::max<size_t>(nIndexed, 1)]);
-        if (!start || !pos)
-            return false;
-        std::fill_n(start.get(), kZvdHashSize + 1, 0u);
-        for (size_t j = 0; j < nIndexed; ++j)
-            ++start[ZvdHash(pOld + j) + 1];
-        for (uint32_t h = 0; h < kZvdHashSize; ++h)
-            start[h + 1] += start[h];
-        std::unique_ptr<uint32_t[]> fill(new (std::nothrow) uint32_t[kZvdHashSize]);
-        if (!fill)
-            return false;
-        std::copy_n(start.get(), kZvdHashSize, fill.get());
-        for (size_t j = 0; j < nIndexed; ++j)
-            pos[fill[ZvdHash(pOld + j)]++] = int32_t(j);
-        return true;
-    }
-};
-
-} // namespace
-
 // The NEW data is compacted in place: bytes before w are the kept prefix (final literal bytes),
 // bytes from r on are still unread. Cutting a piece only advances r, so no tail is ever moved.
 constexpr ptrdiff_t kPrefetch = 16;
@@ -82,8 +45,8 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, std::vector<uint8_t
     size_t w = 0, r = 0;
     while (nNew - r > kZvdWindow) {
         const uint32_t h = ZvdHash(buf + r);
-        const int32_t* pBegin = index.pos.get() + index.start[h];
-        const int32_t* pAt = index.pos.get() + index.start[h + 1];
+        const int32_t* pBegin = index.Begin(h);
+        const int32_t* pAt = index.End(h);
         if (pAt != pBegin) {
             const int32_t head = pAt[-1];
             size_t best = ZvdCommon(pOld + head, buf + r, std::min(nNew - r, nOld - size_t(head)));

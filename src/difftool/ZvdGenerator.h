@@ -14,7 +14,12 @@ inline constexpr size_t kZvdWindow = 12;
 inline constexpr size_t kZvdMaxCandidates = 4096;
 
 // Hash of the twelve bytes at p; always below kZvdHashSize.
-uint32_t ZvdHash(const uint8_t* p);
+inline uint32_t ZvdHash(const uint8_t* p) {
+    return 0x5BA1u ^ p[0] ^ (uint32_t(p[1]) << 5) ^ (uint32_t(p[2]) << 9) ^ (uint32_t(p[3]) << 8) ^
+           (uint32_t(p[4]) << 7) ^ (uint32_t(p[5]) << 2) ^ (uint32_t(p[6]) << 9) ^
+           (uint32_t(p[7]) << 1) ^ p[8] ^ (uint32_t(p[9]) << 5) ^ (uint32_t(p[10]) << 8) ^
+           (uint32_t(p[11]) << 3);
+}
 
 // Leading equal bytes of a and b among n (n >= 1); n - 1 when all n are equal.
 size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n);
