@@ -1,0 +1,99 @@
+#include "framework/Help.h"
+
+#include "framework/App.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <utility>
+
+namespace {
+constexpr qint64 MaxScannedBytes = 16 * 1024 * 1024;
+
+ZHelpOpener& Opener() {
+    static ZHelpOpener s_opener;
+    return s_opener;
+}
+
+QStringList AnchorsOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString html = QString::fromUtf8(file.read(MaxScannedBytes));
+    static const QRegularExpression s_anchor(
+        QStringLiteral("\\b(?:id|name)\\s*=\\s*[\"']([^\"']+)[\"']"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList anchors;
+    for (const QRegularExpressionMatch& match : s_anchor.globalMatch(html))
+        anchors << match.captured(1);
+    return anchors;
+}
+
+// The exact anchor first, else the first that begins with the keyword, as a keyword index
+// finds the nearest entry.
+QString AnchorFor(const QString& path, const QString& keyword) {
+    const QStringList anchors = AnchorsOf(path);
+    for (const QString& anchor : anchors)
+        if (anchor.compare(keyword, Qt::CaseInsensitive) == 0)
+            return anchor;
+    for (const QString& anchor : anchors)
+        if (anchor.startsWith(keyword, Qt::CaseInsensitive))
+            return anchor;
+    return QString();
+}
+
+bool IsHtml(const QFileInfo& info) {
+    const QString suffix = info.suffix().toLower();
+    return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
+}
+} // namespace
+
+QString HelpFilePath() {
+    return ProgramDir() + QStringLiteral("/Zandrel.html");
+}
+
+QUrl HelpUrl(const QString& file, const QString& keyword) {
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return QUrl();
+    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    if (!keyword.isEmpty() && IsHtml(info)) {
+        const QString anchor = AnchorFor(info.absoluteFilePath(), keyword);
+        if (!anchor.isEmpty())
+            url.setFragment(anchor);
+    }
+    return url;
+}
+
+bool ShowHelpFile(const QString& file, const QString& keyword) {
+    const QUrl url = HelpUrl(file, keyword);
+    if (url.isEmpty())
+        return false;
+    if (Opener())
+        return Opener()(url);
+    // Headless there is nobody to read it; do not start a browser.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+bool ShowHelp(const QString& keyword) {
+    return ShowHelpFile(HelpFilePath(), keyword);
+}
+
+bool ShowHelpIndex() {
+    return ShowHelp(QStringLiteral("index"));
+}
+
+bool ShowHelpContext(std::uint32_t nContextId) {
+    return ShowHelp(QStringLiteral("ctx") +
+                    QStringLiteral("%1").arg(nContextId, 8, 16, QLatin1Char('0')).toUpper());
+}
+
+ZHelpOpener SetHelpOpener(ZHelpOpener fn) {
+    return std::exchange(Opener(), std::move(fn));
+}
