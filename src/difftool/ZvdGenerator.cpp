@@ -29,7 +29,7 @@ size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n) {
 
 // The NEW data is compacted in place: bytes before w are the kept prefix (final literal bytes),
 // bytes from r on are still unread. Cutting a piece only advances r, so no tail is ever moved.
-constexpr ptrdiff_t kPrefetch = 16;
+constexpr ptrdiff_t kPrefetch = 32;
 
 EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, std::vector<uint8_t>& newData,
                            const ZvdPieceFn& onPiece) {
