@@ -1,8 +1,10 @@
 #include "difftool/ZvdIo.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 CZvdFile::CZvdFile(const std::string& strPath, const char* pszMode)
     : m_pFile(std::fopen(strPath.c_str(), pszMode)) {}
@@ -64,5 +66,24 @@ EZvdLoad ZvdLoadFile(const std::string& strPath, std::vector<uint8_t>& data) {
     }
     if (size && std::fread(data.data(), 1, size_t(size), file.Get()) != size_t(size))
         return EZvdLoad::ReadError;
+    return EZvdLoad::Ok;
+}
+
+EZvdLoad ZvdLoadFile(const std::string& strPath, CZvdBytes& data) {
+    CZvdFile file(strPath, "rb");
+    if (!file.IsOpen())
+        return EZvdLoad::CannotOpen;
+    const int64_t size = file.Size();
+    if (size < 0)
+        return EZvdLoad::ReadError;
+    if (uint64_t(size) > SIZE_MAX / 2)
+        return EZvdLoad::NoMemory;
+    ZvdBlock<uint8_t> p = ZvdAllocate<uint8_t>(size_t(size));
+    if (!p)
+        return EZvdLoad::NoMemory;
+    if (size && std::fread(p.get(), 1, size_t(size), file.Get()) != size_t(size))
+        return EZvdLoad::ReadError;
+    data.m_p = std::move(p);
+    data.m_n = size_t(size);
     return EZvdLoad::Ok;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "difftool/ZvdMemory.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -61,5 +63,18 @@ private:
 
 enum class EZvdLoad { Ok, CannotOpen, NoMemory, ReadError };
 
+// A whole file in memory, in a block that is not cleared before it is read into.
+class CZvdBytes {
+public:
+    const uint8_t* data() const { return m_p.get(); }
+    size_t size() const { return m_n; }
+
+private:
+    friend EZvdLoad ZvdLoadFile(const std::string& strPath, CZvdBytes& data);
+    ZvdBlock<uint8_t> m_p;
+    size_t m_n = 0;
+};
+
 // Reads a whole file into memory.
 EZvdLoad ZvdLoadFile(const std::string& strPath, std::vector<uint8_t>& data);
+EZvdLoad ZvdLoadFile(const std::string& strPath, CZvdBytes& data);

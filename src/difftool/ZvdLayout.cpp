@@ -72,7 +72,7 @@ void CZvdLayout::Insert(uint64_t nAt, ESource src, uint64_t nFrom, uint64_t nLen
     m_nRoot = Merge(Merge(l, n), r);
 }
 
-void CZvdLayout::CopyTo(uint8_t* pOut, const uint8_t* pLiteral, const uint8_t* pBase) const {
+bool CZvdLayout::Emit(const uint8_t* pLiteral, const uint8_t* pBase, const SinkFn& sink) const {
     std::vector<int32_t> stack;
     int32_t t = m_nRoot;
     while (t || !stack.empty()) {
@@ -81,10 +81,17 @@ void CZvdLayout::CopyTo(uint8_t* pOut, const uint8_t* pLiteral, const uint8_t* p
         t = stack.back();
         stack.pop_back();
         const Node& n = m_nodes[t];
-        if (n.len) {
-            std::memcpy(pOut, (n.src == Literal ? pLiteral : pBase) + n.from, n.len);
-            pOut += n.len;
-        }
+        if (n.len && !sink((n.src == Literal ? pLiteral : pBase) + n.from, size_t(n.len)))
+            return false;
         t = n.right;
     }
+    return true;
+}
+
+void CZvdLayout::CopyTo(uint8_t* pOut, const uint8_t* pLiteral, const uint8_t* pBase) const {
+    Emit(pLiteral, pBase, [&pOut](const uint8_t* p, size_t n) {
+        std::memcpy(pOut, p, n);
+        pOut += n;
+        return true;
+    });
 }

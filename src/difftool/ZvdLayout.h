@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The working data of a rebuild as an ordered list of segments, each a run of the literal or of
@@ -18,6 +19,11 @@ public:
     void Insert(uint64_t nAt, ESource src, uint64_t nFrom, uint64_t nLen);
     // Copies the working data, in order, to pOut (Length() bytes).
     void CopyTo(uint8_t* pOut, const uint8_t* pLiteral, const uint8_t* pBase) const;
+
+    // Hands the working data to the sink segment by segment, in order, so it can be written
+    // out without being assembled first. False as soon as the sink fails.
+    using SinkFn = std::function<bool(const uint8_t* p, size_t n)>;
+    bool Emit(const uint8_t* pLiteral, const uint8_t* pBase, const SinkFn& sink) const;
 
 private:
     struct Node {

@@ -1,10 +1,10 @@
 #include "difftool/ZvdRebuild.h"
 
 #include "difftool/ZvdFormat.h"
-#include "difftool/ZvdLayout.h"
 
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -19,7 +19,7 @@ bool Read32(CZvdReader& in, uint32_t& v) {
     return true;
 }
 
-EZvdRebuild Apply(CZvdReader& in, const uint8_t* pBase, size_t nBase, std::vector<uint8_t>& out,
+EZvdRebuild Apply(CZvdReader& in, const uint8_t* pBase, size_t nBase, CZvdRebuilt& out,
                   const ZvdRecordFn& onRecord) {
     uint32_t nLiteral, nPieces;
     if (!Read32(in, nLiteral) || nLiteral > in.Remaining())
@@ -48,19 +48,35 @@ EZvdRebuild Apply(CZvdReader& in, const uint8_t* pBase, size_t nBase, std::vecto
         if (onRecord && !onRecord(int(uint64_t(i) * 100 / nPieces)))
             return EZvdRebuild::Aborted;
     }
-    std::vector<uint8_t> result(size_t(layout.Length()));
-    layout.CopyTo(result.data(), literal.data(), pBase);
-    out.swap(result);
+    out.literal = std::move(literal);
+    out.layout = std::move(layout);
+    out.pBase = pBase;
     return EZvdRebuild::Ok;
 }
 
 } // namespace
 
-EZvdRebuild ZvdRebuild(CZvdReader& in, const uint8_t* pBase, size_t nBase,
-                       std::vector<uint8_t>& out, const ZvdRecordFn& onRecord) {
+EZvdRebuild ZvdRebuild(CZvdReader& in, const uint8_t* pBase, size_t nBase, CZvdRebuilt& out,
+                       const ZvdRecordFn& onRecord) {
     try {
         return Apply(in, pBase, nBase, out, onRecord);
     } catch (const std::bad_alloc&) {
         return EZvdRebuild::ReadError;
     }
+}
+
+EZvdRebuild ZvdRebuild(CZvdReader& in, const uint8_t* pBase, size_t nBase,
+                       std::vector<uint8_t>& out, const ZvdRecordFn& onRecord) {
+    CZvdRebuilt rebuilt;
+    const EZvdRebuild res = ZvdRebuild(in, pBase, nBase, rebuilt, onRecord);
+    if (res != EZvdRebuild::Ok)
+        return res;
+    try {
+        std::vector<uint8_t> result(size_t(rebuilt.Length()));
+        rebuilt.layout.CopyTo(result.data(), rebuilt.literal.data(), pBase);
+        out.swap(result);
+    } catch (const std::bad_alloc&) {
+        return EZvdRebuild::ReadError;
+    }
+    return EZvdRebuild::Ok;
 }

@@ -4,11 +4,9 @@
 #include "difftool/ZvdMessages.h"
 #include "difftool/ZvdRebuild.h"
 
-#include <vector>
-
 namespace {
 
-bool LoadBase(const std::string& strBase, std::vector<uint8_t>& base, CZvdHost& host) {
+bool LoadBase(const std::string& strBase, CZvdBytes& base, CZvdHost& host) {
     switch (ZvdLoadFile(strBase, base)) {
     case EZvdLoad::Ok:
         return true;
@@ -24,8 +22,8 @@ bool LoadBase(const std::string& strBase, std::vector<uint8_t>& base, CZvdHost& 
 }
 
 // Rebuild with the progress window up; reports its own failures.
-bool Rebuild(const std::string& strDiff, const std::vector<uint8_t>& base,
-             std::vector<uint8_t>& result, CZvdHost& host) {
+bool Rebuild(const std::string& strDiff, const CZvdBytes& base, CZvdRebuilt& result,
+             CZvdHost& host) {
     CZvdFile diff(strDiff, "rb");
     if (!diff.IsOpen()) {
         host.Message(ZvdMsg::Format(ZvdMsg::kCannotRead, strDiff));
@@ -50,7 +48,8 @@ bool Rebuild(const std::string& strDiff, const std::vector<uint8_t>& base,
 
 bool ZvdUpgradeFiles(const std::string& strDiff, const CZvdHeader& header,
                      const std::string& strBase, const std::string& strOut, CZvdHost& host) {
-    std::vector<uint8_t> base, result;
+    CZvdBytes base;
+    CZvdRebuilt result;
     if (!LoadBase(strBase, base, host))
         return false;
     if (Crc32Of(base.data(), base.size()) != header.crcOld) {
@@ -60,7 +59,10 @@ bool ZvdUpgradeFiles(const std::string& strDiff, const CZvdHeader& header,
     if (!Rebuild(strDiff, base, result, host))
         return false;
     CZvdFile out(strOut, "wb");
-    if (!out.IsOpen() || !out.Write(result.data(), result.size()) || !out.Close()) {
+    // Written run by run from the literal and the base, never assembled in memory.
+    if (!out.IsOpen() ||
+        !result.Emit([&out](const uint8_t* p, size_t n) { return out.Write(p, n); }) ||
+        !out.Close()) {
         host.Message(ZvdMsg::Format(ZvdMsg::kCannotWrite, strOut));
         return false;
     }

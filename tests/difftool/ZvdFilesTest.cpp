@@ -140,6 +140,21 @@ TEST_F(ZvdFiles, NoPiecesFileIs88BytesLongerAndRebuildsOverItsBase) {
     EXPECT_EQ(Read(strOld), newData);
 }
 
+// The rebuilt file is written from the base in memory while the same file is being replaced.
+TEST_F(ZvdFiles, UpgradeWithPiecesReplacesItsOwnBase) {
+    const Bytes oldData = ZvdTestData::Structured(200000, 5);
+    const Bytes newData = ZvdTestData::Edited(oldData, 60, 6);
+    const std::string strOld = Write("old", oldData);
+    CRecordingHost host;
+    ASSERT_TRUE(ZvdGenerateFiles(strOld, Write("new", newData), Path("d"), host));
+    CZvdHeader h;
+    ASSERT_EQ(ZvdCheckDiffFile(Path("d.zvd"), h), EZvdCheck::Ok);
+    const Bytes file = Read(Path("d.zvd"));
+    ASSERT_GT(ZvdGet32(&file[80 + ZvdGet32(&file[76])]), 20u); // M: many runs from the base
+    ASSERT_TRUE(ZvdUpgradeFiles(Path("d.zvd"), h, strOld, strOld, host));
+    EXPECT_EQ(Read(strOld), newData);
+}
+
 TEST_F(ZvdFiles, ValidityCheckOfEveryByte) {
     const Bytes oldData = ZvdTestData::Structured(2000, 5);
     const Bytes good = Compose(oldData, ZvdTestData::Edited(oldData, 5, 6), "o", "n");

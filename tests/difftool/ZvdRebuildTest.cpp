@@ -191,4 +191,16 @@ TEST(ZvdLayout, SplitsSegmentsAcrossInsertions) {
     Bytes out(layout.Length());
     layout.CopyTo(out.data(), lit.data(), base.data());
     EXPECT_EQ(std::string(out.begin(), out.end()), "YZabXZYZcdY");
+
+    // Emitted run by run: the split literal and base runs in order, and a failing sink stops it.
+    std::vector<std::string> runs;
+    EXPECT_TRUE(layout.Emit(lit.data(), base.data(), [&runs](const uint8_t* p, size_t n) {
+        runs.emplace_back(p, p + n);
+        return true;
+    }));
+    EXPECT_EQ(runs, (std::vector<std::string>{"YZ", "ab", "X", "Z", "YZ", "cd", "Y"}));
+    int nCalls = 0;
+    EXPECT_FALSE(layout.Emit(lit.data(), base.data(),
+                             [&nCalls](const uint8_t*, size_t) { return ++nCalls < 3; }));
+    EXPECT_EQ(nCalls, 3);
 }
