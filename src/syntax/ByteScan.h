@@ -18,8 +18,7 @@ inline unsigned Mask(__m128i v, char c) {
 #endif
 
 // Calls f(q) for every q in [p, end) with *q == c, in order.
-template <class F>
-void ForEach(const char* p, const char* end, char c, F f) {
+template <class F> void ForEach(const char* p, const char* end, char c, F f) {
 #if defined(__SSE2__)
     for (; end - p >= 64; p += 64) {
         const auto* v = reinterpret_cast<const __m128i*>(p);
@@ -39,12 +38,15 @@ void ForEach(const char* p, const char* end, char c, F f) {
 inline size_t Count(const char* p, const char* end, char c) {
     size_t n = 0;
 #if defined(__SSE2__)
-    for (; end - p >= 64; p += 64) {
-        const auto* v = reinterpret_cast<const __m128i*>(p);
-        n += size_t(__builtin_popcount(Mask(_mm_loadu_si128(v), c))) +
-             size_t(__builtin_popcount(Mask(_mm_loadu_si128(v + 1), c))) +
-             size_t(__builtin_popcount(Mask(_mm_loadu_si128(v + 2), c))) +
-             size_t(__builtin_popcount(Mask(_mm_loadu_si128(v + 3), c)));
+    // Each match subtracts -1 from its byte lane; 255 rounds at most before the lanes are summed.
+    const __m128i cv = _mm_set1_epi8(c);
+    while (end - p >= 16) {
+        __m128i acc = _mm_setzero_si128();
+        for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16)
+            acc = _mm_sub_epi8(
+                acc, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), cv));
+        const __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
+        n += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
     }
 #endif
     for (; p < end; ++p)

@@ -1,5 +1,7 @@
 #include "text/TextBuffer.h"
 
+#include "syntax/ByteScan.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -107,13 +109,12 @@ void CTextBuffer::Recount(int a, int b, int delta) {
     const char* p = m_pText + from;
     const char* end = m_pText + to;
     std::vector<int32_t> fresh;
-    fresh.reserve(size_t(std::count(p, end, '\n')) + 1);
+    fresh.reserve(ByteScan::Count(p, end, '\n') + 1);
     const char* lineStart = p;
-    for (; p < end; ++p)
-        if (*p == '\n') {
-            fresh.push_back(int32_t(p + 1 - lineStart));
-            lineStart = p + 1;
-        }
+    ByteScan::ForEach(p, end, '\n', [&](const char* lf) {
+        fresh.push_back(int32_t(lf + 1 - lineStart));
+        lineStart = lf + 1;
+    });
     p = lineStart;
     if (toEnd)
         fresh.push_back(int32_t(end - p) + 1);

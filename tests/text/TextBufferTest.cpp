@@ -123,3 +123,20 @@ TEST(TextBuffer, AssignTakesTheArrayAndCountsLines) {
     b.Init();
     ExpectMatches(b, "");
 }
+
+TEST(TextBuffer, AssignCountsEveryMixOfShortAndLongLines) {
+    std::mt19937 gen(11);
+    for (int round = 0; round < 200; ++round) {
+        // From runs of empty lines to lines longer than the 64-byte scan steps.
+        const unsigned density = round == 0 ? 1 : 1 + gen() % 200;
+        std::string t(round == 0 ? 5000 : gen() % 3000, 'a');
+        for (char& c : t)
+            if (gen() % density == 0)
+                c = '\n';
+        char* p = static_cast<char*>(std::malloc(t.size() + 1));
+        std::memcpy(p, t.c_str(), t.size() + 1);
+        CTextBuffer b;
+        b.Assign(p, int(t.size()));
+        ExpectMatches(b, t);
+    }
+}
