@@ -1,5 +1,6 @@
 #include "text/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -9,6 +10,9 @@
 #include <random>
 #if defined(__linux__)
 #include <sys/mman.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -34,37 +38,113 @@ void CTextFileContent::ReplaceNul(char with) {
     nNul = 0;
 }
 
-int FoldTextImage(char* p, int n, CTextFileContent& info) {
-    if (const void* eof = std::memchr(p, 0x1A, size_t(n)))
-        n = int(static_cast<const char*>(eof) - p);
-    int folded = 0;
-    char* w = p;
-    const char* r = p;
-    const char* end = p + n;
-    while (r < end) {
-        const char* cr = static_cast<const char*>(std::memchr(r, '\r', size_t(end - r)));
-        const char* stop = cr ? cr : end;
-        if (w != r)
-            std::memmove(w, r, size_t(stop - r));
-        w += stop - r;
-        if (!cr)
-            break;
-        if (cr + 1 < end && cr[1] == '\n') {
-            ++folded;
-        } else {
-            *w++ = '\n';
-            ++info.nLoneCR;
+namespace {
+
+// Folds line ends as the image arrives piece by piece: CR LF and a lone CR become LF, the text
+// ends before the first 0x1A. The written text never runs ahead of the bytes still to read.
+class CLineEndFolder {
+public:
+    explicit CLineEndFolder(char* base) : m_r(base), m_w(base) {}
+
+    // Folds up to end; the last byte waits for the next piece unless this is the last.
+    void Feed(const char* end, bool last) {
+        const char* limit = last ? end : end - 1;
+        while (!m_bCut && m_r < limit) {
+            const int n = Plain(limit);
+            Keep(n);
+            if (m_r < limit)
+                Special(end);
         }
-        r = cr + 1;
     }
-    *w = 0;
-    const int len = int(w - p);
-    info.bUnix = folded == 0 && info.nLoneCR == 0;
-    info.nNul = 0;
-    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, 0, size_t(p + len - q))));
-         ++q)
-        ++info.nNul;
-    return len;
+    bool Cut() const { return m_bCut; }
+    // Writes the NUL and the counts; returns the text's length.
+    int Finish(char* base, CTextFileContent& info) {
+        *m_w = 0;
+        info.bUnix = m_nFolded == 0 && m_nLoneCR == 0;
+        info.nLoneCR += m_nLoneCR;
+        info.nNul = m_nNul;
+        return int(m_w - base);
+    }
+
+private:
+    static bool IsSpecial(char c) { return c == '\r' || c == 0 || c == 0x1A; }
+
+    // Bytes before the next CR, NUL or 0x1A (or limit), looked at 16 at a time.
+    int Plain(const char* limit) const {
+        const char* q = m_r;
+#if defined(__SSE2__)
+        for (; limit - q >= 16; q += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                          _mm_cmpeq_epi8(v, _mm_setzero_si128())),
+                                             _mm_cmpeq_epi8(v, _mm_set1_epi8(0x1A)));
+            if (const unsigned m = unsigned(_mm_movemask_epi8(hit)))
+                return int(q - m_r) + __builtin_ctz(m);
+        }
+#endif
+        while (q < limit && !IsSpecial(*q))
+            ++q;
+        return int(q - m_r);
+    }
+    void Keep(int n) {
+        if (m_w != m_r)
+            Copy(n);
+        m_w += n;
+        m_r += n;
+    }
+    // Moves n bytes down to the write position. Once the two are 16 or more apart, whole
+    // 16-byte pieces cannot overlap, and the last piece ends exactly at n.
+    void Copy(int n) const {
+#if defined(__SSE2__)
+        if (n >= 16 && m_r - m_w >= 16) {
+            const auto* src = reinterpret_cast<const __m128i*>(m_r);
+            auto* dst = reinterpret_cast<__m128i*>(m_w);
+            for (int i = 0; i + 16 <= n; i += 16)
+                _mm_storeu_si128(dst++, _mm_loadu_si128(src++));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_w + n - 16),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_r + n - 16)));
+            return;
+        }
+#endif
+        if (n < 16) {
+            for (int i = 0; i < n; ++i)
+                m_w[i] = m_r[i];
+            return;
+        }
+        std::memmove(m_w, m_r, size_t(n));
+    }
+    void Special(const char* end) {
+        const char c = *m_r;
+        if (c == 0x1A) {
+            m_bCut = true;
+            return;
+        }
+        ++m_r;
+        if (c == 0) {
+            *m_w++ = 0;
+            ++m_nNul;
+        } else if (m_r < end && *m_r == '\n') {
+            ++m_nFolded; // the LF goes on as plain text
+        } else {
+            *m_w++ = '\n';
+            ++m_nLoneCR;
+        }
+    }
+
+    const char* m_r;
+    char* m_w;
+    bool m_bCut = false;
+    int m_nFolded = 0;
+    int m_nLoneCR = 0;
+    int m_nNul = 0;
+};
+
+} // namespace
+
+int FoldTextImage(char* p, int n, CTextFileContent& info) {
+    CLineEndFolder folder(p);
+    folder.Feed(p + n, true);
+    return folder.Finish(p, info);
 }
 
 // Large texts get a block aligned for huge pages: filling 100 MB through 4 KB page faults
@@ -99,12 +179,24 @@ ETextRead ReadTextFile(const std::string& path, CTextFileContent& out) {
         std::fclose(f);
         return ETextRead::TooLarge;
     }
-    const size_t got = std::fread(p, 1, size_t(size), f);
+    // Each piece is folded while it is still in the cache.
+    constexpr size_t kPiece = size_t(1) << 20;
+    CLineEndFolder folder(p);
+    size_t got = 0;
+    while (got < size_t(size) && !folder.Cut()) {
+        const size_t want = std::min(kPiece, size_t(size) - got);
+        const size_t n = std::fread(p + got, 1, want, f);
+        got += n;
+        const bool last = n < want || got == size_t(size);
+        folder.Feed(p + got, last);
+        if (n < want)
+            break;
+    }
     std::fclose(f);
     std::free(out.pText);
     out.pText = p;
     out.nLoneCR = 0;
-    out.nLength = FoldTextImage(p, int(got), out);
+    out.nLength = folder.Finish(p, out);
     return ETextRead::Ok;
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +81,99 @@ TEST_F(TextFileFolder, NulBytesAreReplacedWhenAsked) {
     content.ReplaceNul(' ');
     EXPECT_EQ(std::string(content.pText, size_t(content.nLength)), "a b  c");
     EXPECT_EQ(int(strlen(content.pText)), content.nLength); // NUL ends the text again
+}
+
+namespace {
+
+struct Folded {
+    std::string text;
+    bool unix;
+    int loneCR, nul;
+};
+
+// The line-end rules applied one byte at a time.
+Folded FoldByteByByte(const std::string& in) {
+    Folded f{"", true, 0, 0};
+    const std::string img = in.substr(0, in.find('\x1A'));
+    for (size_t i = 0; i < img.size(); ++i) {
+        if (img[i] == '\r') {
+            f.unix = false;
+            if (i + 1 < img.size() && img[i + 1] == '\n')
+                continue;
+            f.text += '\n';
+            ++f.loneCR;
+            continue;
+        }
+        f.nul += img[i] == 0;
+        f.text += img[i];
+    }
+    return f;
+}
+
+void ExpectFolded(const CTextFileContent& c, const Folded& f, const std::string& what) {
+    // The first difference only: a whole diff of megabyte texts would not fit the report.
+    const std::string got(c.pText, size_t(c.nLength));
+    const auto diff = std::mismatch(got.begin(), got.end(), f.text.begin(), f.text.end());
+    ASSERT_EQ(got.size(), f.text.size()) << what;
+    ASSERT_TRUE(diff.first == got.end())
+        << what << ": first difference at " << diff.first - got.begin();
+    ASSERT_EQ(c.pText[c.nLength], 0) << what;
+    ASSERT_EQ(c.bUnix, f.unix) << what;
+    ASSERT_EQ(c.nLoneCR, f.loneCR) << what;
+    ASSERT_EQ(c.nNul, f.nul) << what;
+}
+
+} // namespace
+
+TEST_F(TextFileFolder, FoldAgreesWithTheByteRulesOnRandomImages) {
+    std::mt19937 gen(5);
+    const std::string tokens[] = {"\r\n", "\r\n", "\r", "\n", std::string(1, 0), "\x1A"};
+    for (int round = 0; round < 300; ++round) {
+        // Plain runs shorter and longer than 16 bytes between line ends; the cut byte is rarer.
+        const unsigned longest = 1 + gen() % 60;
+        std::string img;
+        for (int n = int(gen() % 40); n > 0; --n)
+            img.append(gen() % longest, 'a').append(tokens[gen() % (round % 3 ? 5 : 6)]);
+        const Folded expect = FoldByteByByte(img);
+        std::vector<char> buf(img.begin(), img.end());
+        buf.push_back(0);
+        CTextFileContent info;
+        info.nLength = FoldTextImage(buf.data(), int(img.size()), info);
+        info.pText = static_cast<char*>(std::malloc(buf.size()));
+        std::memcpy(info.pText, buf.data(), buf.size());
+        ExpectFolded(info, expect, "image " + std::to_string(round));
+        if (round % 10 == 0) {
+            CTextFileContent read;
+            ASSERT_EQ(ReadTextFile(Write("r.txt", img), read), ETextRead::Ok);
+            ExpectFolded(read, expect, "file " + std::to_string(round));
+        }
+    }
+}
+
+TEST_F(TextFileFolder, LineEndsAcrossTheReadPiecesOfALargeFile) {
+    // Large files are read and folded a megabyte at a time: a CR LF pair, a lone CR and the
+    // cut byte each meet a piece boundary.
+    constexpr size_t kPiece = size_t(1) << 20;
+    std::string big;
+    for (int i = 0; big.size() < 3 * kPiece + 100; ++i)
+        big += i % 5 ? "a line of text, longer than sixteen bytes\r\n" : "lone\rcr\n";
+    const struct {
+        size_t at;
+        std::string put;
+    } cases[] = {
+        {kPiece - 1, "\r\n"},
+        {kPiece - 1, "\rx"},
+        {2 * kPiece - 1, "\r\r"},
+        {2 * kPiece, "\x1A"},
+        {3 * kPiece - 1, std::string("\0\r", 2)},
+    };
+    for (const auto& c : cases) {
+        std::string img = big;
+        img.replace(c.at, c.put.size(), c.put);
+        CTextFileContent read;
+        ASSERT_EQ(ReadTextFile(Write("big.txt", img), read), ETextRead::Ok);
+        ExpectFolded(read, FoldByteByByte(img), "at " + std::to_string(c.at));
+    }
 }
 
 TEST_F(TextFileFolder, SaveWritesTheChosenLineEnds) {
