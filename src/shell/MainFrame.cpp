@@ -2,69 +2,149 @@
 
 #include "framework/App.h"
 #include "framework/DocTemplate.h"
+#include "framework/Document.h"
+#include "framework/Help.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
+#include "framework/View.h"
+#include "hex/HexDoc.h"
+#include "hex/HexView.h"
 #include "shell/StatusBarEx.h"
+#include "shell/WindowListDlg.h"
+#include "shell/ZandrelApp.h"
+#include "text/PlovDoc.h"
+#include "textview/PlovView.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
+#include <QMimeData>
+#include <QToolBar>
+#include <QWhatsThis>
 
 CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
     setObjectName(QStringLiteral("MainFrame"));
     SetBaseTitle(QStringLiteral("Zandrel V2.1"));
     m_pStatusBar = new CStatusBarEx(this);
     setStatusBar(m_pStatusBar);
-    BuildMainMenu();
+    if (auto* pApp = CZandrelApp::Instance()) {
+        m_fnRecentTexts = [pApp] { return pApp->RecentFileMenuTexts(); };
+        connect(pApp, &CZandrelApp::recentFilesChanged, this, &CMainFrame::UpdateRecentFileItems);
+    }
+    BuildMenus();
+    BuildAccelerators();
+    CreateToolBar();
+    CreateDockBars();
+    RegisterCommands();
+    RegisterWindowCommands();
+    setAcceptDrops(true);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* pNow) { OnFocusChanged(pNow); });
+    connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this] { CmdUI().UpdateAll(); });
+    connect(&CmdUI(), &CCmdUIUpdater::updated, this, &CMainFrame::SyncOwnTexts);
+    resize(800, 600);
+    CmdUI().UpdateAll();
+}
 
+CMainFrame::~CMainFrame() {
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+void CMainFrame::RegisterCommands() {
     OnCommand(ID_APP_EXIT, [this] { close(); });
     OnCommand(ID_VIEW_STATUS_BAR, [this] { m_pStatusBar->setVisible(!m_pStatusBar->isVisible()); });
     OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) { ui.SetCheck(m_pStatusBar->isVisible()); });
-    resize(800, 600);
+    OnCommand(ID_VIEW_TOOLBAR, [this] { m_pToolBar->setVisible(!m_pToolBar->isVisible()); });
+    OnUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.SetCheck(m_pToolBar->isVisible()); });
+    OnCommand(ID_VIEW_OUTPUTBAR, [this] { m_pOutputBar->setVisible(!m_pOutputBar->isVisible()); });
+    OnUpdate(ID_VIEW_OUTPUTBAR, [this](CCmdUI& ui) { ui.SetCheck(m_pOutputBar->isVisible()); });
+    OnCommand(ID_VIEW_FINDHITS, [this] { m_pOutputBar->show(); });
+    OnCommand(ID_VIEW_VIEWASBAR, [this] { m_pViewAsBar->setVisible(!m_pViewAsBar->isVisible()); });
+    OnUpdate(ID_VIEW_VIEWASBAR, [this](CCmdUI& ui) { ui.SetCheck(m_pViewAsBar->isVisible()); });
+    OnCommand(ID_VIEW_FULLSCREEN, [this] { m_bFullScreen ? FullScreenOff() : FullScreenOn(); });
+    OnUpdate(ID_VIEW_FULLSCREEN, [this](CCmdUI& ui) {
+        ui.Enable(m_bFullScreen || GetActiveFrame());
+        ui.SetCheck(m_bFullScreen);
+    });
+    OnCommand(ID_FULLSCREEN_OFF, [this] { FullScreenOff(); });
+    OnCommand(ID_FINDBOX, [this] {
+        m_pFindBox->setFocus();
+        m_pFindBox->lineEdit()->selectAll();
+    });
+    OnCommand(ID_HELP_CONTENTS, [] { ShowHelp(); });
+    OnCommand(ID_HELP_INDEX, [] { ShowHelpIndex(); });
+    OnCommand(ID_HELP, [] { ShowHelp(); });
+    // No web address is configured: the home page is the program's own manual.
+    OnCommand(ID_HELP_HOMEPAGE, [] { ShowHelp(); });
+    OnCommand(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
 }
 
-// Menu 128, shown while no document window is open. Commands that nobody handles yet are
-// disabled by the command-state update.
-void CMainFrame::BuildMainMenu() {
-    CCmdUIUpdater& ui = CmdUI();
-    const QList<CMenuEntry> newItems = {{ID_FILE_NEW, "&New Source File\tCtrl+N", {}},
-                                        {ID_FILE_NEWSYNTAX, "New Syntax File", {}},
-                                        {ID_FILE_NEWBINARY, "New Binary File", {}},
-                                        {ID_FILE_NEWDIFF, "New Difference File", {}}};
-    m_mainMenus = {ui.BuildMenu("&File",
-                                {{0, "New", newItems},
-                                 {ID_FILE_OPEN, "&Open...\tCtrl+O", {}},
-                                 {},
-                                 {ID_FILE_MRU_FIRST, "Recent File", {}},
-                                 {},
-                                 {ID_APP_EXIT, "E&xit", {}}},
-                                this),
-                   ui.BuildMenu("&Edit", {{ID_EDIT_FINDINFILES, "Find in Files", {}}}, this),
-                   ui.BuildMenu("&View",
-                                {{ID_VIEW_TOOLBAR, "&Toolbar", {}},
-                                 {ID_VIEW_STATUS_BAR, "&Status Bar", {}},
-                                 {ID_VIEW_OUTPUTBAR, "OutputBar", {}},
-                                 {},
-                                 {ID_VIEW_SETTINGS, "Settings...", {}}},
-                                this),
-                   ui.BuildMenu("Tools",
-                                {{ID_TOOLS_CUSTOMIZE, "Customize...", {}},
-                                 {ID_TOOLS_STOP, "Stop process", {}}},
-                                this),
-                   ui.BuildMenu("&Help",
-                                {{ID_HELP_CONTENTS, "&Contents", {}},
-                                 {ID_HELP_INDEX, "Index...", {}},
-                                 {},
-                                 {ID_HELP_HOMEPAGE, "Home Page...", {}},
-                                 {ID_APP_UNINSTALL, "Uninstall...", {}}},
-                                this)};
-    SetMenus(IDR_MAINFRAME, m_mainMenus);
-    ui.UpdateAll();
+void CMainFrame::RegisterWindowCommands() {
+    OnCommand(ID_WINDOW_CASCADE, [this] { MdiArea()->cascadeSubWindows(); });
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { MdiArea()->tileSubWindows(); });
+    OnCommand(ID_WINDOW_ARRANGE, [this] { ArrangeIcons(); });
+    OnCommand(ID_WINDOW_LIST, [this] { ShowWindowList(); });
+    OnCommand(ID_WINDOW_NEW, [this] {
+        CDocument* pDoc = GetActiveDocument();
+        if (pDoc && pDoc->GetDocTemplate())
+            pDoc->GetDocTemplate()->CreateNewFrame(pDoc, this)->InitialUpdateFrame();
+    });
+    OnCommand(ID_FILE_CLOSE, [this] {
+        if (CMdiChildFrame* pFrame = GetActiveFrame())
+            pFrame->close();
+    });
+    OnCommand(ID_NEXT_PANE, [this] { NextPane(true); });
+    OnCommand(ID_PREV_PANE, [this] { NextPane(false); });
+    for (int nID : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE, ID_WINDOW_LIST,
+                    ID_WINDOW_NEW, ID_FILE_CLOSE, ID_NEXT_PANE, ID_PREV_PANE})
+        OnUpdate(nID, [this](CCmdUI& ui) { ui.Enable(GetActiveFrame() != nullptr); });
 }
 
-QMenu* CMainFrame::TopMenu(int nMenuId, int nIndex) const {
-    return nMenuId == IDR_MAINFRAME ? m_mainMenus.value(nIndex) : nullptr;
+void CMainFrame::ActivateFrame(CMdiChildFrame* pFrame) {
+    if (pFrame->isMinimized())
+        pFrame->showNormal();
+    MdiArea()->setActiveSubWindow(pFrame);
+    if (CView* pView = pFrame->GetActiveView())
+        pView->setFocus();
 }
+
+// Minimized windows in a row along the bottom of the document area.
+void CMainFrame::ArrangeIcons() {
+    int x = 0;
+    const int nBottom = MdiArea()->viewport()->height();
+    for (QMdiSubWindow* pSub : MdiArea()->subWindowList()) {
+        if (!pSub->isMinimized())
+            continue;
+        pSub->move(x, nBottom - pSub->height());
+        x += pSub->width();
+    }
+}
+
+void CMainFrame::NextPane(bool bForward) {
+    CMdiChildFrame* pFrame = GetActiveFrame();
+    if (!pFrame)
+        return;
+    const QList<CView*> views = pFrame->findChildren<CView*>();
+    if (views.size() < 2)
+        return;
+    qsizetype i = views.indexOf(qobject_cast<CView*>(QApplication::focusWidget()));
+    i = (i + (bForward ? 1 : views.size() - 1)) % views.size();
+    views[i]->setFocus();
+    pFrame->SetActiveView(views[i]);
+}
+
+void CMainFrame::ShowWindowList() {
+    CWindowListDlg dlg(MdiArea(), this);
+    dlg.exec();
+}
+
+// ---- status bar
 
 void CMainFrame::ShowTextPosition(int nLine, int nColumn, int nSelLength) {
     m_pStatusBar->ShowTextPosition(nLine, nColumn, nSelLength);
@@ -78,6 +158,90 @@ void CMainFrame::ShowStatusMessage(const QString& text, bool bAlert) {
     m_pStatusBar->ShowStatusMessage(text, bAlert);
 }
 
+void CMainFrame::SetPositionText(const QString& text) {
+    m_pStatusBar->SetPositionText(text);
+}
+
+void CMainFrame::SetOverwrite(bool bOn) {
+    m_bOverwrite = bOn;
+    m_pStatusBar->EnablePane(CStatusBarEx::paneOvr, bOn);
+}
+
+// The status bar follows the view that has the keyboard focus.
+void CMainFrame::OnFocusChanged(QWidget* pNow) {
+    auto* pView = qobject_cast<CView*>(pNow);
+    if (!pView || pView == m_pStatusView || !isAncestorOf(pView))
+        return;
+    AttachStatusView(pView);
+}
+
+void CMainFrame::AttachStatusView(CView* pView) {
+    if (m_pStatusView)
+        disconnect(m_pStatusView, nullptr, this, nullptr);
+    m_pStatusView = pView;
+    if (auto* pText = qobject_cast<CPlovView*>(pView)) {
+        connect(pText, &CPlovView::textPosition, this, &CMainFrame::ShowTextPosition);
+        connect(pText, &CPlovView::overwriteChanged, this, &CMainFrame::SetOverwrite);
+        if (!pText->StatusText().isEmpty())
+            SetPositionText(pText->StatusText());
+        SetOverwrite(CPlovView::s_bOverwrite);
+    } else if (auto* pHex = qobject_cast<CHexView*>(pView)) {
+        connect(pHex, &CHexView::binaryPosition, this,
+                [this](int nOffset, int nSelLen) { ShowBinaryPosition(nOffset, nSelLen); });
+        connect(pHex, &CHexView::overwriteChanged, this, &CMainFrame::SetOverwrite);
+        if (!pHex->StatusText().isEmpty())
+            SetPositionText(pHex->StatusText());
+        if (CHexDoc* pDoc = pHex->GetDocument())
+            SetOverwrite(pDoc->m_bOverwrite);
+    }
+}
+
+bool CMainFrame::OnEscape() {
+    if (!m_bFullScreen)
+        return false;
+    FullScreenOff();
+    return true;
+}
+
+void CMainFrame::FillFindBox() {
+    if (auto* pApp = CZandrelApp::Instance())
+        pApp->m_searchHistory.FillCombo(m_pFindBox);
+}
+
+// ---- dropped files
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* pEvent) {
+    if (pEvent->mimeData()->hasUrls())
+        pEvent->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* pEvent) {
+    auto* pApp = CZandrelApp::Instance();
+    if (!pApp || !pEvent->mimeData()->hasUrls())
+        return;
+    pEvent->acceptProposedAction();
+    for (const QUrl& url : pEvent->mimeData()->urls())
+        if (url.isLocalFile())
+            pApp->OpenDocumentFile(url.toLocalFile());
+}
+
+// ---- closing
+
+// A cancelled close keeps the documents open: their autosave copies must stay findable
+// after a crash, so the entries deleted at the start of the close are written again.
+void CMainFrame::RewriteAutoSaveEntries() {
+    for (CMdiChildFrame* pFrame : ChildFrames()) {
+        CDocument* pDoc = pFrame->GetDocument();
+        if (auto* pText = qobject_cast<CPlovDoc*>(pDoc);
+            pText && !pText->m_strAutoSavePath.isEmpty())
+            WriteAutoSaveTmpPath(AppProfile(), ToProfile(pText->AutoSaveKeyName()),
+                                 ToProfile(pText->m_strAutoSavePath));
+        if (auto* pHex = qobject_cast<CHexDoc*>(pDoc); pHex && !pHex->GetAutoSavePath().isEmpty())
+            WriteAutoSaveTmpPath(AppProfile(), ToProfile(pHex->AutoSaveKeyName()),
+                                 ToProfile(pHex->GetAutoSavePath()));
+    }
+}
+
 bool CMainFrame::SaveAllModified() {
     if (CApplication* pApp = CApplication::Instance())
         for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
@@ -89,10 +253,14 @@ bool CMainFrame::SaveAllModified() {
 // The order matters: "AutoSave" goes first so that the closing documents write it anew.
 void CMainFrame::closeEvent(QCloseEvent* pEvent) {
     DeleteAutoSaveSection(AppProfile());
+    if (m_bFullScreen)
+        FullScreenOff();
     SavePlacement(this, QStringLiteral("Settings"), QStringLiteral("MainFrmShowCmd"));
+    SaveBarSizes();
     WriteProfileString(QStringLiteral("CBars"), QStringLiteral("State"),
                        QString::fromLatin1(saveState().toBase64()));
     if (!SaveAllModified()) {
+        RewriteAutoSaveEntries();
         pEvent->ignore();
         return;
     }

@@ -1,29 +1,98 @@
-// The main window: the MDI frame with its menus, status bar and close sequence.
+// The main window: the MDI frame with its menus, accelerators, toolbar and find box, status
+// bar, the two docking bars, full-screen mode and the close sequence.
 #pragma once
 
 #include "framework/MdiFrame.h"
 
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+
 class CStatusBarEx;
+class CView;
+class QComboBox;
+class QDockWidget;
+class QToolBar;
 
 class CMainFrame : public CMdiMainFrame {
     Q_OBJECT
 public:
     explicit CMainFrame(QWidget* pParent = nullptr);
+    ~CMainFrame() override;
 
     CStatusBarEx* StatusBar() const { return m_pStatusBar; }
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    QComboBox* FindBox() const { return m_pFindBox; }
+    QDockWidget* OutputBar() const { return m_pOutputBar; }
+    QDockWidget* ViewAsBar() const { return m_pViewAsBar; }
+    QToolBar* FullScreenBar() const { return m_pFullScreenBar; }
     QMenu* TopMenu(int nMenuId, int nIndex) const;
+    QMenu* NewFileMenu() const { return m_pNewMenu; }
+    QMenu* RecentFileMenu() const { return m_pRecentMenu; }
 
     void ShowTextPosition(int nLine, int nColumn, int nSelLength);
     void ShowBinaryPosition(qint64 nOffset, qint64 nSelLength);
     void ShowStatusMessage(const QString& text, bool bAlert);
+    void SetPositionText(const QString& text);
+    bool IsOverwrite() const { return m_bOverwrite; }
+
+    void ActivateFrame(CMdiChildFrame* pFrame);
+    void FillFindBox();
+    void UpdateRecentFileItems();
+    // Esc in a view: leaves full screen; true when it did.
+    bool OnEscape();
+
+    bool IsFullScreen() const { return m_bFullScreen; }
+    void FullScreenOn();
+    void FullScreenOff();
+    void ShowWindowList();
+
+    // The recent-file texts shown in the File menus and the Open drop-down.
+    std::function<QStringList()> m_fnRecentTexts;
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
 
 private:
     CStatusBarEx* m_pStatusBar;
-    QList<QMenu*> m_mainMenus;
+    QToolBar* m_pToolBar = nullptr;
+    QComboBox* m_pFindBox = nullptr;
+    QDockWidget* m_pOutputBar = nullptr;
+    QDockWidget* m_pViewAsBar = nullptr;
+    QMenu* m_pNewMenu = nullptr;
+    QMenu* m_pRecentMenu = nullptr;
+    QMap<int, QList<QMenu*>> m_menus;
+    QList<QPair<int, QAction*>> m_ownTexts;
+    QPointer<CView> m_pStatusView;
+    bool m_bOverwrite = false;
 
-    void BuildMainMenu();
+    // full screen
+    bool m_bFullScreen = false;
+    QToolBar* m_pFullScreenBar = nullptr;
+    QRect m_rcBeforeFullScreen;
+    bool m_bToolBarWasVisible = false;
+    bool m_bStatusBarWasVisible = false;
+    bool m_bOutputBarWasVisible = false;
+    int m_nFrameShowCmdBefore = 1;
+
+    void BuildMenus();
+    void BuildAccelerators();
+    void UseOwnText(QMenu* pMenu, int nID, const QString& text);
+    void SyncOwnTexts();
+    void CreateToolBar();
+    void CreateDockBars();
+    void LoadBarSizes();
+    void SaveBarSizes();
+    void RegisterCommands();
+    void RegisterWindowCommands();
+    void OnFocusChanged(QWidget* pNow);
+    void AttachStatusView(CView* pView);
+    void SetOverwrite(bool bOn);
+    void NextPane(bool bForward);
+    void ArrangeIcons();
     bool SaveAllModified();
+    void RewriteAutoSaveEntries();
 };

@@ -1,14 +1,33 @@
 #include "shell/ZandrelApp.h"
 
+#include "framework/DocTemplate.h"
+#include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
+#include "framework/ProfileSections.h"
+#include "shell/InstanceChannel.h"
 #include "shell/MainFrame.h"
+#include "syntax/SyntaxList.h"
+#include "textview/TextViewOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <exception>
+
+std::function<bool(const QString&, const QStringList&)> CZandrelApp::s_fnStartDetached =
+    [](const QString& program, const QStringList& args) {
+        return QProcess::startDetached(program, args);
+    };
+std::function<bool(int)> CZandrelApp::s_fnEditSyntax;
 
 CZandrelApp::CZandrelApp(int& argc, char** argv) : CApplication(argc, argv) {
     setOrganizationName(QStringLiteral("Vantocell"));
     setApplicationName(QStringLiteral("Zandrel"));
+    for (int i = 1; i < argc; ++i)
+        m_args.append(QString::fromLocal8Bit(argv[i]));
 }
 
 CZandrelApp::~CZandrelApp() {
@@ -24,6 +43,25 @@ CMainFrame* CZandrelApp::MainFrame() const {
 }
 
 bool CZandrelApp::InitInstance() {
+    std::vector<std::string> args;
+    for (const QString& arg : m_args)
+        args.push_back(arg.toLocal8Bit().toStdString());
+    // With arguments, an editor that already runs takes them and this process ends.
+    if (!args.empty() &&
+        CInstanceChannel::SendToRunning(QByteArray::fromStdString(CommandLineText(args))))
+        return false;
+    m_pChannel = new CInstanceChannel(this);
+    m_pChannel->Listen();
+    connect(m_pChannel, &CInstanceChannel::topicAccepted, this, [this] {
+        if (!m_pMainWnd)
+            return;
+        m_pMainWnd->show();
+        m_pMainWnd->raise();
+        m_pMainWnd->activateWindow();
+    });
+    connect(m_pChannel, &CInstanceChannel::commandLine, this,
+            [this](const QByteArray& text) { OnChannelMessage(QString::fromLocal8Bit(text)); });
+    m_cmdInfo = ParseCommandLine(args);
     try {
         return StartUp();
     } catch (const std::exception&) {
@@ -32,6 +70,12 @@ bool CZandrelApp::InitInstance() {
     ZMessageBox(QStringLiteral("An unhandled exception was caught: quiting"), applicationName(),
                 ZMB_OK | ZMB_ICONERROR);
     return false;
+}
+
+void CZandrelApp::OnChannelMessage(const QString& text) {
+    // The whole text is one path, as the second start passed it.
+    if (m_pMainWnd)
+        OpenDocumentFile(text);
 }
 
 bool CZandrelApp::StartUp() {
@@ -43,25 +87,80 @@ bool CZandrelApp::StartUp() {
     WriteAppDirIfEmpty(store, appDir);
     for (const std::string& file : LoadRecentFiles(store))
         m_recentFiles.append(FromProfile(file));
+    CTextViewOptions::Shared().Load();
 
+    CreateDocTemplates();
+    RegisterCommands();
     auto* pFrame = new CMainFrame();
     SetMainWnd(pFrame);
     pFrame->AddRouteTarget(this);
     pFrame->CmdUI().StartTimer(1000);
 
+    LoadSyntaxFiles();
     m_searchHistory.Load(QStringLiteral("Search"), QStringLiteral("Find"));
     m_hexSearchHistory.Load(QStringLiteral("HexSearch"), QStringLiteral("Find"));
     m_recentDirs.Load(QStringLiteral("RecentDirs"), QStringLiteral("Dir"));
+    pFrame->FillFindBox();
+    ReopenLastDocuments();
+    if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
+        return true;
+    if (!ProcessShellCommand())
+        return false;
     ShowMainWindow();
+    return true;
+}
+
+void CZandrelApp::LoadSyntaxFiles() {
+    CSyntaxList::App().LoadAll(QFile::encodeName(m_strAppDir).toStdString());
+}
+
+void CZandrelApp::ReopenLastDocuments() {
+    if (!m_args.isEmpty() || (m_settings.m_nAutoSaveMins <= 0 && !m_settings.RestoreLastWnds()))
+        return;
+    for (const std::string& name : AutoSaveKeyNames(AppProfile())) {
+        const QString path = FromProfile(name);
+        if (QFileInfo(path).isFile())
+            OpenDocumentFile(path);
+    }
+}
+
+bool CZandrelApp::ProcessShellCommand() {
+    switch (m_cmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        if (!m_settings.RestoreLastWnds() && m_settings.m_nAutoSaveMins <= 0)
+            OnCmdMsg(ID_FILE_NEW);
+        return true;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(QString::fromLocal8Bit(m_cmdInfo.m_strFileName)) != nullptr;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        // Printing is not part of this build: nothing is printed and the process ends.
+        return false;
+    case CCommandLineInfo::AppUnregister:
+        // Nothing is registered with the system, so there is nothing to remove.
+        return false;
+    }
     return true;
 }
 
 void CZandrelApp::ShowMainWindow() {
     if (!RestorePlacement(m_pMainWnd, QStringLiteral("Settings"), QStringLiteral("MainFrmShowCmd")))
         m_pMainWnd->show();
+    m_pMainWnd->repaint();
+}
+
+void CZandrelApp::OnUninstall() {
+    if (ZMessageBox(QStringLiteral("Are you sure, you want to UNINSTALL Zandrel?"),
+                    applicationName(), ZMB_YESNO | ZMB_ICONQUESTION) != ZID_YES)
+        return;
+    m_bUninstall = true;
+    if (m_pMainWnd)
+        m_pMainWnd->close();
 }
 
 int CZandrelApp::ExitInstance() {
+    if (m_pChannel && !m_pChannel->Close())
+        ZMessageBox(QStringLiteral("Error"), QStringLiteral("in ServiceUnRegister"));
     SaveOnExit();
     return 0;
 }
@@ -76,9 +175,29 @@ void CZandrelApp::SaveOnExit() {
     WriteExitSettings(store, m_settings);
     if (!m_settings.RestoreLastWnds())
         DeleteAutoSaveSection(store);
-    if (!m_bUninstall) {
-        m_searchHistory.Save();
-        m_hexSearchHistory.Save();
-        m_recentDirs.Save();
+    if (m_bUninstall) {
+        Uninstall();
+        return;
     }
+    m_searchHistory.Save();
+    m_hexSearchHistory.Save();
+    m_recentDirs.Save();
+}
+
+// The install step leaves "install.log", a shell script that removes what it installed.
+void CZandrelApp::Uninstall() {
+    DeleteProfileTree(QString());
+    const QString home = QDir::homePath();
+    for (const QString& link : {home + QStringLiteral("/.local/share/applications/zandrel.desktop"),
+                                home + QStringLiteral("/Desktop/zandrel.desktop")})
+        QFile::remove(link);
+    ZMessageBox(QStringLiteral("Thank you for using Zandrel!"), applicationName());
+    const QString log = m_strAppDir + QStringLiteral("/install.log");
+    const QString script = m_strAppDir + QStringLiteral("/remove.bat");
+    if (!QFile::rename(log, script)) {
+        ZMessageBox(QStringLiteral("Cannot find install.log\nUninstall cancelled"),
+                    applicationName(), ZMB_OK | ZMB_ICONERROR);
+        return;
+    }
+    QProcess::startDetached(QStringLiteral("/bin/sh"), {script}, m_strAppDir);
 }

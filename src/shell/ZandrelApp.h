@@ -1,13 +1,21 @@
-// The application object: settings, histories, document types and the main window.
+// The application object: start and exit, settings, histories, the document types, the
+// opening of files by name and the application's commands.
 #pragma once
 
 #include "framework/App.h"
 #include "framework/HistoryList.h"
 #include "framework/Settings.h"
+#include "shell/CommandLine.h"
 
 #include <QStringList>
 
+#include <functional>
+
+class CDocTemplate;
+class CDocument;
+class CInstanceChannel;
 class CMainFrame;
+class CView;
 
 class CZandrelApp : public CApplication {
     Q_OBJECT
@@ -20,6 +28,25 @@ public:
     int ExitInstance() override;
     CMainFrame* MainFrame() const;
 
+    // ---- opening (the one road by which a file is opened by name)
+    CDocument* OpenDocumentFile(const QString& path);
+    CView* OpenFileView(const QString& path);
+    CDocument* FindOpenDocument(const QString& path);
+    CDocument* OpenAsText(const QString& path);
+    CDocument* OpenAsBinary(const QString& path);
+    bool OpenSyntaxFile(const QString& path);
+    bool OpenDifferenceFile(const QString& path);
+    // Starts zvd from the program directory, detached.
+    bool StartDifferenceTool(const QStringList& args);
+    void OnFileOpen();
+    void OnFileSaveAll();
+    void OpenRecentFile(int nIndex);
+    void AddToRecentFileList(const QString& path);
+    // The texts "&1 path" ... of the recent-file entries.
+    QStringList RecentFileMenuTexts() const;
+
+    CDocTemplate* m_pTextTemplate = nullptr;
+    CDocTemplate* m_pBinaryTemplate = nullptr;
     CSettings m_settings;
     CHistoryList m_searchHistory;
     CHistoryList m_hexSearchHistory;
@@ -28,9 +55,30 @@ public:
     int m_nLastType = -1;
     int m_nOpenFilter = 0;
     bool m_bUninstall = false;
+    CCommandLineInfo m_cmdInfo;
+
+    // Starts a program detached; tests record the starts instead.
+    static std::function<bool(const QString& program, const QStringList& args)> s_fnStartDetached;
+    // The syntax editor on syntax i; true when it was closed with OK. Unset while the editor
+    // does not exist, and syntax files then open as binary documents.
+    static std::function<bool(int nSyntax)> s_fnEditSyntax;
+
+signals:
+    void recentFilesChanged();
 
 private:
     bool StartUp();
+    void CreateDocTemplates();
+    void RegisterCommands();
+    void LoadSyntaxFiles();
+    void ReopenLastDocuments();
+    bool ProcessShellCommand();
     void ShowMainWindow();
+    void OnChannelMessage(const QString& text);
+    void OnUninstall();
+    void Uninstall();
     void SaveOnExit();
+
+    CInstanceChannel* m_pChannel = nullptr;
+    QStringList m_args;
 };

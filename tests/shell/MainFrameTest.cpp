@@ -21,7 +21,8 @@ namespace {
 QStringList Texts(const QMenu* pMenu) {
     QStringList texts;
     for (const QAction* pAction : pMenu->actions())
-        texts << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
+        if (pAction->isVisible())
+            texts << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
     return texts;
 }
 
@@ -103,8 +104,11 @@ void MainFrameTest::menu128HasItsItems() {
     QVERIFY(ui.FindAction(ID_VIEW_STATUS_BAR)->isEnabled());
     QVERIFY(ui.FindAction(ID_VIEW_STATUS_BAR)->isChecked());
     // Not built yet: shown disabled.
-    for (int nID : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_MRU_FIRST, ID_EDIT_FINDINFILES,
-                    ID_VIEW_TOOLBAR, ID_VIEW_SETTINGS, ID_TOOLS_CUSTOMIZE, ID_HELP_CONTENTS})
+    QVERIFY(ui.FindAction(ID_FILE_NEW)->isEnabled());
+    QVERIFY(ui.FindAction(ID_FILE_OPEN)->isEnabled());
+    QVERIFY(ui.FindAction(ID_VIEW_TOOLBAR)->isEnabled());
+    for (int nID : {ID_FILE_MRU_FIRST, ID_EDIT_FINDINFILES, ID_VIEW_SETTINGS, ID_TOOLS_CUSTOMIZE,
+                    ID_TOOLS_STOP, ID_FILE_NEWSYNTAX})
         QVERIFY2(!ui.FindAction(nID)->isEnabled(), qPrintable(QString::number(nID)));
 }
 

@@ -1,0 +1,92 @@
+#include "shell/ChildFrame.h"
+
+#include "framework/Profile.h"
+#include "text/PlovDoc.h"
+#include "textview/PlovView.h"
+#include "textview/TextViewOptions.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QTimerEvent>
+
+std::function<int()> CChildFrame::s_fnGetFrameShowCmd = [] {
+    return GetProfileInt("Settings", "FrameShowCmd", 1);
+};
+std::function<void(int)> CChildFrame::s_fnSetFrameShowCmd = [](int n) {
+    WriteProfileInt("Settings", "FrameShowCmd", n);
+};
+std::function<int(int)> CChildFrame::s_fnAutoSavePeriod = [](int nMinutes) {
+    return nMinutes * 60000;
+};
+
+namespace {
+
+int AutoSaveMins() {
+    return GetProfileInt(QStringLiteral("Settings"), QStringLiteral("AutoSaveMins"), 1);
+}
+
+} // namespace
+
+CChildFrame::CChildFrame(QWidget* pParent) : CPlovFrame(pParent) {}
+
+void CChildFrame::InitialUpdateFrame() {
+    auto* pDoc = qobject_cast<CPlovDoc*>(GetDocument());
+    if (pDoc && CTextViewOptions::Shared().m_bRestoreLastWnds && !pDoc->GetPathName().isEmpty())
+        RestorePlacement(this, QStringLiteral("AutoSave\\") + pDoc->AutoSaveKeyName(),
+                         QStringLiteral("WndPos"));
+    if (CView* pView = GetActiveView())
+        pView->OnInitialUpdate();
+    StartAutoSaveTimer();
+    if (s_fnGetFrameShowCmd() == 1)
+        showMaximized();
+    else if (isMaximized())
+        showNormal();
+    else
+        show();
+    if (CView* pView = GetActiveView())
+        pView->setFocus();
+}
+
+void CChildFrame::StartAutoSaveTimer() {
+    const int nMins = AutoSaveMins();
+    if (nMins <= 0) {
+        m_timer.stop();
+        return;
+    }
+    m_nInterval = s_fnAutoSavePeriod(nMins);
+    m_timer.start(m_nInterval, this);
+}
+
+void CChildFrame::timerEvent(QTimerEvent* pEvent) {
+    if (pEvent->timerId() != m_timer.timerId()) {
+        CPlovFrame::timerEvent(pEvent);
+        return;
+    }
+    if (auto* pDoc = qobject_cast<CPlovDoc*>(GetDocument()))
+        pDoc->WriteAutoSave();
+}
+
+void CChildFrame::changeEvent(QEvent* pEvent) {
+    CPlovFrame::changeEvent(pEvent);
+    if (pEvent->type() != QEvent::WindowStateChange || !isVisible() || isMinimized())
+        return;
+    // The area restores the window it leaves when another one becomes active: only the
+    // user's own maximize or restore of the active window counts.
+    if (mdiArea() && mdiArea()->activeSubWindow() != this)
+        return;
+    s_fnSetFrameShowCmd(isMaximized() ? 1 : 0);
+}
+
+void CChildFrame::RememberWindow() {
+    auto* pDoc = qobject_cast<CPlovDoc*>(GetDocument());
+    CPlovView* pView = TextView(0);
+    if (pDoc && pView && CTextViewOptions::Shared().m_bRestoreLastWnds)
+        pDoc->RememberWindow(this, pView->m_nCaret, pView->m_nTopLine);
+}
+
+// Closing all documents hides their windows before it empties the documents: the entry is
+// written here while caret and placement are still there.
+void CChildFrame::hideEvent(QHideEvent* pEvent) {
+    RememberWindow();
+    CPlovFrame::hideEvent(pEvent);
+}

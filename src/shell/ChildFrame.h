@@ -1,0 +1,37 @@
+// The document window of a text document: the text frame with its placement memory, the
+// shared maximize setting and the autosave timer of its document.
+#pragma once
+
+#include "textview/PlovFrame.h"
+
+#include <QBasicTimer>
+
+#include <functional>
+
+class CChildFrame : public CPlovFrame {
+    Q_OBJECT
+public:
+    explicit CChildFrame(QWidget* pParent = nullptr);
+
+    void InitialUpdateFrame() override;
+    bool AutoSaveTimerActive() const { return m_timer.isActive(); }
+    int AutoSaveInterval() const { return m_nInterval; }
+
+    // The shared "FrameShowCmd" setting (the application keeps it until exit).
+    static std::function<int()> s_fnGetFrameShowCmd;
+    static std::function<void(int)> s_fnSetFrameShowCmd;
+    // The autosave period in ms for a number of minutes.
+    static std::function<int(int nMinutes)> s_fnAutoSavePeriod;
+
+protected:
+    void changeEvent(QEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
+    void timerEvent(QTimerEvent* pEvent) override;
+
+private:
+    void StartAutoSaveTimer();
+    void RememberWindow();
+
+    QBasicTimer m_timer;
+    int m_nInterval = 0;
+};

@@ -1,0 +1,243 @@
+// The document types and every road by which a file reaches a document.
+#include "shell/ZandrelApp.h"
+
+#include "framework/DocTemplate.h"
+#include "framework/Ids.h"
+#include "framework/MessageBox.h"
+#include "framework/View.h"
+#include "framework/WaitCursor.h"
+#include "hex/HexDoc.h"
+#include "hex/HexFrame.h"
+#include "hex/HexView.h"
+#include "shell/ChildFrame.h"
+#include "shell/FileClass.h"
+#include "shell/FileDlgExt.h"
+#include "shell/MainFrame.h"
+#include "shell/OpenFilter.h"
+#include "syntax/SyntaxList.h"
+#include "text/PlovDoc.h"
+#include "textview/PlovView.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kRecentFileCount = 4;
+
+QString SamePathKey(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(info.absoluteFilePath()).filePath() : canonical;
+}
+
+} // namespace
+
+void CZandrelApp::CreateDocTemplates() {
+    m_pTextTemplate = new CDocTemplate(
+        IDR_TEXTTYPE,
+        QStringLiteral("\nUntitled\nSource file\n\n\nZandrel.Document\nZandrel Document"),
+        [] { return new CPlovDoc; }, [] { return new CChildFrame; },
+        [](QWidget* pParent) { return new CPlovView(pParent); });
+    m_pBinaryTemplate = new CDocTemplate(
+        IDR_BINARYTYPE,
+        QStringLiteral("\nUntitled\nBinary mode\n\n\nZandrel.Document\nZandrel Document"),
+        [] { return new CHexDoc; }, [] { return new CHexFrame; },
+        [this](QWidget* pParent) {
+            auto* pView = new CHexView(pParent);
+            pView->SetOptions(CHexViewOptions::FromSettings(m_settings));
+            pView->m_fnEscape = [this] { return MainFrame() && MainFrame()->OnEscape(); };
+            return pView;
+        });
+    AddDocTemplate(m_pTextTemplate);
+    AddDocTemplate(m_pBinaryTemplate);
+
+    // The maximize setting lives in the application until exit writes it.
+    CChildFrame::s_fnGetFrameShowCmd = [this] { return m_settings.m_nFrameShowCmd; };
+    CChildFrame::s_fnSetFrameShowCmd = [this](int n) { m_settings.m_nFrameShowCmd = n; };
+    CHexFrame::s_fnGetFrameShowCmd = CChildFrame::s_fnGetFrameShowCmd;
+    CHexFrame::s_fnSetFrameShowCmd = CChildFrame::s_fnSetFrameShowCmd;
+    CPlovView::s_fnEscape = [this] { return MainFrame() && MainFrame()->OnEscape(); };
+    CPlovView::s_fnOpenFile = [this](const QString& path) { OpenDocumentFile(path); };
+}
+
+void CZandrelApp::RegisterCommands() {
+    OnCommand(ID_FILE_NEW, [this] { m_pTextTemplate->OpenDocumentFile(QString(), MainFrame()); });
+    OnCommand(ID_FILE_NEWBINARY,
+              [this] { m_pBinaryTemplate->OpenDocumentFile(QString(), MainFrame()); });
+    OnCommand(ID_FILE_NEWDIFF, [this] {
+        if (!StartDifferenceTool({QStringLiteral("/c")}))
+            ZMessageBox(QStringLiteral("zvd.exe is not found"), applicationName(),
+                        ZMB_OK | ZMB_ICONERROR);
+    });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(ID_FILE_SAVEALL, [this] { OnFileSaveAll(); });
+    OnCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_FIRST + kRecentFileCount - 1,
+                   [this](int nID) { OpenRecentFile(nID - ID_FILE_MRU_FIRST); });
+    OnUpdateRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_FIRST + kRecentFileCount - 1, [this](CCmdUI& ui) {
+        ui.Enable(ui.m_nID - ID_FILE_MRU_FIRST < m_recentFiles.size());
+    });
+    OnCommand(ID_APP_UNINSTALL, [this] { OnUninstall(); });
+}
+
+CDocument* CZandrelApp::FindOpenDocument(const QString& path) {
+    const QString key = SamePathKey(path);
+    for (CDocTemplate* pTemplate : {m_pTextTemplate, m_pBinaryTemplate}) {
+        for (CDocument* pDoc : pTemplate->GetDocuments()) {
+            if (pDoc->GetPathName().isEmpty() || SamePathKey(pDoc->GetPathName()) != key)
+                continue;
+            if (CView* pView = pDoc->GetFirstView())
+                if (CMdiChildFrame* pFrame = CMdiChildFrame::FrameOf(pView))
+                    MainFrame()->ActivateFrame(pFrame);
+            return pDoc;
+        }
+    }
+    return nullptr;
+}
+
+CDocument* CZandrelApp::OpenDocumentFile(const QString& path) {
+    if (CDocument* pDoc = FindOpenDocument(path))
+        return pDoc;
+    const int nClass = ClassifyFile(QFile::encodeName(path).toStdString());
+    if (nClass == FILECLASS_UNREADABLE) {
+        ZMessageBox(QStringLiteral("Cannot open file: ") + path, QStringLiteral("Error:"),
+                    ZMB_OK | ZMB_ICONERROR);
+        return nullptr;
+    }
+    if (IsTextClass(nClass))
+        return OpenAsText(path);
+    if (OpenDifferenceFile(path))
+        return nullptr;
+    if (CSyntaxList::App().SyntaxForFile(QFile::encodeName(path).toStdString(),
+                                         QFile::encodeName(m_strAppDir).toStdString()) >= 1 &&
+        OpenSyntaxFile(path))
+        return nullptr;
+    return OpenAsBinary(path);
+}
+
+CView* CZandrelApp::OpenFileView(const QString& path) {
+    CDocument* pDoc = OpenDocumentFile(path);
+    return pDoc ? pDoc->GetFirstView() : nullptr;
+}
+
+CDocument* CZandrelApp::OpenAsText(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot < 0 ? QString() : name.mid(dot + 1);
+    m_nLastType = CSyntaxList::App().SyntaxForExtension(ext.toStdString());
+    CDocument* pDoc = m_pTextTemplate->OpenDocumentFile(path, MainFrame());
+    if (pDoc)
+        AddToRecentFileList(pDoc->GetPathName());
+    return pDoc;
+}
+
+CDocument* CZandrelApp::OpenAsBinary(const QString& path) {
+    m_nLastType = CSyntaxList::App().Count();
+    CDocument* pDoc = m_pBinaryTemplate->OpenDocumentFile(path, MainFrame());
+    if (pDoc)
+        AddToRecentFileList(pDoc->GetPathName());
+    return pDoc;
+}
+
+bool CZandrelApp::OpenSyntaxFile(const QString& path) {
+    const int nSyntax = CSyntaxList::App().SyntaxForFile(
+        QFile::encodeName(path).toStdString(), QFile::encodeName(m_strAppDir).toStdString());
+    if (nSyntax < 1 || !s_fnEditSyntax)
+        return false;
+    if (s_fnEditSyntax(nSyntax)) {
+        for (CDocument* pDoc : m_pTextTemplate->GetDocuments()) {
+            auto* pText = static_cast<CPlovDoc*>(pDoc);
+            pText->Store().Rebuild();
+            pText->UpdateAllViewsLayout();
+            pText->RedrawLines(0, -1);
+        }
+    }
+    return true;
+}
+
+bool CZandrelApp::StartDifferenceTool(const QStringList& args) {
+    const QString program = m_strAppDir + QStringLiteral("/zvd");
+    return QFileInfo(program).isExecutable() && s_fnStartDetached(program, args);
+}
+
+bool CZandrelApp::OpenDifferenceFile(const QString& path) {
+    if (!path.endsWith(QLatin1String(".zvd")))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(4) != "zvd2")
+        return false;
+    file.close();
+    // The path goes as one argument of its own: no shell splits it.
+    if (StartDifferenceTool({QStringLiteral("/o"), path}))
+        return true;
+    ZMessageBox(QStringLiteral("zvd.exe is not found"), applicationName(), ZMB_OK | ZMB_ICONERROR);
+    return false;
+}
+
+void CZandrelApp::OnFileSaveAll() {
+    for (CDocument* pDoc : QList<CDocument*>(m_pTextTemplate->GetDocuments()))
+        if (!pDoc->SaveModified())
+            return;
+}
+
+void CZandrelApp::OnFileOpen() {
+    std::vector<std::pair<std::string, std::string>> syntaxes;
+    const CSyntaxList& list = CSyntaxList::App();
+    for (int i = 1; i < list.Count(); ++i)
+        syntaxes.emplace_back(std::string(SynView(list.At(i).m_szName)),
+                              std::string(SynView(list.At(i).m_szExtensions)));
+    const int nSyntaxes = list.Count() - 1;
+    CFileDlgExt dlg(MainFrame(), QString::fromStdString(OpenFilterText(syntaxes)), &m_recentDirs);
+    dlg.SetFilterIndex(m_nOpenFilter);
+    if (dlg.DoModal() != ZID_OK)
+        return;
+    const int nFilter = dlg.GetFilterIndex();
+    m_nLastType = m_nOpenFilter = nFilter;
+    CWaitCursor wait;
+    for (const QString& path : dlg.GetPathNames()) {
+        if (FindOpenDocument(path))
+            continue;
+        switch (dlg.GetOpenAs()) {
+        case OPENAS_TEXT:
+            OpenAsText(path);
+            break;
+        case OPENAS_BINARY:
+            OpenAsBinary(path);
+            break;
+        default:
+            if (nFilter == SyntaxFilesFilter(nSyntaxes) && OpenSyntaxFile(path))
+                break;
+            if (nFilter == DifferenceFilesFilter(nSyntaxes) && OpenDifferenceFile(path))
+                break;
+            OpenDocumentFile(path);
+            break;
+        }
+    }
+}
+
+void CZandrelApp::AddToRecentFileList(const QString& path) {
+    if (path.isEmpty() || m_recentFiles.value(0) == path)
+        return;
+    m_recentFiles.removeAll(path);
+    m_recentFiles.prepend(path);
+    while (m_recentFiles.size() > kRecentFileCount)
+        m_recentFiles.removeLast();
+    emit recentFilesChanged();
+}
+
+void CZandrelApp::OpenRecentFile(int nIndex) {
+    const QString path = m_recentFiles.value(nIndex);
+    if (path.isEmpty())
+        return;
+    if (!OpenDocumentFile(path)) {
+        m_recentFiles.removeAll(path);
+        emit recentFilesChanged();
+    }
+}
+
+QStringList CZandrelApp::RecentFileMenuTexts() const {
+    QStringList texts;
+    for (int i = 0; i < m_recentFiles.size(); ++i)
+        texts << QStringLiteral("&%1 %2").arg(i + 1).arg(m_recentFiles[i]);
+    return texts;
+}
