@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -167,10 +168,28 @@ int CPlovView::VisibleRows() const {
 
 void CPlovView::resizeEvent(QResizeEvent* pEvent) {
     CView::resizeEvent(pEvent);
-    const int e = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    m_pVScroll->setGeometry(width() - e, 0, e, std::max(0, height() - e));
-    m_pHScroll->setGeometry(0, height() - e, std::max(0, width() - e), e);
+    LayoutScrollBars();
     UpdateScrollBars();
+}
+
+void CPlovView::LayoutScrollBars() {
+    const int e = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int box = m_pSplitBox ? m_pSplitBox->sizeHint().height() : 0;
+    if (m_pSplitBox)
+        m_pSplitBox->setGeometry(width() - e, 0, e, box);
+    m_pVScroll->setGeometry(width() - e, box, e, std::max(0, height() - e - box));
+    m_pHScroll->setGeometry(0, height() - e, std::max(0, width() - e), e);
+}
+
+void CPlovView::SetSplitBox(QWidget* pBox) {
+    if (m_pSplitBox && m_pSplitBox != pBox && m_pSplitBox->parentWidget() == this)
+        m_pSplitBox->hide();
+    m_pSplitBox = pBox;
+    if (pBox) {
+        pBox->setParent(this);
+        pBox->show();
+    }
+    LayoutScrollBars();
 }
 
 void CPlovView::UpdateScrollBars() {
@@ -376,7 +395,34 @@ void CPlovView::UpdateCaret(bool bEnsureVisible) {
                 pView->ScrollColumns(shift / colW);
     }
     PlaceCaret(x - m_nScrollX, (line - m_nTopLine) * LineHeight());
+    RestartBlink();
     ReportPosition();
+}
+
+void CPlovView::RestartBlink() {
+    // The flash time is a whole on-off cycle; 0 means a caret that does not blink.
+    const int half = QApplication::cursorFlashTime() / 2;
+    if (m_bCaretOn && half > 0)
+        m_blinkTimer.start(half, this);
+    else
+        m_blinkTimer.stop();
+    if (!m_bBlinkOn) {
+        m_bBlinkOn = true;
+        update(m_caretRect);
+    }
+}
+
+void CPlovView::timerEvent(QTimerEvent* pEvent) {
+    if (pEvent->timerId() != m_blinkTimer.timerId()) {
+        CView::timerEvent(pEvent);
+        return;
+    }
+    if (!m_bCaretOn) {
+        m_blinkTimer.stop();
+        return;
+    }
+    m_bBlinkOn = !m_bBlinkOn;
+    update(m_caretRect);
 }
 
 void CPlovView::ReportPosition() {
@@ -428,6 +474,8 @@ void CPlovView::focusOutEvent(QFocusEvent* pEvent) {
     HideCaret();
     m_bCaretOn = false;
     m_caretRect = QRect();
+    m_blinkTimer.stop();
+    m_bBlinkOn = true;
 }
 
 bool CPlovView::RestorePosition() {

@@ -4,6 +4,7 @@
 #include "textview/ViewFonts.h"
 #include "textview/ViewMetrics.h"
 
+#include <QBasicTimer>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -60,6 +61,13 @@ public:
     // Caret rectangle in client pixels (empty while hidden).
     QRect CaretRect() const { return m_caretRect; }
     bool IsCaretGrey() const { return m_bGreyCaret; }
+    // The caret is placed and in the lit phase of its blink (the grey caret never blinks).
+    bool IsCaretShown() const { return m_caretRect.isValid() && (m_bBlinkOn || m_bGreyCaret); }
+    bool IsCaretBlinking() const { return m_blinkTimer.isActive(); }
+
+    // A box above the vertical scroll bar (the frame's split box); nullptr removes it.
+    void SetSplitBox(QWidget* pBox);
+    QWidget* SplitBox() const { return m_pSplitBox; }
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, qintptr lHint, void* pHint) override;
@@ -105,6 +113,7 @@ protected:
     void wheelEvent(QWheelEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
+    void timerEvent(QTimerEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dragMoveEvent(QDragMoveEvent* pEvent) override;
     void dragLeaveEvent(QDragLeaveEvent* pEvent) override;
@@ -123,6 +132,9 @@ private:
     void OnHScrollAction(int nAction);
     void PlaceCaret(int x, int y);
     void HideCaret();
+    // Lights the caret and starts its blink again from the lit phase.
+    void RestartBlink();
+    void LayoutScrollBars();
     void RepaintLines(int first, int last);
     void ReportPosition();
     // Another view of the document edited at pos: keeps this selection on its text.
@@ -154,6 +166,9 @@ private:
     QScrollBar* m_pHScroll;
     QRect m_caretRect;
     bool m_bCaretOn = false;
+    bool m_bBlinkOn = true;
+    QBasicTimer m_blinkTimer;
+    QPointer<QWidget> m_pSplitBox;
     bool m_bGreyCaret = false;
     bool m_bFontsMade = false;
     bool m_bCaptured = false;

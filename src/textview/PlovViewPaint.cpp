@@ -112,7 +112,7 @@ void CPlovView::paintEvent(QPaintEvent* pEvent) {
                                       CTextViewOptions::Shared().m_colors, req, canvas);
     m_nPaintedRows += rows.nLast - rows.nFirst;
     p.restore();
-    if (m_caretRect.isValid() && m_caretRect.intersects(clip)) {
+    if (IsCaretShown() && m_caretRect.intersects(clip)) {
         if (m_bGreyCaret) {
             p.fillRect(m_caretRect, QColor(0x80, 0x80, 0x80));
         } else {

@@ -10,11 +10,15 @@
 #include "textview/TextViewOptions.h"
 
 #include "CSample.h"
+#include "DocTestUtil.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
@@ -38,24 +42,15 @@ int CSyntaxIndex(bool bAutoIndent = false) {
     return slot;
 }
 
-void SetDocText(CPlovDoc& doc, const QByteArray& text, int syntax) {
-    char* p = static_cast<char*>(std::malloc(size_t(text.size()) + 1));
-    std::memcpy(p, text.constData(), size_t(text.size()) + 1);
-    doc.Core().SetText(p, int(text.size()));
-    doc.Store().m_nSyntax = syntax;
-    doc.Store().Rebuild();
-}
-
-QByteArray DocText(CPlovDoc& doc) {
-    return QByteArray(doc.Core().Text(), doc.Core().Length());
-}
-
-QByteArray Lines(int n, const char* prefix = "line ") {
-    QByteArray t;
-    for (int i = 0; i < n; ++i)
-        t += prefix + QByteArray::number(i) + "\n";
-    return t;
-}
+// Collects the regions a widget was asked to paint.
+struct PaintRecorder : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
 
 // Delivers a drag as the events a drop target sees, at a point of the target.
 struct DragRoute {
@@ -464,6 +459,74 @@ private slots:
         QCOMPARE(v.m_nScrollX, v.Metrics().ColumnWidth());
     }
 
+    void caretBlinksWithTheFlashTime() {
+        const int saved = QApplication::cursorFlashTime();
+        auto restore = qScopeGuard([saved] { QApplication::setCursorFlashTime(saved); });
+        QApplication::setCursorFlashTime(60);
+        CPlovView& v = Open("alpha\nbeta\n");
+        QVERIFY(v.hasFocus());
+        QVERIFY(v.IsCaretBlinking());
+        QVERIFY(v.IsCaretShown());
+        Key(Qt::Key_Right);
+        QApplication::processEvents();
+        PaintRecorder rec;
+        v.installEventFilter(&rec);
+        QTRY_VERIFY(!v.IsCaretShown());
+        const QRect caret = v.CaretRect();
+        QCOMPARE(caret, QRect(v.PosToX(1), 0, 2, Lh())); // it keeps its place while dark
+        QTRY_VERIFY(v.IsCaretShown());
+        QTRY_VERIFY(!v.IsCaretShown());
+        QApplication::processEvents();
+        v.removeEventFilter(&rec);
+        // Blinking repaints the caret's cells and nothing else.
+        QVERIFY(!rec.painted.isEmpty());
+        QVERIFY((rec.painted - QRegion(caret)).isEmpty());
+        QTRY_VERIFY(!v.IsCaretShown());
+        const QImage dark = v.grab().toImage(); // no timer runs inside grab
+        // A move shows it lit at once, at its new place; so does an edit.
+        Key(Qt::Key_Down);
+        QVERIFY(v.IsCaretShown());
+        QCOMPARE(v.CaretRect().top(), Lh());
+        QTRY_VERIFY(!v.IsCaretShown());
+        QTest::keyClicks(&v, "x");
+        QVERIFY(v.IsCaretShown());
+        QCOMPARE(DocText(*m_pDoc), QByteArray("alpha\nbxeta\n"));
+        Key(Qt::Key_Up);
+        Key(Qt::Key_Left);
+        QVERIFY(v.IsCaretShown());
+        QCOMPARE(v.CaretRect(), caret);
+        const QImage lit = v.grab().toImage();
+        const QPoint px = caret.topLeft() + QPoint(0, Lh() / 2);
+        QVERIFY(lit.pixel(px) != dark.pixel(px));
+    }
+
+    void caretIsHiddenWithoutFocusAndSolidWithoutFlashTime() {
+        const int saved = QApplication::cursorFlashTime();
+        auto restore = qScopeGuard([saved] { QApplication::setCursorFlashTime(saved); });
+        QApplication::setCursorFlashTime(60);
+        CPlovView& v = Open("alpha\n");
+        QTRY_VERIFY(!v.IsCaretShown()); // lose focus in the dark phase: it must stay dark
+        QLineEdit other;
+        other.show();
+        other.activateWindow();
+        other.setFocus();
+        QTRY_VERIFY(!v.hasFocus());
+        QVERIFY(!v.IsCaretBlinking());
+        QVERIFY(!v.IsCaretShown());
+        QVERIFY(v.CaretRect().isEmpty());
+        QTest::qWait(100);
+        QVERIFY(!v.IsCaretShown());
+        // A flash time of 0: the caret comes back lit and stays so.
+        QApplication::setCursorFlashTime(0);
+        v.activateWindow();
+        v.setFocus();
+        QTRY_VERIFY(v.hasFocus());
+        QVERIFY(v.IsCaretShown());
+        QVERIFY(!v.IsCaretBlinking());
+        QTest::qWait(100);
+        QVERIFY(v.IsCaretShown());
+    }
+
     void horizontalFollowMovesEveryViewOfTheDocument() {
         CPlovFrame frame;
         auto doc = std::make_unique<CPlovDoc>();
@@ -492,6 +555,7 @@ private slots:
         // Dragging a row shut removes it.
         frame.Splitter()->setSizes({400, 0});
         emit frame.Splitter()->splitterMoved(400, 1);
+        QApplication::processEvents(); // the row closes after the bar's release
         QCOMPARE(frame.Rows(), 1);
         QCOMPARE(doc->GetViews().size(), 1);
         frame.SetActiveView(nullptr);

@@ -1,0 +1,241 @@
+#include "textview/PlovFrame.h"
+
+#include "framework/Ids.h"
+#include "framework/MessageBox.h"
+#include "syntax/SyntaxList.h"
+#include "text/PlovDoc.h"
+#include "textview/PlovView.h"
+#include "textview/SplitBox.h"
+
+#include "CSample.h"
+#include "DocTestUtil.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTest>
+
+#include <memory>
+
+// A text window of 500 x 400 pixels over a document of 200 lines, shown with its first row.
+class PlovFrameTest : public QObject {
+    Q_OBJECT
+
+    QPointer<CPlovFrame> m_pFrame;
+    QPointer<CPlovDoc> m_pDoc;
+    CPlovView* m_pFirst = nullptr;
+
+    CPlovView* First() const { return m_pFirst; }
+    QSplitter* Splitter() const { return m_pFrame->Splitter(); }
+    int RowHeight(int nRow) const { return m_pFrame->TextView(nRow)->height(); }
+
+    // Presses the split box, drags it to y of the first view and releases it there.
+    void DragSplitBox(int y) {
+        CSplitBox* pBox = m_pFrame->SplitBox();
+        const QPoint press(pBox->width() / 2, pBox->height() / 2);
+        QTest::mousePress(pBox, Qt::LeftButton, Qt::NoModifier, press);
+        QVERIFY(pBox->Tracker() && pBox->Tracker()->isVisible());
+        const QPoint to = pBox->mapFrom(First(), QPoint(0, y)) + QPoint(press.x(), 0);
+        QTest::mouseMove(pBox, to);
+        const QRect bar = pBox->Tracker()->geometry();
+        QVERIFY(bar.top() <= y && y <= bar.bottom() && bar.width() == First()->width());
+        QTest::mouseRelease(pBox, Qt::LeftButton, Qt::NoModifier, to);
+        QVERIFY(!pBox->Tracker());
+    }
+
+    // Drags the bar between the rows so that its top stands at y of the splitter.
+    void DragBar(int y) {
+        QSplitterHandle* pBar = Splitter()->handle(1);
+        const QPoint mid(pBar->width() / 2, pBar->height() / 2);
+        QTest::mousePress(pBar, Qt::LeftButton, Qt::NoModifier, mid);
+        const QPoint to = pBar->mapFrom(Splitter(), QPoint(mid.x(), y + mid.y()));
+        QTest::mouseMove(pBar, to);
+        QTest::mouseRelease(pBar, Qt::LeftButton, Qt::NoModifier, to);
+        QApplication::processEvents();
+    }
+
+    void Caret(CPlovView* pView, int pos) {
+        pView->m_nAnchor = pView->m_nCaret = pos;
+        pView->m_nCaretX = pView->PosToX(pos);
+        pView->UpdateCaret(true);
+    }
+
+private slots:
+    void init() {
+        static const int syntax = CSyntaxList::App().Add(BenchCSyntax());
+        m_pDoc = new CPlovDoc;
+        SetDocText(*m_pDoc, QByteArray::fromStdString(BenchCText(8000)) + Lines(200), syntax);
+        m_pFrame = new CPlovFrame;
+        m_pFirst = new CPlovView;
+        m_pFirst->SetDocument(m_pDoc);
+        m_pFrame->SetView(m_pFirst);
+        m_pFrame->resize(500, 400);
+        m_pFrame->show();
+        m_pFirst->OnInitialUpdate();
+        m_pFirst->setFocus();
+        QApplication::processEvents();
+    }
+    void cleanup() {
+        delete m_pFrame;
+        delete m_pDoc;
+    }
+
+    void splitBoxStandsAboveTheScrollBar() {
+        CSplitBox* pBox = m_pFrame->SplitBox();
+        QCOMPARE(First()->SplitBox(), pBox);
+        QVERIFY(pBox->isVisible());
+        auto* pVScroll = First()->findChild<QScrollBar*>();
+        QVERIFY(pVScroll && pVScroll->orientation() == Qt::Vertical);
+        QCOMPARE(pBox->geometry().left(), pVScroll->geometry().left());
+        QCOMPARE(pBox->geometry().bottom() + 1, pVScroll->geometry().top());
+        QCOMPARE(pBox->cursor().shape(), Qt::SplitVCursor);
+    }
+
+    void splitBoxDropOpensRowWhereReleased_data() {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("middle") << 150 << true;
+        QTest::newRow("near the top, still a row") << 12 << true;
+        QTest::newRow("above the smallest row") << 5 << false;
+        QTest::newRow("at the bottom edge") << 398 << false;
+    }
+    void splitBoxDropOpensRowWhereReleased() {
+        QFETCH(int, y);
+        QFETCH(bool, opens);
+        First()->SetTopLine(30);
+        const int caret = m_pDoc->Core().LineStart(34) + 3;
+        Caret(First(), caret);
+        const int top = First()->m_nTopLine;
+        DragSplitBox(y);
+        QApplication::processEvents();
+        if (!opens) {
+            QCOMPARE(m_pFrame->Rows(), 1);
+            QVERIFY(m_pFrame->SplitBox()->isVisible());
+            return;
+        }
+        QCOMPARE(m_pFrame->Rows(), 2);
+        QCOMPARE(RowHeight(0), y);
+        CPlovView* pSecond = m_pFrame->TextView(1);
+        QCOMPARE(pSecond->GetDocument(), m_pDoc.data());
+        QCOMPARE(pSecond->m_nTopLine, top);
+        QCOMPARE(pSecond->m_nCaret, caret);
+        QCOMPARE(pSecond->m_nAnchor, caret);
+        // Two rows are the most: the box is gone and the scroll bar takes its place again.
+        QVERIFY(!m_pFrame->SplitBox()->isVisible());
+        QCOMPARE(First()->SplitBox(), nullptr);
+        QCOMPARE(First()->findChild<QScrollBar*>()->geometry().top(), 0);
+        QCOMPARE(m_pFrame->SplitView(), pSecond);
+        QCOMPARE(m_pDoc->GetViews().size(), 2);
+    }
+
+    void doubleClickOnBoxSplitsInTheMiddle() {
+        CSplitBox* pBox = m_pFrame->SplitBox();
+        QTest::mouseDClick(pBox, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        QCOMPARE(m_pFrame->Rows(), 2);
+        QVERIFY(std::abs(RowHeight(0) - RowHeight(1)) <= 1);
+    }
+
+    void rowsOfASplitStayInStep() {
+        DragSplitBox(200);
+        CPlovView* pSecond = m_pFrame->TextView(1);
+        QVERIFY(pSecond);
+        Caret(First(), 0);
+        pSecond->setFocus();
+        QTest::keyClick(pSecond, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(pSecond, "xy");
+        QCOMPARE(DocText(*m_pDoc).left(2), QByteArray("xy"));
+        QCOMPARE(First()->m_nCaret, 2); // the other row's caret keeps its text
+        QCOMPARE(m_pFrame->GetActiveView(), pSecond);
+        // The next-pane command takes the focus to the other row and back.
+        QVERIFY(m_pFrame->OnCmdMsg(ID_NEXT_PANE));
+        QVERIFY(First()->hasFocus());
+        QCOMPARE(m_pFrame->GetActiveView(), First());
+        QVERIFY(m_pFrame->OnCmdMsg(ID_PREV_PANE));
+        QVERIFY(pSecond->hasFocus());
+    }
+
+    void barDraggedToAnEdgeClosesThatRow_data() {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("keptRow"); // -1: both rows stay
+        QTest::newRow("to the top") << 0 << 1;
+        QTest::newRow("almost to the top") << 6 << 1;
+        QTest::newRow("to the bottom") << 400 << 0;
+        QTest::newRow("to another place") << 250 << -1;
+    }
+    void barDraggedToAnEdgeClosesThatRow() {
+        QFETCH(int, y);
+        QFETCH(int, keptRow);
+        DragSplitBox(150);
+        QCOMPARE(m_pFrame->Rows(), 2);
+        CPlovView* rows[2] = {First(), m_pFrame->TextView(1)};
+        rows[1]->setFocus();
+        DragBar(y);
+        if (keptRow < 0) {
+            QCOMPARE(m_pFrame->Rows(), 2);
+            QCOMPARE(RowHeight(0), y);
+            return;
+        }
+        QCOMPARE(m_pFrame->Rows(), 1);
+        CPlovView* pKept = rows[keptRow];
+        QCOMPARE(m_pFrame->TextView(0), pKept);
+        QCOMPARE(m_pDoc->GetViews().size(), 1);
+        QCOMPARE(m_pDoc->GetViews().first(), pKept);
+        QCOMPARE(m_pFrame->GetActiveView(), pKept);
+        // The kept row carries the split box, and it splits again.
+        QCOMPARE(pKept->SplitBox(), m_pFrame->SplitBox());
+        QVERIFY(m_pFrame->SplitBox()->isVisible());
+        m_pFirst = pKept;
+        DragSplitBox(100);
+        QCOMPARE(m_pFrame->Rows(), 2);
+    }
+
+    void closingASplitWindowAsksToSave() {
+        DragSplitBox(150);
+        QTest::keyClicks(First(), "z");
+        QVERIFY(m_pDoc->IsModified());
+        CMessageBoxRecorder answers;
+        answers.Queue(ZID_CANCEL);
+        QVERIFY(!m_pFrame->close());
+        QCOMPARE(answers.Count(), 1);
+        QVERIFY(answers.Calls().first().m_strText.startsWith(QStringLiteral("Save changes to")));
+        QVERIFY(m_pFrame->isVisible());
+        answers.Queue(ZID_NO);
+        QVERIFY(m_pFrame->close());
+        QCOMPARE(answers.Count(), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_pFrame);
+        QVERIFY(!m_pDoc);
+    }
+
+    void screenshotOfTwoRows() {
+        m_pFrame->resize(640, 480);
+        QApplication::processEvents();
+        // One row while the box is dragged: the tracking bar across the text.
+        CSplitBox* pBox = m_pFrame->SplitBox();
+        QTest::mousePress(pBox, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QTest::mouseMove(pBox, pBox->mapFrom(First(), QPoint(First()->width() - 8, 180)));
+        const QImage tracking = m_pFrame->grab().toImage();
+        QVERIFY(tracking.save(QStringLiteral("/tmp/tvsplit_tracking.png")));
+        const QRect corner(First()->mapTo(m_pFrame, pBox->geometry().topLeft()) - QPoint(40, 0),
+                           QSize(40 + pBox->width(), 60));
+        QVERIFY(tracking.copy(corner)
+                    .scaled(corner.size() * 4)
+                    .save(QStringLiteral("/tmp/tvsplit_box.png")));
+        QTest::mouseRelease(pBox, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QCOMPARE(m_pFrame->Rows(), 1); // released on the box itself
+        DragSplitBox(180);
+        CPlovView* pSecond = m_pFrame->TextView(1);
+        QVERIFY(pSecond);
+        pSecond->SetTopLine(40);
+        pSecond->SetSelection(m_pDoc->Core().LineStart(42), m_pDoc->Core().LineStart(44) + 5);
+        QApplication::processEvents();
+        const QImage shot = m_pFrame->grab().toImage();
+        QVERIFY(shot.save(QStringLiteral("/tmp/tvsplit_two_rows.png")));
+        // The rows show different lines of the one document.
+        QVERIFY(First()->m_nTopLine != pSecond->m_nTopLine);
+    }
+};
+
+QTEST_MAIN(PlovFrameTest)
+#include "PlovFrameTest.moc"
