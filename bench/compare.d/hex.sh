@@ -26,6 +26,8 @@ echo "row text of a 60-row screen: $(ms BM_RowTextScreen) ms"
 VIEW="$ZANDREL_BENCH_BIN/hex_view_bench"
 if [ -x "$VIEW" ]; then
   csv=$("$VIEW" --benchmark_format=csv 2>/dev/null)
-  echo "paint a full window, 41 rows: $(ms BM_PaintFullWindow/500) ms   83 rows: $(ms BM_PaintFullWindow/1000) ms"
-  echo "type one byte at the start of 200 MB in insert mode, with its repaint: $(ms BM_TypeAtStart) ms"
+  echo "paint a full window with its scroll bars, 41 rows: $(ms BM_PaintFullWindow/500) ms   83 rows: $(ms BM_PaintFullWindow/1000) ms"
+  echo "paint the rows alone, 41 rows: $(ms BM_PaintRows/500) ms   83 rows: $(ms BM_PaintRows/1000) ms"
+  echo "  the same glyph by glyph, 41 rows: $(ms BM_PaintRowsGlyphByGlyph/500) ms   83 rows: $(ms BM_PaintRowsGlyphByGlyph/1000) ms"
+  echo "type one byte at the start of 200 MB in insert mode, with its repaint: $(ms BM_TypeAtStartOfBigFile) ms"
 fi

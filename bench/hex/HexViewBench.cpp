@@ -21,22 +21,41 @@ uint8_t* Filled(int32_t n) {
     return p;
 }
 
-// A full window of rows, with a selection across it, painted into an image.
-void BM_PaintFullWindow(benchmark::State& state) {
+// A window of rows with a selection across it and a bookmark, painted into an
+// image: the rows alone (cells or glyph by glyph), or the whole widget with its
+// scroll bars.
+void PaintWindow(benchmark::State& state, bool bCells, QWidget::RenderFlags flags) {
     CHexDoc doc;
     doc.AssignData(Filled(1 << 20), 1 << 20);
+    doc.ToggleBookmark(300, 0);
     CHexView view;
     view.SetDocument(&doc);
+    view.SetCellPainting(bCells);
     view.resize(900, int(state.range(0)));
     view.SelectRange(100, 700);
     QImage img(view.size(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&img);
-        view.render(&p);
+        view.render(&p, QPoint(), QRegion(), flags);
     }
     state.counters["rows"] = view.VisibleRows();
+    state.counters["cell_rows"] = view.CellRowsPainted();
+}
+
+void BM_PaintFullWindow(benchmark::State& state) {
+    PaintWindow(state, true, QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 BENCHMARK(BM_PaintFullWindow)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_PaintRows(benchmark::State& state) {
+    PaintWindow(state, true, QWidget::DrawWindowBackground);
+}
+BENCHMARK(BM_PaintRows)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_PaintRowsGlyphByGlyph(benchmark::State& state) {
+    PaintWindow(state, false, QWidget::DrawWindowBackground);
+}
+BENCHMARK(BM_PaintRowsGlyphByGlyph)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One byte typed in insert mode at the start of 200 MB, with its repaint.
 void BM_TypeAtStartOfBigFile(benchmark::State& state) {

@@ -96,7 +96,7 @@ void CHexView::SetOptions(const CHexViewOptions& opts) {
     m_opts = opts;
     RefreshLayout();
     UpdateScrollBars();
-    update();
+    UpdateClient();
 }
 
 int CHexView::Size() const {
@@ -124,7 +124,7 @@ void CHexView::RefreshLayout() {
     int nOldWidth = m_layout.PosWidth();
     m_layout.Set(m_opts.m_nHexBytesPerCol, m_opts.m_bHexShowPos, Size());
     if (m_layout.PosWidth() != nOldWidth)
-        update();
+        UpdateClient();
 }
 
 void CHexView::resizeEvent(QResizeEvent*) {
@@ -229,7 +229,7 @@ void CHexView::ScrollHorzTo(int nPixels) {
 
 void CHexView::OnHScrollChanged() {
     UpdateScrollBars();
-    update();
+    UpdateClient();
 }
 
 void CHexView::SetTopRow(int nRow) {
@@ -245,7 +245,7 @@ void CHexView::SetTopRow(int nRow) {
     if (std::abs(nChange) < VisibleRows())
         scroll(0, -nChange * m_nLineHeight, QRect(0, 0, ClientWidth(), ClientHeight()));
     else
-        update();
+        UpdateClient();
 }
 
 QPoint CHexView::PosToPoint(int nPos, int nPane) const {
@@ -267,6 +267,10 @@ int CHexView::HitTest(int x, int y) {
     }
     int nCol = (x - kGutter) / m_nCharWidth;
     return m_layout.HitColumn(nCol, nRowStart, nSize, m_nPane);
+}
+
+void CHexView::UpdateClient() {
+    update(QRect(0, 0, ClientWidth(), ClientHeight()));
 }
 
 void CHexView::RepaintWindowRows(int first, int last) {
@@ -313,7 +317,7 @@ void CHexView::UpdateCaret(bool bScroll) {
         m_nLastPos = m_nCaret;
         UpdateStatus();
     }
-    update(); // the caret or the reference line moves
+    UpdateClient(); // the caret or the reference line moves
 }
 
 void CHexView::UpdateStatus() {
@@ -365,7 +369,7 @@ void CHexView::DeleteSelection() {
     int nLen = std::max(1, SelEnd() - nStart);
     m_nCaret = m_nAnchor = nStart;
     pDoc->DeleteBytes(nStart, nLen);
-    update();
+    UpdateClient();
 }
 
 void CHexView::SelectRange(int a, int b) {
@@ -429,7 +433,7 @@ void CHexView::OnEditPaste() {
 void CHexView::OnEditSelectAll() {
     m_nAnchor = 0;
     m_nCaret = Size();
-    update();
+    UpdateClient();
     UpdateCaret(false);
 }
 
@@ -447,7 +451,7 @@ void CHexView::OnBookmarkNext() {
     int nOffset = pMark->nOffset;
     SetTopRow(nTop);
     m_nCaret = m_nAnchor = std::min(nOffset, Size());
-    update();
+    UpdateClient();
     UpdateCaret(true);
 }
 
@@ -473,7 +477,7 @@ void CHexView::focusInEvent(QFocusEvent* pEvent) {
     if (CHexDoc* pDoc = GetDocument()) {
         for (CHexView* pOther : pDoc->HexViews())
             if (pOther != this)
-                pOther->update();
+                pOther->UpdateClient();
         emit overwriteChanged(pDoc->m_bOverwrite);
     }
     emit focusGained();
@@ -483,5 +487,5 @@ void CHexView::focusInEvent(QFocusEvent* pEvent) {
 void CHexView::focusOutEvent(QFocusEvent* pEvent) {
     CView::focusOutEvent(pEvent);
     m_nLastPos = m_nAnchor;
-    update();
+    UpdateClient();
 }

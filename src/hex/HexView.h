@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/View.h"
+#include "hex/HexCellAtlas.h"
 #include "hex/HexLayout.h"
 
 #include <QColor>
@@ -84,6 +85,11 @@ public:
     const CHexLayout& Layout() const { return m_layout; }
     // The right-button menu as last built (kept for its owner to inspect).
     QMenu* ContextMenu() const { return m_pMenu; }
+    // Rows are drawn by copying pre-drawn character cells where the target
+    // allows it; off, every glyph is drawn by the painter.
+    void SetCellPainting(bool bOn);
+    // Rows of the last paint that came from the cells.
+    int CellRowsPainted() const { return m_nCellRows; }
 
     // Esc first asks this (full screen, output bar); when it returns false the
     // selection collapses.
@@ -134,7 +140,14 @@ private:
     void PaintRow(class QPainter& p, int nWinRow, int nWidth);
     void PaintCaret(QPainter& p);
     void DrawRun(QPainter& p, const char* pText, int n, int x, int y);
+    bool PaintCellRows(QPainter& p, int first, int last, int nHScroll);
+    bool PrepareCells(QPainter& p);
+    void ComposeRow(const std::string& text, const std::vector<char>& sel, int yBand, int nHScroll);
+    void BlitBand(QPainter& p, int first, int from, int to, int nHScroll);
+    void PaintBookmarks(QPainter& p, int nWinRow);
     void RepaintWindowRows(int first, int last);
+    // Repaints the rows, not the scroll bars.
+    void UpdateClient();
 
     CHexViewOptions m_opts;
     CHexLayout m_layout;
@@ -144,6 +157,11 @@ private:
     int m_nAscent = 9;
     QRawFont m_rawFont;
     QVector<quint32> m_glyphs; // glyph of each byte value, for drawing without shaping
+    bool m_bCellPainting = true;
+    CHexCellAtlas m_cells;    // FGColor on BGColor
+    CHexCellAtlas m_selCells; // SelFgColor on SelBgColor
+    QImage m_band;            // the rows of one paint, composed from cells
+    int m_nCellRows = 0;
     QScrollBar* m_pVScroll;
     QScrollBar* m_pHScroll;
     bool m_bDragging = false;

@@ -34,7 +34,7 @@ void CHexView::MoveCaret(int nPos, bool bShift) {
     if (!bShift)
         m_nAnchor = m_nCaret;
     if (bHadSel || bShift)
-        update();
+        UpdateClient();
 }
 
 bool CHexView::HandleNavigationKey(QKeyEvent* pEvent) {
@@ -195,7 +195,7 @@ void CHexView::HandleChar(unsigned char ch) {
         if (m_nCaret >= 1) {
             m_nCaret = m_nAnchor = m_nCaret - 1;
             pDoc->DeleteBytes(m_nCaret, 1);
-            update();
+            UpdateClient();
         }
         UpdateCaret(true);
         return;
@@ -249,7 +249,7 @@ void CHexView::DragTo(const QPoint& pt) {
     int nHit = HitTest(pt.x() + pDoc->m_nHScroll, pt.y());
     if (nHit != m_nAnchor && nHit != m_nCaret) {
         m_nCaret = nHit;
-        update();
+        UpdateClient();
     }
     UpdateCaret(false);
 }
