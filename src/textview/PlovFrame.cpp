@@ -63,14 +63,17 @@ CPlovView* CPlovFrame::SplitAt(int y) {
         return nullptr;
     auto* pView = new CPlovView;
     pView->SetDocument(pFirst->GetDocument());
-    pView->m_nTopLine = pFirst->m_nTopLine;
-    pView->m_nAnchor = pFirst->m_nAnchor;
-    pView->m_nCaret = pFirst->m_nCaret;
     pFirst->SetSplitBox(nullptr);
     AdoptView(pView);
     m_pSplitter->addWidget(pView);
     m_pSplitter->setSizes({y, room - y});
     pView->OnInitialUpdate();
+    // The new row continues the first one, not the position remembered for the file.
+    pView->m_nAnchor = pFirst->m_nAnchor;
+    pView->m_nCaret = pFirst->m_nCaret;
+    pView->m_nCaretX = pFirst->m_nCaretX;
+    pView->SetTopLine(pFirst->m_nTopLine);
+    pView->UpdateCaret(false);
     return pView;
 }
 

@@ -2,21 +2,27 @@
 
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
+#include "framework/Profile.h"
+#include "framework/ProfileSections.h"
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
 #include "textview/SplitBox.h"
+#include "textview/TextViewOptions.h"
 
 #include "CSample.h"
 #include "DocTestUtil.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 // A text window of 500 x 400 pixels over a document of 200 lines, shown with its first row.
 class PlovFrameTest : public QObject {
@@ -127,6 +133,31 @@ private slots:
         QCOMPARE(First()->findChild<QScrollBar*>()->geometry().top(), 0);
         QCOMPARE(m_pFrame->SplitView(), pSecond);
         QCOMPARE(m_pDoc->GetViews().size(), 2);
+    }
+
+    void newRowContinuesTheFirstNotTheRememberedPosition() {
+        QTemporaryDir dir;
+        m_pDoc->SetPathName(dir.filePath(QStringLiteral("f.c")));
+        QVERIFY(
+            RememberWindowEntry(AppProfile(), ToProfile(m_pDoc->AutoSaveKeyName()), "", 900, 105));
+        const bool saved = std::exchange(CTextViewOptions::Shared().m_bRestoreLastWnds, true);
+        auto restore =
+            qScopeGuard([saved] { CTextViewOptions::Shared().m_bRestoreLastWnds = saved; });
+        First()->SetTopLine(20);
+        Caret(First(), m_pDoc->Core().LineStart(25));
+        First()->ScrollColumns(4);
+        DragSplitBox(150);
+        CPlovView* pSecond = m_pFrame->TextView(1);
+        QVERIFY(pSecond);
+        QCOMPARE(pSecond->m_nTopLine, 20);
+        QCOMPARE(pSecond->m_nCaret, First()->m_nCaret);
+        QCOMPARE(pSecond->m_nCaretX, First()->m_nCaretX);
+        pSecond->setFocus();
+        QTRY_VERIFY(pSecond->hasFocus());
+        QCOMPARE(pSecond->CaretRect().top(), 5 * pSecond->LineHeight());
+        // A new window of a document starts at the left edge in all its views.
+        QCOMPARE(First()->m_nScrollX, 0);
+        QCOMPARE(pSecond->m_nScrollX, 0);
     }
 
     void doubleClickOnBoxSplitsInTheMiddle() {
