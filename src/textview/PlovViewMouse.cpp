@@ -270,7 +270,7 @@ void CPlovView::dragMoveEvent(QDragMoveEvent* e) {
     m_bCaretOn = true;
     PlaceCaret(snapX - m_nScrollX,
                (GetDocument()->Core().LineOfPos(pos) - m_nTopLine) * LineHeight());
-    m_bCaretOn = wasOn || m_bCaretOn;
+    m_bCaretOn = wasOn; // a view without the focus shows only the grey drop caret
     e->setDropAction((e->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
     e->accept();
 }

@@ -516,6 +516,22 @@ private slots:
         QVERIFY(v.CaretRect().isEmpty());
         QTest::qWait(100);
         QVERIFY(!v.IsCaretShown());
+        // Text dragged over it shows the grey drop caret only while the drag is there.
+        QMimeData data;
+        data.setText("dropped");
+        QDragEnterEvent enter(At(2, 0), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(&v, &enter);
+        QDragMoveEvent move(At(2, 0), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(&v, &move);
+        QVERIFY(move.isAccepted());
+        QVERIFY(v.IsCaretGrey() && v.IsCaretShown());
+        QCOMPARE(v.CaretRect().left(), v.PosToX(2));
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(&v, &leave);
+        QVERIFY(!v.IsCaretShown());
+        QVERIFY(!v.IsCaretBlinking());
         // A flash time of 0: the caret comes back lit and stays so.
         QApplication::setCursorFlashTime(0);
         v.activateWindow();
