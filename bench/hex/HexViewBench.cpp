@@ -57,6 +57,21 @@ void BM_PaintRowsGlyphByGlyph(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintRowsGlyphByGlyph)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// A new view's first paint, which also draws its character cells.
+void BM_FirstPaint(benchmark::State& state) {
+    CHexDoc doc;
+    doc.AssignData(Filled(1 << 20), 1 << 20);
+    QImage img(900, 500, QImage::Format_RGB32);
+    for (auto _ : state) {
+        CHexView view;
+        view.SetDocument(&doc);
+        view.resize(img.size());
+        QPainter p(&img);
+        view.render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    }
+}
+BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
+
 // One byte typed in insert mode at the start of 200 MB, with its repaint.
 void BM_TypeAtStartOfBigFile(benchmark::State& state) {
     CHexDoc doc;

@@ -23,7 +23,8 @@ public:
         bool operator==(const Key&) const = default;
     };
 
-    // glyphs holds the glyph of each byte value as the view draws it.
+    // glyphs holds the glyph of each byte value; bytes outside 32..126 are
+    // shown as '.'.
     void Build(const QRawFont& font, const QVector<quint32>& glyphs, int nAscent, const Key& key);
     const Key& GetKey() const { return m_key; }
     bool IsBuilt() const { return !m_pixels.empty(); }
