@@ -1,0 +1,549 @@
+// The editor in one process: opening files by each route, the windows of both kinds, menus
+// per window kind, status texts, full screen, the Window-list tilings and Save All.
+#include "framework/DocTemplate.h"
+#include "framework/Ids.h"
+#include "framework/MessageBox.h"
+#include "framework/Profile.h"
+#include "hex/HexDoc.h"
+#include "hex/HexFrame.h"
+#include "hex/HexView.h"
+#include "shell/ChildFrame.h"
+#include "shell/MainFrame.h"
+#include "shell/StatusBarEx.h"
+#include "shell/WindowListDlg.h"
+#include "shell/ZandrelApp.h"
+#include "syntax/SyntaxList.h"
+#include "text/PlovDoc.h"
+#include "textview/PlovView.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+QString g_appDir;
+
+struct CStart {
+    QString m_strProgram;
+    QStringList m_args;
+};
+QList<CStart> g_starts;
+
+CZandrelApp* App() {
+    return CZandrelApp::Instance();
+}
+CMainFrame* Main() {
+    return App()->MainFrame();
+}
+
+QStringList TopTitles() {
+    QStringList titles;
+    for (QAction* pAction : Main()->menuBar()->actions())
+        titles << pAction->text();
+    return titles;
+}
+
+QAction* MenuItem(QMenu* pMenu, const QString& text) {
+    for (QAction* pAction : pMenu->actions()) {
+        if (pAction->text() == text)
+            return pAction;
+        if (pAction->menu())
+            if (QAction* pSub = MenuItem(pAction->menu(), text))
+                return pSub;
+    }
+    return nullptr;
+}
+
+// The item of the shown menu bar, updated as before the menu opens.
+QAction* ShownItem(const QString& text) {
+    for (QAction* pTop : Main()->menuBar()->actions()) {
+        emit pTop->menu()->aboutToShow();
+        for (QAction* pAction : pTop->menu()->actions())
+            if (pAction->menu())
+                emit pAction->menu()->aboutToShow();
+        if (QAction* pAction = MenuItem(pTop->menu(), text))
+            return pAction;
+    }
+    return nullptr;
+}
+
+void CloseAll() {
+    CMessageBoxRecorder boxes(ZID_NO);
+    for (CDocTemplate* pTemplate : App()->GetDocTemplates())
+        pTemplate->CloseAllDocuments();
+    QTRY_VERIFY(Main()->MdiArea()->subWindowList().isEmpty());
+}
+
+} // namespace
+
+class ShellWindowsTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString Write(const QString& name, const QByteArray& bytes) {
+        QFile file(m_dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+
+private slots:
+    void initTestCase();
+    void cleanup() { CloseAll(); }
+    void opensEachClassByItsRoute_data();
+    void opensEachClassByItsRoute();
+    void openingTwiceActivatesTheWindow();
+    void unreadableFileIsReported();
+    void syntaxFilesOfTheProgramFolder();
+    void recentFileList();
+    void droppedFilesOpen();
+    void menusFollowTheWindowKind();
+    void statusFollowsTheFocusedView();
+    void fullScreenRestoresExactlyTheBars();
+    void maximizeFollowsTheLastChoice();
+    void windowListTilesTheSelectedWindows();
+    void saveAllAsksForEachModifiedText();
+    void everyWindowHasItsAutosaveTimer();
+};
+
+void ShellWindowsTest::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    CZandrelApp::s_fnStartDetached = [](const QString& program, const QStringList& args) {
+        g_starts.append({program, args});
+        return true;
+    };
+    QVERIFY(App()->InitInstance());
+    QVERIFY(QTest::qWaitForWindowExposed(Main()));
+    // Default settings restore the last run's windows: no new document at start.
+    QVERIFY(Main()->MdiArea()->subWindowList().isEmpty());
+    QVERIFY(CSyntaxList::App().Count() >= 3);
+}
+
+void ShellWindowsTest::opensEachClassByItsRoute_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("kind"); // text, binary or zvd
+    QByteArray late(1200, 'a');
+    late[1100] = '\0';
+    QTest::newRow("empty") << "empty.txt" << QByteArray() << "text";
+    QTest::newRow("lone LF") << "lf.cpp" << QByteArray("int a;\nint b;\n") << "text";
+    QTest::newRow("utf-16") << "u16.txt"
+                            << QByteArray("\xFF\xFE"
+                                          "a\0b\0",
+                                          6)
+                            << "text";
+    QTest::newRow("zero after 1000 bytes") << "late.txt" << late << "text";
+    QTest::newRow("binary") << "b.dat" << QByteArray("\x01\x00\x02", 3) << "binary";
+    QTest::newRow("upper-case .ZVD") << "d.ZVD" << QByteArray("zvd2\0\0\0\0", 8) << "binary";
+    QTest::newRow(".zvd without magic") << "plain.zvd" << QByteArray("old\r\nnew\r\n") << "text";
+    QTest::newRow("difference file") << "d.zvd" << QByteArray("zvd2\0\0\0\0", 8) << "zvd";
+}
+
+void ShellWindowsTest::opensEachClassByItsRoute() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, kind);
+    const QString path = Write(name, bytes);
+    g_starts.clear();
+    CMessageBoxRecorder boxes(ZID_YES); // the NUL question of the late zero
+    CDocument* pDoc = App()->OpenDocumentFile(path);
+    if (kind == QLatin1String("zvd")) {
+        QVERIFY(!pDoc);
+        QCOMPARE(g_starts.size(), 1);
+        QCOMPARE(g_starts[0].m_strProgram, g_appDir + "/zvd");
+        QCOMPARE(g_starts[0].m_args, QStringList({"/o", path}));
+        QVERIFY(Main()->MdiArea()->subWindowList().isEmpty());
+        return;
+    }
+    QVERIFY(pDoc);
+    QVERIFY(g_starts.isEmpty());
+    CMdiChildFrame* pFrame = CMdiChildFrame::FrameOf(pDoc->GetFirstView());
+    QCOMPARE(Main()->GetActiveFrame(), pFrame);
+    if (kind == QLatin1String("text")) {
+        QVERIFY(qobject_cast<CPlovDoc*>(pDoc));
+        QVERIFY(qobject_cast<CChildFrame*>(pFrame));
+        QCOMPARE(Main()->GetShownMenuId(), IDR_TEXTTYPE);
+        QCOMPARE(App()->m_nLastType, CPlovDoc::SyntaxForPath(path));
+    } else {
+        QVERIFY(qobject_cast<CHexDoc*>(pDoc));
+        QVERIFY(qobject_cast<CHexFrame*>(pFrame));
+        QCOMPARE(Main()->GetShownMenuId(), IDR_BINARYTYPE);
+        QCOMPARE(App()->m_nLastType, CSyntaxList::App().Count());
+    }
+    QCOMPARE(pDoc->GetTitle(), name);
+    QCOMPARE(App()->m_recentFiles.value(0), path);
+}
+
+void ShellWindowsTest::openingTwiceActivatesTheWindow() {
+    const QString a = Write("twice-a.txt", "a\r\n");
+    const QString b = Write("twice-b.bin", QByteArray("\0\1", 2));
+    CDocument* pA = App()->OpenDocumentFile(a);
+    CDocument* pB = App()->OpenDocumentFile(b);
+    QVERIFY(pA && pB);
+    QCOMPARE(Main()->GetActiveDocument(), pB);
+    QCOMPARE(App()->OpenDocumentFile(a), pA);
+    QCOMPARE(Main()->GetActiveDocument(), pA);
+    // The same file by another spelling of its path.
+    QCOMPARE(App()->OpenDocumentFile(m_dir.path() + "/./twice-b.bin"), pB);
+    QCOMPARE(Main()->GetActiveDocument(), pB);
+    QCOMPARE(Main()->MdiArea()->subWindowList().size(), 2);
+}
+
+void ShellWindowsTest::unreadableFileIsReported() {
+    CMessageBoxRecorder boxes;
+    const QString missing = m_dir.filePath("missing.txt");
+    QVERIFY(!App()->OpenDocumentFile(missing));
+    QCOMPARE(boxes.Count(), 1);
+    QCOMPARE(boxes.Last().m_strText, "Cannot open file: " + missing);
+    QCOMPARE(boxes.Last().m_strCaption, QStringLiteral("Error:"));
+    QCOMPARE(boxes.Last().m_nIcon, ZMB_ICONERROR);
+    QVERIFY(Main()->MdiArea()->subWindowList().isEmpty());
+}
+
+void ShellWindowsTest::syntaxFilesOfTheProgramFolder() {
+    const QString own = g_appDir + "/C++.syn";
+    QVERIFY(QFile::exists(own));
+    QList<int> edited;
+    CZandrelApp::s_fnEditSyntax = [&](int nSyntax) {
+        edited.append(nSyntax);
+        return false;
+    };
+    QVERIFY(!App()->OpenDocumentFile(own));
+    QCOMPARE(edited.size(), 1);
+    QCOMPARE(std::string(SynView(CSyntaxList::App().At(edited[0]).m_szName)), "C++");
+    // The same file elsewhere is no loaded syntax: a binary window.
+    const QString copy = m_dir.filePath("C++.syn");
+    QFile::copy(own, copy);
+    CDocument* pDoc = App()->OpenDocumentFile(copy);
+    QVERIFY(qobject_cast<CHexDoc*>(pDoc));
+    QCOMPARE(edited.size(), 1);
+    CZandrelApp::s_fnEditSyntax = nullptr;
+    // Without a syntax editor the program's own file opens as binary too.
+    QVERIFY(qobject_cast<CHexDoc*>(App()->OpenDocumentFile(own)));
+}
+
+void ShellWindowsTest::recentFileList() {
+    App()->m_recentFiles.clear();
+    QStringList paths;
+    for (int i = 0; i < 5; ++i)
+        paths << Write(QStringLiteral("recent%1.txt").arg(i), "x\r\n");
+    for (const QString& path : paths)
+        QVERIFY(App()->OpenDocumentFile(path));
+    QCOMPARE(App()->m_recentFiles, QStringList({paths[4], paths[3], paths[2], paths[1]}));
+    QAction* pFirst = Main()->CmdUI().FindAction(ID_FILE_MRU_FIRST);
+    QCOMPARE(pFirst->text(), "&1 " + paths[4]);
+    QVERIFY(Main()->CmdUI().FindAction(ID_FILE_MRU_FIRST + 3)->isVisible());
+    QVERIFY(Main()->RecentFileMenu()->actions().contains(pFirst));
+    CloseAll();
+
+    // Entry 2 through the menu command: it opens and moves to the front.
+    QVERIFY(Main()->CmdUI().Execute(ID_FILE_MRU_FIRST + 2));
+    QCOMPARE(Main()->GetActiveDocument()->GetPathName(), paths[2]);
+    QCOMPARE(App()->m_recentFiles.value(0), paths[2]);
+
+    // An entry that opens no document leaves the list: a deleted file, a difference file.
+    QFile::remove(paths[3]);
+    const QString zvd = Write("recent.zvd", QByteArray("zvd2\0\0\0\0", 8));
+    App()->m_recentFiles.replace(3, zvd);
+    CMessageBoxRecorder boxes;
+    g_starts.clear();
+    const int nDeleted = App()->m_recentFiles.indexOf(paths[3]);
+    QVERIFY(Main()->CmdUI().Execute(ID_FILE_MRU_FIRST + nDeleted));
+    QCOMPARE(boxes.Count(), 1);
+    QVERIFY(Main()->CmdUI().Execute(ID_FILE_MRU_FIRST + App()->m_recentFiles.indexOf(zvd)));
+    QCOMPARE(g_starts.size(), 1);
+    QVERIFY(!App()->m_recentFiles.contains(paths[3]));
+    QVERIFY(!App()->m_recentFiles.contains(zvd));
+    QCOMPARE(App()->m_recentFiles.size(), 2);
+    QVERIFY(!Main()->CmdUI().FindAction(ID_FILE_MRU_FIRST + 2)->isVisible());
+}
+
+void ShellWindowsTest::droppedFilesOpen() {
+    const QString a = Write("drop-a.txt", "a\r\n");
+    const QString b = Write("drop-b.bin", QByteArray("\0\0", 2));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Main(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(Main(), &drop);
+    QCOMPARE(Main()->MdiArea()->subWindowList().size(), 2);
+    QVERIFY(App()->FindOpenDocument(a) && App()->FindOpenDocument(b));
+}
+
+void ShellWindowsTest::menusFollowTheWindowKind() {
+    const QStringList docMenus = {"&File", "&Edit", "&View", "Tools", "&Window", "&Help"};
+    QCOMPARE(Main()->GetShownMenuId(), IDR_MAINFRAME);
+    QVERIFY(!ShownItem("&Copy as text\tCtrl+C"));
+
+    QVERIFY(App()->OpenDocumentFile(Write("menu.txt", "text\r\n")));
+    QCOMPARE(TopTitles(), docMenus);
+    for (const char* text : {"&Save\tCtrl+S", "Save &As...", "Save A&ll", "&Close",
+                             "&Select All\tCtrl+A", "&New Window", "&Tile", "Windows...",
+                             "Full Screen", "Whitespaces", "&New Source File\tCtrl+N"})
+        QVERIFY2(ShownItem(text) && ShownItem(text)->isEnabled(), text);
+    // Nothing to undo yet; present, but their parts are not in this build.
+    for (const char* text :
+         {"&Undo\tCtrl+Z", "Export...", "Copy as RTF", "Copy as HTML", "&Print...\tCtrl+P",
+          "Insert file as Text...", "Tabify", "Sort", "Macro...\tCtrl+M", "Properties\tAlt+Enter",
+          "&Directory", "New Syntax File"})
+        QVERIFY2(ShownItem(text) && !ShownItem(text)->isEnabled(), text);
+    QVERIFY(!ShownItem("&View As Bar"));
+    QVERIFY(!ShownItem("Calculate CRCs"));
+
+    QVERIFY(App()->OpenDocumentFile(Write("menu.bin", QByteArray("\0\1\2", 3))));
+    QCOMPARE(Main()->GetShownMenuId(), IDR_BINARYTYPE);
+    QCOMPARE(TopTitles(), docMenus);
+    QVERIFY(ShownItem("&Copy\tCtrl+C"));
+    QVERIFY(ShownItem("Redo\tCtrl+Y"));
+    QVERIFY(!ShownItem("&Copy as text\tCtrl+C"));
+    QVERIFY(ShownItem("&View As Bar")->isEnabled());
+    QVERIFY(ShownItem("Compare Next\tF4"));
+    QVERIFY(!ShownItem("Whitespaces"));
+    QVERIFY(!ShownItem("Save A&ll"));
+
+    // The binary Copy works through its own item: select all, copy.
+    auto* pHex = qobject_cast<CHexView*>(Main()->GetActiveView());
+    QVERIFY(pHex);
+    pHex->SelectRange(0, 2);
+    QAction* pCopy = ShownItem("&Copy\tCtrl+C");
+    QVERIFY(pCopy->isEnabled());
+
+    CloseAll();
+    QCOMPARE(Main()->GetShownMenuId(), IDR_MAINFRAME);
+    QCOMPARE(TopTitles(), QStringList({"&File", "&Edit", "&View", "Tools", "&Help"}));
+}
+
+void ShellWindowsTest::statusFollowsTheFocusedView() {
+    CPlovDoc* pDoc =
+        qobject_cast<CPlovDoc*>(App()->OpenDocumentFile(Write("status.txt", "hello\r\nworld\r\n")));
+    QVERIFY(pDoc);
+    auto* pView = qobject_cast<CPlovView*>(pDoc->GetFirstView());
+    QTRY_VERIFY(pView->hasFocus());
+    QLabel* pPos = Main()->StatusBar()->Pane(CStatusBarEx::panePosition);
+    QTest::keyClick(pView, Qt::Key_Down);
+    QTest::keyClick(pView, Qt::Key_End);
+    QCOMPARE(pPos->text(), QStringLiteral("Ln 2     Col 6    "));
+    const int nWide = pPos->width();
+    QTest::keyClick(pView, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(pView, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(pPos->text(), QStringLiteral("Len 2             "));
+    QVERIFY(pPos->width() != nWide);
+    QLabel* pOvr = Main()->StatusBar()->Pane(CStatusBarEx::paneOvr);
+    QVERIFY(!pOvr->isEnabled());
+    QTest::keyClick(pView, Qt::Key_Insert);
+    QVERIFY(pOvr->isEnabled());
+    QTest::keyClick(pView, Qt::Key_Insert);
+    QVERIFY(!pOvr->isEnabled());
+
+    CDocument* pBin = App()->OpenDocumentFile(Write("status.bin", QByteArray(40, '\0')));
+    auto* pHex = qobject_cast<CHexView*>(pBin->GetFirstView());
+    QTRY_VERIFY(pHex->hasFocus());
+    QTest::keyClick(pHex, Qt::Key_Right);
+    QTest::keyClick(pHex, Qt::Key_Right);
+    QCOMPARE(pPos->text(), QStringLiteral("Pos: 2h (2)"));
+    QCOMPARE(pOvr->isEnabled(), static_cast<CHexDoc*>(pBin)->m_bOverwrite);
+
+    // Back to the text window: its own text returns.
+    Main()->ActivateFrame(CMdiChildFrame::FrameOf(pView));
+    QTRY_VERIFY(pView->hasFocus());
+    QCOMPARE(pPos->text(), QStringLiteral("Len 2             "));
+    QVERIFY(!pOvr->isEnabled());
+}
+
+void ShellWindowsTest::fullScreenRestoresExactlyTheBars() {
+    QVERIFY2(!Main()->CmdUI().Execute(ID_VIEW_FULLSCREEN), "no document window");
+    QVERIFY(!Main()->IsFullScreen());
+    CDocument* pDoc = App()->OpenDocumentFile(Write("full.txt", "x\r\n"));
+    Main()->OutputBar()->hide();
+    Main()->ViewAsBar()->show();
+    const QRect before(30, 40, 700, 500);
+    Main()->showNormal();
+    Main()->setGeometry(before);
+    QTRY_COMPARE(Main()->geometry(), before);
+    QVERIFY(Main()->CmdUI().Execute(ID_VIEW_FULLSCREEN));
+    QVERIFY(Main()->IsFullScreen());
+    QVERIFY(!Main()->ToolBar()->isVisible());
+    QVERIFY(!Main()->StatusBar()->isVisible());
+    QVERIFY(Main()->FullScreenBar() && Main()->FullScreenBar()->isVisible());
+    QCOMPARE(Main()->FullScreenBar()->pos(), QPoint(300, 200));
+    QVERIFY(Main()->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(Main()->GetActiveFrame()->isMaximized());
+    Main()->CmdUI().UpdateAll();
+    QVERIFY(Main()->CmdUI().FindAction(ID_VIEW_FULLSCREEN)->isChecked());
+    QVERIFY(QTest::qWaitForWindowExposed(Main()));
+    QVERIFY(Main()->grab().save("/tmp/zandrel-fullscreen.png"));
+
+    // Esc in the view leaves it.
+    QTest::keyClick(pDoc->GetFirstView(), Qt::Key_Escape);
+    QVERIFY(!Main()->IsFullScreen());
+    QVERIFY(!Main()->FullScreenBar());
+    QVERIFY(!(Main()->windowFlags() & Qt::FramelessWindowHint));
+    QTRY_VERIFY(Main()->ToolBar()->isVisible());
+    QVERIFY(Main()->StatusBar()->isVisible());
+    QVERIFY(!Main()->OutputBar()->isVisible());
+    QVERIFY(Main()->ViewAsBar()->isVisible());
+    QTRY_COMPARE(Main()->geometry(), before);
+    Main()->ViewAsBar()->hide();
+    Main()->OutputBar()->show();
+
+    // The floating button ends it too, with the status bar hidden before.
+    Main()->StatusBar()->hide();
+    QVERIFY(Main()->CmdUI().Execute(ID_VIEW_FULLSCREEN));
+    Main()->FullScreenBar()->actions().first()->trigger();
+    QVERIFY(!Main()->IsFullScreen());
+    QVERIFY(!Main()->StatusBar()->isVisible());
+    QVERIFY(Main()->OutputBar()->isVisible());
+    Main()->StatusBar()->show();
+}
+
+void ShellWindowsTest::maximizeFollowsTheLastChoice() {
+    App()->m_settings.m_nFrameShowCmd = 1;
+    CDocument* p1 = App()->OpenDocumentFile(Write("max1.txt", "1\r\n"));
+    QVERIFY(CMdiChildFrame::FrameOf(p1->GetFirstView())->isMaximized());
+    CDocument* p2 = App()->OpenDocumentFile(Write("max2.txt", "2\r\n"));
+    CMdiChildFrame* pFrame2 = CMdiChildFrame::FrameOf(p2->GetFirstView());
+    QVERIFY(pFrame2->isMaximized());
+    QCOMPARE(App()->m_settings.m_nFrameShowCmd, 1);
+    pFrame2->showNormal();
+    QCOMPARE(App()->m_settings.m_nFrameShowCmd, 0);
+    CDocument* p3 = App()->OpenDocumentFile(Write("max3.txt", "3\r\n"));
+    QVERIFY(!CMdiChildFrame::FrameOf(p3->GetFirstView())->isMaximized());
+    QCOMPARE(App()->m_settings.m_nFrameShowCmd, 0);
+}
+
+void ShellWindowsTest::windowListTilesTheSelectedWindows() {
+    App()->m_settings.m_nFrameShowCmd = 0;
+    Main()->setGeometry(20, 20, 900, 700);
+    QList<CMdiChildFrame*> frames;
+    for (const char* name : {"w1.txt", "w2.txt", "w3.txt", "w4.txt"}) {
+        CDocument* pDoc = App()->OpenDocumentFile(Write(name, "line\r\n"));
+        frames << CMdiChildFrame::FrameOf(pDoc->GetFirstView());
+        frames.back()->setGeometry(10, 10, 200, 150);
+    }
+    frames[3]->setGeometry(33, 44, 222, 111);
+    const QRect untouched = frames[3]->geometry();
+    bool bRan = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* pDlg = qobject_cast<CWindowListDlg*>(QApplication::activeModalWidget());
+        QVERIFY(pDlg);
+        QCOMPARE(pDlg->windowTitle(), QStringLiteral("Window-list:"));
+        QListWidget* pList = pDlg->List();
+        QCOMPARE(pList->count(), 4);
+        for (int i = 0; i < pList->count(); ++i)
+            pList->item(i)->setSelected(pList->item(i)->text() != QLatin1String("w4.txt"));
+        QTest::mouseClick(pDlg->Button(6), Qt::LeftButton);
+        QTest::mouseClick(pDlg->Button(2), Qt::LeftButton);
+        bRan = true;
+    });
+    QVERIFY(Main()->CmdUI().Execute(ID_WINDOW_LIST));
+    QVERIFY(bRan);
+    // Side by side, one width each, over the whole height; w4 keeps its place.
+    const QRect area = Main()->MdiArea()->viewport()->rect();
+    QList<int> lefts;
+    for (int i = 0; i < 3; ++i) {
+        const QRect r = frames[i]->geometry();
+        QCOMPARE(r.top(), area.top());
+        QCOMPARE(r.height(), area.height());
+        QVERIFY(qAbs(r.width() - area.width() / 3) <= 1);
+        lefts << r.left();
+    }
+    std::sort(lefts.begin(), lefts.end());
+    QCOMPARE(lefts.first(), area.left());
+    QVERIFY(lefts[1] > lefts[0] && lefts[2] > lefts[1]);
+    QCOMPARE(frames[3]->geometry(), untouched);
+
+    // The screenshot: two text windows tiled, the status bar showing a selection length.
+    CloseAll();
+    CDocument* pA = App()->OpenDocumentFile(Write("left.cpp", "int main()\n{\n    return 0;\n}\n"));
+    App()->OpenDocumentFile(Write("right.txt", "first line\r\nsecond line\r\n"));
+    Main()->MdiArea()->tileSubWindows();
+    QApplication::setActiveWindow(Main());
+    Main()->ActivateFrame(CMdiChildFrame::FrameOf(pA->GetFirstView()));
+    auto* pView = qobject_cast<CPlovView*>(pA->GetFirstView());
+    QTRY_VERIFY(pView->hasFocus());
+    QTest::keyClick(pView, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(Main()->StatusBar()->Pane(CStatusBarEx::panePosition)->text(),
+             QStringLiteral("Len 10            "));
+    QTest::qWait(50);
+    QVERIFY(Main()->grab().save("/tmp/zandrel-tiled.png"));
+}
+
+void ShellWindowsTest::saveAllAsksForEachModifiedText() {
+    auto* p1 = qobject_cast<CPlovDoc*>(App()->OpenDocumentFile(Write("save1.txt", "one\r\n")));
+    auto* p2 = qobject_cast<CPlovDoc*>(App()->OpenDocumentFile(Write("save2.txt", "two\r\n")));
+    auto* p3 = qobject_cast<CPlovDoc*>(App()->OpenDocumentFile(Write("save3.txt", "three\r\n")));
+    for (CPlovDoc* pDoc : {p1, p2, p3})
+        pDoc->InsertText(0, "X", 1);
+    {
+        CMessageBoxRecorder boxes;
+        boxes.Queue(ZID_YES);
+        boxes.Queue(ZID_NO);
+        boxes.Queue(ZID_CANCEL);
+        QVERIFY(Main()->CmdUI().Execute(ID_FILE_SAVEALL));
+        QCOMPARE(boxes.Count(), 3);
+        QVERIFY(boxes.Calls()[0].m_strText.contains("save1.txt"));
+    }
+    QFile f1(m_dir.filePath("save1.txt"));
+    QVERIFY(f1.open(QIODevice::ReadOnly));
+    QCOMPARE(f1.readAll(), QByteArray("Xone\r\n"));
+    QVERIFY(!p1->IsModified());
+    QVERIFY(p2->IsModified() && p3->IsModified());
+    {
+        // Cancel on the first question stops the whole command.
+        CMessageBoxRecorder boxes;
+        boxes.Queue(ZID_CANCEL);
+        QVERIFY(Main()->CmdUI().Execute(ID_FILE_SAVEALL));
+        QCOMPARE(boxes.Count(), 1);
+    }
+}
+
+void ShellWindowsTest::everyWindowHasItsAutosaveTimer() {
+    CDocument* pDoc = App()->OpenDocumentFile(Write("timer.txt", "t\r\n"));
+    auto* pFrame = qobject_cast<CChildFrame*>(CMdiChildFrame::FrameOf(pDoc->GetFirstView()));
+    QVERIFY(pFrame->AutoSaveTimerActive());
+    QCOMPARE(pFrame->AutoSaveInterval(), 60000);
+    WriteProfileInt("Settings", "AutoSaveMins", 3);
+    CDocument* pOther = App()->OpenDocumentFile(Write("timer2.txt", "t\r\n"));
+    auto* pFrame2 = qobject_cast<CChildFrame*>(CMdiChildFrame::FrameOf(pOther->GetFirstView()));
+    QCOMPARE(pFrame2->AutoSaveInterval(), 180000);
+    WriteProfileInt("Settings", "AutoSaveMins", 0);
+    CDocument* pNone = App()->OpenDocumentFile(Write("timer3.txt", "t\r\n"));
+    auto* pFrame3 = qobject_cast<CChildFrame*>(CMdiChildFrame::FrameOf(pNone->GetFirstView()));
+    QVERIFY(!pFrame3->AutoSaveTimerActive());
+    WriteProfileInt("Settings", "AutoSaveMins", 1);
+}
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    SetAppProfileDir(home.path());
+    // A program folder of the test's own: two syntaxes and a stand-in difference tool.
+    QTemporaryDir appDir;
+    const QString built = qEnvironmentVariable("ZANDREL_PROGRAM_DIR");
+    for (const char* syn : {"C++.syn", "Python.syn", "Shell.syn"})
+        QFile::copy(built + "/" + syn, appDir.filePath(syn));
+    QFile zvd(appDir.filePath("zvd"));
+    zvd.open(QIODevice::WriteOnly);
+    zvd.write("#!/bin/sh\nexit 0\n");
+    zvd.close();
+    zvd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    g_appDir = appDir.path();
+    qputenv("ZANDREL_PROGRAM_DIR", g_appDir.toLocal8Bit());
+    CZandrelApp app(argc, argv);
+    ShellWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ShellWindowsTest.moc"
