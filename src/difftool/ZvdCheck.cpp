@@ -6,26 +6,46 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+constexpr size_t kServiceEvery = 4096;
+
+// Feeds p .. p + n - 1 in parts of 4096 bytes, servicing after each whole part; false when
+// cancelled.
+bool FeedServiced(CCrcEngine& crc, const uint8_t* p, size_t n, CZvdHost& host) {
+    for (size_t at = 0; at < n; at += kServiceEvery) {
+        const size_t nPart = std::min(kServiceEvery, n - at);
+        crc.Update(p + at, nPart);
+        if (nPart == kServiceEvery)
+            host.ServiceMessages();
+        if (host.CancelPressed())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool ZvdCrcPass(const std::string& strPath, CZvdHost& host, uint32_t& nCrc) {
     CZvdFile file(strPath, "rb");
     if (!file.IsOpen()) {
         host.Message(ZvdMsg::Format(ZvdMsg::kCannotRead, strPath));
         return false;
     }
-    constexpr size_t kServiceEvery = 4096;
     CCrcEngine crc = CCrcEngine::Crc32();
     std::vector<uint8_t> buf(256 * kServiceEvery);
     size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), file.Get())) > 0) {
-        for (size_t at = 0; at < n; at += kServiceEvery) {
-            const size_t nPart = std::min(kServiceEvery, n - at);
-            crc.Update(buf.data() + at, nPart);
-            if (nPart == kServiceEvery)
-                host.ServiceMessages();
-            if (host.CancelPressed())
-                return false;
-        }
-    }
+    while ((n = std::fread(buf.data(), 1, buf.size(), file.Get())) > 0)
+        if (!FeedServiced(crc, buf.data(), n, host))
+            return false;
+    nCrc = crc.Value();
+    return true;
+}
+
+bool ZvdCrcPass(const uint8_t* p, size_t n, CZvdHost& host, uint32_t& nCrc) {
+    CCrcEngine crc = CCrcEngine::Crc32();
+    if (!FeedServiced(crc, p, n, host))
+        return false;
     nCrc = crc.Value();
     return true;
 }

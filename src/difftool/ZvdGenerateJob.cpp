@@ -19,20 +19,41 @@ struct CProgressScope {
     ~CProgressScope() { host.EndProgress(); }
 };
 
-// Loads an input; says "Cannot open %s" when it cannot be read and nothing when memory
+// What a failed load says: "Cannot open %s" when the file cannot be read, nothing when memory
 // cannot be had.
-bool LoadInput(const std::string& strPath, std::vector<uint8_t>& data, CZvdHost& host) {
-    switch (ZvdLoadFile(strPath, data)) {
-    case EZvdLoad::Ok:
-        return true;
-    case EZvdLoad::NoMemory:
+void ReportLoad(EZvdLoad res, const std::string& strPath, CZvdHost& host) {
+    if (res == EZvdLoad::CannotOpen || res == EZvdLoad::ReadError)
+        host.Message(ZvdMsg::Format(ZvdMsg::kCannotOpen, strPath));
+}
+
+// Reads both inputs and their CRCs. Each file is read once and its CRC taken from memory, with
+// the messages, servicing and cancel points of a CRC pass over each file followed by loading
+// both: a file that cannot be opened is named as in the CRC pass, and a failed load of OLD
+// still lets the pass over NEW speak first.
+bool LoadInputs(const std::string& strOld, const std::string& strNew, CZvdBytes& oldData,
+                CZvdBytes& newData, CZvdHeader& header, CZvdHost& host) {
+    const EZvdLoad oldRes = ZvdLoadFile(strOld, oldData);
+    if (oldRes == EZvdLoad::CannotOpen) {
+        host.Message(ZvdMsg::Format(ZvdMsg::kCannotRead, strOld));
         return false;
-    case EZvdLoad::CannotOpen:
-    case EZvdLoad::ReadError:
-        break;
     }
-    host.Message(ZvdMsg::Format(ZvdMsg::kCannotOpen, strPath));
-    return false;
+    if (oldRes != EZvdLoad::Ok) {
+        if (ZvdCrcPass(strNew, host, header.crcNew))
+            ReportLoad(oldRes, strOld, host);
+        return false;
+    }
+    if (!ZvdCrcPass(oldData.data(), oldData.size(), host, header.crcOld))
+        return false;
+    const EZvdLoad newRes = ZvdLoadFile(strNew, newData);
+    if (newRes == EZvdLoad::CannotOpen) {
+        host.Message(ZvdMsg::Format(ZvdMsg::kCannotRead, strNew));
+        return false;
+    }
+    if (newRes != EZvdLoad::Ok) {
+        ReportLoad(newRes, strNew, host);
+        return false;
+    }
+    return ZvdCrcPass(newData.data(), newData.size(), host, header.crcNew);
 }
 
 struct CWriteFailed : std::runtime_error {
@@ -40,10 +61,10 @@ struct CWriteFailed : std::runtime_error {
 };
 
 // Generator and body; false after a failure the generator has already reported.
-bool WriteBody(const std::vector<uint8_t>& oldData, std::vector<uint8_t>& newData, CZvdFile& out,
-               CZvdHost& host) {
+bool WriteBody(const CZvdBytes& oldData, CZvdBytes& newData, CZvdFile& out, CZvdHost& host) {
     CZvdGenerator gen;
-    switch (gen.Run(oldData.data(), oldData.size(), newData,
+    size_t nLiteral = newData.size();
+    switch (gen.Run(oldData.data(), oldData.size(), newData.data(), nLiteral,
                     [&host](int nPercent) { return host.Step(nPercent); })) {
     case EZvdGen::NoMemory:
         host.Message(ZvdMsg::kNoMemory);
@@ -54,7 +75,7 @@ bool WriteBody(const std::vector<uint8_t>& oldData, std::vector<uint8_t>& newDat
     case EZvdGen::Ok:
         break;
     }
-    if (!CZvdGenerator::WriteBody(newData, gen.Pieces(),
+    if (!CZvdGenerator::WriteBody(newData.data(), nLiteral, gen.Pieces(),
                                   [&out](const void* p, size_t n) { return out.Write(p, n); }))
         throw CWriteFailed();
     return true;
@@ -82,10 +103,8 @@ bool ZvdGenerateFiles(const std::string& strOld, const std::string& strNew,
     header.nameOld = ZvdBaseName(strOld);
     header.nameNew = ZvdBaseName(strNew);
     CProgressScope progress(host, 500);
-    if (!ZvdCrcPass(strOld, host, header.crcOld) || !ZvdCrcPass(strNew, host, header.crcNew))
-        return false;
-    std::vector<uint8_t> oldData, newData;
-    if (!LoadInput(strOld, oldData, host) || !LoadInput(strNew, newData, host))
+    CZvdBytes oldData, newData;
+    if (!LoadInputs(strOld, strNew, oldData, newData, header, host))
         return false;
     CZvdFile out(strOut, "wb");
     if (!out.IsOpen()) {

@@ -33,15 +33,24 @@ constexpr ptrdiff_t kPrefetch = 32;
 
 EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, std::vector<uint8_t>& newData,
                            const ZvdPieceFn& onPiece) {
+    size_t n = newData.size();
+    const EZvdGen res = Run(pOld, nOld, newData.data(), n, onPiece);
+    if (res == EZvdGen::Ok)
+        newData.resize(n);
+    return res;
+}
+
+EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size_t& nNewInOut,
+                           const ZvdPieceFn& onPiece) {
     m_pieces.clear();
     constexpr size_t kMax = size_t(std::numeric_limits<int32_t>::max());
-    if (nOld > kMax || newData.size() > kMax)
+    if (nOld > kMax || nNewInOut > kMax)
         return EZvdGen::NoMemory;
     CZvdIndex index;
     if (!index.Build(pOld, nOld))
         return EZvdGen::NoMemory;
-    uint8_t* buf = newData.data();
-    const size_t nNew = newData.size();
+    uint8_t* buf = pNew;
+    const size_t nNew = nNewInOut;
     size_t w = 0, r = 0;
     while (nNew - r > kZvdWindow) {
         const uint32_t h = ZvdHash(buf + r);
@@ -72,15 +81,15 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, std::vector<uint8_t
     }
     if (r != w)
         std::memmove(buf + w, buf + r, nNew - r);
-    newData.resize(w + (nNew - r));
+    nNewInOut = w + (nNew - r);
     return EZvdGen::Ok;
 }
 
-bool CZvdGenerator::WriteBody(const std::vector<uint8_t>& literal,
+bool CZvdGenerator::WriteBody(const uint8_t* pLiteral, size_t nLiteral,
                               const std::vector<CZvdPiece>& pieces, const SinkFn& sink) {
     uint8_t count[4];
-    ZvdPut32(count, uint32_t(literal.size()));
-    if (!sink(count, 4) || !sink(literal.data(), literal.size()))
+    ZvdPut32(count, uint32_t(nLiteral));
+    if (!sink(count, 4) || !sink(pLiteral, nLiteral))
         return false;
     std::vector<uint8_t> list(4 + kZvdPieceSize * pieces.size());
     ZvdPut32(list.data(), uint32_t(pieces.size()));

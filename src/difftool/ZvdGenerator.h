@@ -39,14 +39,21 @@ public:
     // Growing the piece list may throw std::bad_alloc.
     EZvdGen Run(const uint8_t* pOld, size_t nOld, std::vector<uint8_t>& newData,
                 const ZvdPieceFn& onPiece = {});
+    // The same on a NEW buffer that is cut in place; on Ok nNew is the literal length.
+    EZvdGen Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size_t& nNew,
+                const ZvdPieceFn& onPiece = {});
 
     const std::vector<CZvdPiece>& Pieces() const { return m_pieces; }
 
     // Hands the body of the difference file to the sink: L, the literal, M, and the pieces
     // from the last found to the first. False when the sink fails.
     using SinkFn = std::function<bool(const void* p, size_t n)>;
+    static bool WriteBody(const uint8_t* pLiteral, size_t nLiteral,
+                          const std::vector<CZvdPiece>& pieces, const SinkFn& sink);
     static bool WriteBody(const std::vector<uint8_t>& literal, const std::vector<CZvdPiece>& pieces,
-                          const SinkFn& sink);
+                          const SinkFn& sink) {
+        return WriteBody(literal.data(), literal.size(), pieces, sink);
+    }
 
 private:
     size_t m_nMaxCandidates;

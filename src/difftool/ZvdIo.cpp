@@ -76,8 +76,6 @@ EZvdLoad ZvdLoadFile(const std::string& strPath, CZvdBytes& data) {
     const int64_t size = file.Size();
     if (size < 0)
         return EZvdLoad::ReadError;
-    if (uint64_t(size) > SIZE_MAX / 2)
-        return EZvdLoad::NoMemory;
     ZvdBlock<uint8_t> p = ZvdAllocate<uint8_t>(size_t(size));
     if (!p)
         return EZvdLoad::NoMemory;

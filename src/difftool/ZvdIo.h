@@ -67,6 +67,7 @@ enum class EZvdLoad { Ok, CannotOpen, NoMemory, ReadError };
 class CZvdBytes {
 public:
     const uint8_t* data() const { return m_p.get(); }
+    uint8_t* data() { return m_p.get(); }
     size_t size() const { return m_n; }
 
 private:

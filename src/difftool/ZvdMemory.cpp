@@ -4,6 +4,8 @@
 
 void* ZvdAllocateLarge(size_t nBytes) {
     constexpr size_t kHuge = size_t(2) << 20;
+    if (nBytes > kZvdMaxBlock)
+        return nullptr;
     if (nBytes < kHuge)
         return std::malloc(nBytes ? nBytes : 1);
     const size_t nRounded = (nBytes + kHuge - 1) & ~(kHuge - 1);

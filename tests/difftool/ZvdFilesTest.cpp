@@ -288,6 +288,14 @@ TEST_F(ZvdFiles, GenerateFailuresLeaveNoFile) {
          Path("c5"),
          -1,
          {ZvdMsg::Format(ZvdMsg::kCannotRead, Path("none"))}},
+        // OLD cannot be loaded (a folder opens, but has no size to read); the pass over NEW
+        // still speaks first.
+        {"old a folder, new missing",
+         Path(""),
+         Path("none"),
+         Path("c7"),
+         -1,
+         {ZvdMsg::Format(ZvdMsg::kCannotRead, Path("none"))}},
         {"output not creatable",
          strOld,
          strNew,
