@@ -23,14 +23,23 @@ uint32_t Load32(const uint8_t* p) {
     return v;
 }
 
+int CheckedWidth(int nWidth) {
+    if (nWidth < 8 || nWidth > 32)
+        throw std::invalid_argument("CRC width");
+    return nWidth;
+}
+
+uint32_t WidthMask(int nWidth) {
+    return nWidth == 32 ? 0xFFFFFFFFu : (1u << nWidth) - 1;
+}
+
 } // namespace
 
 CCrcEngine::CCrcEngine(int nWidth, uint32_t nPoly, uint32_t nInit, uint32_t nFinalXor,
                        bool bReflected)
-    : m_nWidth(nWidth), m_bReflected(bReflected), m_nFinalXor(nFinalXor) {
-    if (nWidth < 8 || nWidth > 32)
-        throw std::invalid_argument("CRC width");
-    const uint32_t nMask = nWidth == 32 ? 0xFFFFFFFFu : (1u << nWidth) - 1;
+    : m_nWidth(nWidth), m_bReflected(bReflected), m_nFinalXor(nFinalXor),
+      m_fold(CheckedWidth(nWidth), nPoly) {
+    const uint32_t nMask = WidthMask(nWidth);
     nPoly &= nMask;
     nInit &= nMask;
     m_nFinalXor &= nMask;
@@ -92,6 +101,14 @@ uint32_t CCrcEngine::Feed(uint32_t nReg, const uint8_t* p, size_t n) const {
 }
 
 uint32_t CCrcEngine::FeedReflected(uint32_t r, const uint8_t* p, size_t n) const {
+    if (n >= CCrcFold::kMinLength && CCrcFold::Available()) {
+        const CCrcFold::SRemainder rem = m_fold.Fold(r, p, n);
+        r = FeedReflectedTables(0, rem.bytes, sizeof rem.bytes);
+    }
+    return FeedReflectedTables(r, p, n);
+}
+
+uint32_t CCrcEngine::FeedReflectedTables(uint32_t r, const uint8_t* p, size_t n) const {
     const auto& t = m_tables;
     for (; n >= 8; n -= 8, p += 8) {
         r ^= Load32(p);

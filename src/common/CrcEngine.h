@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/CrcFold.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +30,7 @@ public:
 private:
     uint32_t Feed(uint32_t nReg, const uint8_t* p, size_t n) const;
     uint32_t FeedReflected(uint32_t r, const uint8_t* p, size_t n) const;
+    uint32_t FeedReflectedTables(uint32_t r, const uint8_t* p, size_t n) const;
     uint32_t FeedPlain(uint32_t r, const uint8_t* p, size_t n) const;
     uint32_t Finish(uint32_t nReg) const;
 
@@ -37,6 +40,7 @@ private:
     uint32_t m_nFinalXor;
     uint32_t m_nReg;
     std::array<std::array<uint32_t, 256>, 8> m_tables;
+    CCrcFold m_fold; // long reflected inputs
 };
 
 // CRC-32 of a buffer in one call.

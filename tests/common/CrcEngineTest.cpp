@@ -25,6 +25,7 @@ const CrcModel kModels[] = {
     {"CRC-32C", 32, 0x1EDC6F41, 0xFFFFFFFF, 0xFFFFFFFF, true, 0xE3069283},
     {"CRC-16/XMODEM", 16, 0x1021, 0, 0, false, 0x31C3},
     {"CRC-16/ARC", 16, 0x8005, 0, 0, true, 0xBB3D},
+    {"CRC-8/MAXIM-DOW", 8, 0x31, 0, 0, true, 0xA1},
     {"CRC-8/SMBUS", 8, 0x07, 0, 0, false, 0xF4},
     {"CRC-24/OPENPGP", 24, 0x864CFB, 0xB704CE, 0, false, 0x21CF02},
 };
@@ -106,6 +107,32 @@ TEST(CrcEngine, SlicedPathMatchesBitModelOnRandomData) {
                     << "start " << start << " len " << len;
         const uint32_t whole = BitwiseCrc(m, data.data(), data.size());
         for (size_t cut : {1u, 7u, 8u, 9u, 150u, 299u}) {
+            crc.Reset();
+            crc.Update(data.data(), cut);
+            crc.Update(data.data() + cut, data.size() - cut);
+            EXPECT_EQ(crc.Value(), whole) << "cut " << cut;
+        }
+    }
+}
+
+// Long inputs take the folding path where the processor has one: every alignment, lengths
+// around its 16- and 64-byte steps, and a register carried in from an earlier Update.
+TEST(CrcEngine, LongInputsMatchBitModel) {
+    std::mt19937 rng(11);
+    std::vector<uint8_t> data(2100);
+    for (auto& b : data)
+        b = static_cast<uint8_t>(rng());
+    for (const auto& m : kModels) {
+        SCOPED_TRACE(m.pszName);
+        CCrcEngine crc = Make(m);
+        for (size_t start = 0; start < 16; ++start)
+            for (size_t len :
+                 {127u, 128u, 129u, 143u, 144u, 191u, 192u, 193u, 255u, 256u, 320u, 1000u, 2084u})
+                ASSERT_EQ(crc.Compute(data.data() + start, len),
+                          BitwiseCrc(m, data.data() + start, len))
+                    << "start " << start << " len " << len;
+        const uint32_t whole = BitwiseCrc(m, data.data(), data.size());
+        for (size_t cut : {131u, 700u, 1969u}) {
             crc.Reset();
             crc.Update(data.data(), cut);
             crc.Update(data.data() + cut, data.size() - cut);
