@@ -1,0 +1,235 @@
+#include "hex/HexFrame.h"
+
+#include "framework/Ids.h"
+#include "framework/MessageBox.h"
+#include "framework/Profile.h"
+#include "hex/HexDoc.h"
+#include "hex/HexView.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+// A binary window of 600 x 400 pixels over 64 KB, shown with its first row.
+class HexFrameTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QPointer<CHexFrame> m_pFrame;
+    QPointer<CHexDoc> m_pDoc;
+    CHexView* m_pFirst = nullptr;
+
+    QSplitter* Splitter() const { return m_pFrame->Splitter(); }
+    CHexView* Row(int n) const { return m_pFrame->HexView(n); }
+
+    // Presses the split box, drags it to y of the first view and releases it there.
+    void DragSplitBox(int y) {
+        CSplitBox* pBox = m_pFrame->SplitBox();
+        QVERIFY(pBox && pBox->isVisible());
+        QPoint press(pBox->width() / 2, pBox->height() / 2);
+        QTest::mousePress(pBox, Qt::LeftButton, Qt::NoModifier, press);
+        QPoint to = pBox->mapFrom(m_pFirst, QPoint(0, y)) + QPoint(press.x(), 0);
+        QTest::mouseMove(pBox, to);
+        QVERIFY(pBox->Tracker() && pBox->Tracker()->isVisible());
+        QTest::mouseRelease(pBox, Qt::LeftButton, Qt::NoModifier, to);
+        QApplication::processEvents();
+    }
+    // Drags the bar between the rows so that its top stands at y of the splitter.
+    void DragBar(int y) {
+        QSplitterHandle* pBar = Splitter()->handle(1);
+        QPoint mid(pBar->width() / 2, pBar->height() / 2);
+        QTest::mousePress(pBar, Qt::LeftButton, Qt::NoModifier, mid);
+        QPoint to = pBar->mapFrom(Splitter(), QPoint(mid.x(), y + mid.y()));
+        QTest::mouseMove(pBar, to);
+        QTest::mouseRelease(pBar, Qt::LeftButton, Qt::NoModifier, to);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // What the view shows now, as its paint events left it.
+    QImage Shown(QWidget* pView) {
+        QImage all = pView->screen()->grabWindow(m_pFrame->winId()).toImage();
+        return all.copy(QRect(pView->mapTo(m_pFrame, QPoint(0, 0)), pView->size()));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        SetAppProfileDir(m_home.path());
+        WriteProfileInt("Settings", "AutoSaveMins", 0);
+    }
+    void init() {
+        m_pDoc = new CHexDoc;
+        m_pDoc->SetTitle("Untitled1");
+        int n = 64 * 1024;
+        auto* p = static_cast<uint8_t*>(std::malloc(size_t(n)));
+        for (int i = 0; i < n; ++i)
+            p[i] = uint8_t(i * 7);
+        m_pDoc->AssignData(p, n);
+        m_pFrame = new CHexFrame;
+        m_pFirst = new CHexView;
+        m_pFirst->SetDocument(m_pDoc);
+        m_pFrame->SetView(m_pFirst);
+        m_pFrame->resize(600, 400);
+        m_pFrame->show();
+        m_pFirst->OnInitialUpdate();
+        m_pFirst->setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pFrame));
+    }
+    void cleanup() {
+        delete m_pFrame;
+        delete m_pDoc;
+    }
+
+    void splitBoxStandsAboveTheScrollBar() {
+        CSplitBox* pBox = m_pFrame->SplitBox();
+        QCOMPARE(m_pFirst->SplitBox(), pBox);
+        QCOMPARE(pBox->parentWidget(), m_pFirst);
+        auto* pBar = m_pFirst->findChildren<QScrollBar*>().value(0);
+        QVERIFY(pBar && pBar->orientation() == Qt::Vertical);
+        QCOMPARE(pBox->geometry().bottom() + 1, pBar->geometry().top());
+        QCOMPARE(pBox->geometry().left(), pBar->geometry().left());
+    }
+
+    void droppedBoxOpensTheSecondRowThere() {
+        m_pFirst->SetTopRow(100);
+        m_pFirst->SelectRange(1610, 1620);
+        DragSplitBox(150);
+        QCOMPARE(m_pFrame->Rows(), 2);
+        QCOMPARE(Row(0)->height(), 150);
+        CHexView* pSecond = Row(1);
+        QCOMPARE(pSecond->GetDocument(), m_pDoc.data());
+        QCOMPARE(m_pDoc->HexViews().size(), 2);
+        // the new row continues the first one
+        QCOMPARE(pSecond->m_nTopRow, 100);
+        QCOMPARE(pSecond->SelStart(), 1610);
+        QCOMPARE(pSecond->SelEnd(), 1620);
+        QCOMPARE(pSecond->Options().m_nHexBytesPerCol, m_pFirst->Options().m_nHexBytesPerCol);
+        // the box is gone while two rows are open
+        QCOMPARE(m_pFirst->SplitBox(), nullptr);
+        QVERIFY(!m_pFrame->SplitBox()->isVisible());
+        QVERIFY(m_pFrame->SplitAt(100) == nullptr);
+    }
+
+    void dropsNearAnEdgeDoNotSplit_data() {
+        QTest::addColumn<int>("y");
+        QTest::newRow("above the least row") << CHexFrame::kMinRow - 4;
+        QTest::newRow("below the least second row") << 400 - CHexFrame::kMinRow + 2;
+    }
+    void dropsNearAnEdgeDoNotSplit() {
+        QFETCH(int, y);
+        DragSplitBox(y);
+        QCOMPARE(m_pFrame->Rows(), 1);
+        QVERIFY(m_pFrame->SplitBox()->isVisible());
+    }
+
+    void doubleClickOnTheBoxSplitsInTheMiddle() {
+        CSplitBox* pBox = m_pFrame->SplitBox();
+        QTest::mouseDClick(pBox, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QApplication::processEvents();
+        QCOMPARE(m_pFrame->Rows(), 2);
+        QVERIFY(std::abs(Row(0)->height() - Row(1)->height()) <= 1);
+    }
+
+    // Typing in the second row shows in the first, which keeps its own caret; a
+    // click gives the focus, and the row without it marks its reference position.
+    void rowsStayInStep() {
+        DragSplitBox(180);
+        CHexView* pSecond = Row(1);
+        QPoint pt = pSecond->PosToPoint(0x23, 1) + QPoint(2, pSecond->LineHeight() / 2);
+        QTest::mouseClick(pSecond, Qt::LeftButton, Qt::NoModifier, pt);
+        QTRY_VERIFY(pSecond->hasFocus());
+        QCOMPARE(m_pFrame->GetActiveView(), pSecond);
+        QCOMPARE(pSecond->m_nCaret, 0x23);
+        QImage before = Shown(m_pFirst);
+        QTest::keyClicks(pSecond, "c4");
+        QCOMPARE(m_pDoc->Data()[0x23], uint8_t(0xC4));
+        QApplication::processEvents();
+        QImage after = Shown(m_pFirst);
+        // only the typed byte's row of the first view changed on screen
+        QPoint cell = m_pFirst->PosToPoint(0x23, 1);
+        QRect row(0, cell.y(), m_pFirst->width() - 20, m_pFirst->LineHeight());
+        QVERIFY(after.copy(row) != before.copy(row));
+        QRect other(0, cell.y() + 2 * m_pFirst->LineHeight(), row.width(), row.height());
+        QCOMPARE(after.copy(other), before.copy(other));
+        QCOMPARE(m_pFirst->m_nCaret, 0);
+        // the first row draws the red line at the caret it had when focus left
+        QPoint mark = m_pFirst->PosToPoint(0, 1);
+        QCOMPARE(after.pixelColor(mark.x(), mark.y() + 2), QColor(Qt::red));
+        // the horizontal offset is the document's: both rows' bars follow either
+        auto* pBar = pSecond->findChildren<QScrollBar*>().value(1);
+        QVERIFY(pBar && pBar->orientation() == Qt::Horizontal);
+        QPoint right(pBar->width() - 3, pBar->height() / 2);
+        QTest::mouseClick(pBar, Qt::LeftButton, Qt::NoModifier, right);
+        QCOMPARE(m_pDoc->m_nHScroll, 10);
+        QCOMPARE(m_pFirst->findChildren<QScrollBar*>().value(1)->value(), 10);
+        // next and previous pane move the focus between the rows
+        QVERIFY(m_pFrame->OnCmdMsg(ID_NEXT_PANE));
+        QTRY_VERIFY(m_pFirst->hasFocus());
+        QCOMPARE(m_pFrame->GetActiveView(), m_pFirst);
+        QVERIFY(m_pFrame->OnCmdMsg(ID_PREV_PANE));
+        QTRY_VERIFY(pSecond->hasFocus());
+    }
+
+    void barDraggedToAnEdgeClosesThatRow_data() {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("closed");
+        QTest::newRow("to the top") << 2 << 0;
+        QTest::newRow("to the bottom") << 396 << 1;
+    }
+    void barDraggedToAnEdgeClosesThatRow() {
+        QFETCH(int, y);
+        QFETCH(int, closed);
+        DragSplitBox(150);
+        QPointer<CHexView> pGone = Row(closed);
+        CHexView* pKept = Row(1 - closed);
+        pGone->setFocus();
+        DragBar(y);
+        QTRY_COMPARE(m_pFrame->Rows(), 1);
+        QTRY_VERIFY(!pGone);
+        QCOMPARE(Row(0), pKept);
+        QCOMPARE(m_pDoc->HexViews().size(), 1);
+        QCOMPARE(m_pFrame->GetActiveView(), pKept);
+        QCOMPARE(pKept->SplitBox(), m_pFrame->SplitBox());
+        QVERIFY(m_pFrame->SplitBox()->isVisible());
+        // and the box opens a row again
+        m_pFirst = pKept;
+        DragSplitBox(120);
+        QCOMPARE(m_pFrame->Rows(), 2);
+    }
+
+    // Both rows are views of this window: closing it asks to save and closes the document.
+    void closingASplitWindowAsksToSave() {
+        DragSplitBox(150);
+        QTest::keyClicks(Row(1), "7");
+        QVERIFY(m_pDoc->IsModified());
+        CMessageBoxRecorder answers;
+        answers.Queue(ZID_CANCEL);
+        QVERIFY(!m_pFrame->close());
+        QCOMPARE(answers.Count(), 1);
+        QVERIFY(answers.Calls().first().m_strText.startsWith("Save changes to"));
+        QVERIFY(m_pFrame->isVisible());
+        answers.Queue(ZID_NO);
+        QVERIFY(m_pFrame->close());
+        QCOMPARE(answers.Count(), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_pDoc);
+    }
+
+    void screenshotOfTwoRows() {
+        m_pFirst->SelectRange(40, 70);
+        DragSplitBox(170);
+        Row(1)->SetTopRow(20);
+        QApplication::processEvents();
+        QImage img = m_pFrame->grab().toImage();
+        QVERIFY(img.save("/tmp/hex-split.png"));
+    }
+};
+
+QTEST_MAIN(HexFrameTest)
+#include "HexFrameTest.moc"
