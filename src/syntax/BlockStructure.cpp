@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -79,6 +80,67 @@ private:
     const CSyntax& m_syntax;
     ByteScan::CByteSet m_start;
     std::vector<ByteScan::CByteSet> m_seq;
+};
+
+// Gathers the segments of a rebuild: into the room the array already has, then into pieces
+// handed over in one copy. Growing one long array by doubling would copy and touch about twice
+// its final size.
+class CSegmentSink {
+public:
+    explicit CSegmentSink(std::vector<CBlockSegment>& out) : m_out(out) {
+        const size_t keep = out.size();
+        out.resize(out.capacity());
+        m_at = out.data() + keep;
+        m_end = out.data() + out.size();
+    }
+    CSegmentSink(const CSegmentSink&) = delete;
+    CSegmentSink& operator=(const CSegmentSink&) = delete;
+    void Push(CBlockSegment seg) {
+        if (m_at == m_end)
+            NextPiece();
+        *m_at++ = seg;
+    }
+
+    // Leaves the array holding exactly what was kept and pushed.
+    void Finish() {
+        if (m_pieces.empty()) {
+            m_out.resize(size_t(m_at - m_out.data()));
+            return;
+        }
+        m_pieces.back().n = size_t(m_at - m_pieces.back().p.get());
+        size_t need = m_nInOut;
+        for (const Piece& piece : m_pieces)
+            need += piece.n;
+        m_out.resize(m_nInOut);
+        m_out.reserve(m_out.empty() ? need : std::max(need, 2 * m_out.size()));
+        for (const Piece& piece : m_pieces)
+            m_out.insert(m_out.end(), piece.p.get(), piece.p.get() + piece.n);
+    }
+
+private:
+    struct Piece {
+        std::unique_ptr<CBlockSegment[]> p;
+        size_t n;
+    };
+
+    void NextPiece() {
+        if (m_pieces.empty())
+            m_nInOut = size_t(m_at - m_out.data());
+        else
+            m_pieces.back().n = size_t(m_at - m_pieces.back().p.get());
+        const size_t n = std::min(kMaxPiece, std::max<size_t>(256, m_nTotal));
+        m_nTotal += n;
+        m_pieces.push_back({std::unique_ptr<CBlockSegment[]>(new CBlockSegment[n]), 0});
+        m_at = m_pieces.back().p.get();
+        m_end = m_at + n;
+    }
+    static constexpr size_t kMaxPiece = size_t(1) << 16;
+    std::vector<CBlockSegment>& m_out;
+    CBlockSegment* m_at;
+    CBlockSegment* m_end;
+    size_t m_nInOut = 0;
+    size_t m_nTotal = 0;
+    std::vector<Piece> m_pieces;
 };
 
 } // namespace
@@ -160,16 +222,18 @@ void CBlockStructure::Rebuild(const CSyntax& syntax, const char* text, int k) {
         return;
     }
     const CBlockTables tables(syntax);
+    CSegmentSink found(m_segs);
     while (text[p]) {
         CBlockFind f = tables.Find(text + p);
         if (f.offset < 0) {
-            m_segs.push_back({-1, int(std::strlen(text + p))});
+            found.Push({-1, int(std::strlen(text + p))});
             break;
         }
-        m_segs.push_back({-1, f.offset});
-        m_segs.push_back({f.block, f.length});
+        found.Push({-1, f.offset});
+        found.Push({f.block, f.length});
         p += f.offset + f.length;
     }
+    found.Finish();
     // A full rebuild of a long text leaves up to half the array unused.
     if (k == 0 && m_segs.capacity() > m_segs.size() + m_segs.size() / 8 + 64)
         m_segs.shrink_to_fit();

@@ -254,6 +254,10 @@ TEST(BlockStructure, RebuildAgreesWithAByteWalk) {
             CBlockStructure bs;
             bs.Rebuild(c.syntax, t, 0);
             ASSERT_EQ(SegmentsOf(bs), ByteWalk(c.syntax, t)) << text;
+            // Rebuilding from any kept segment on colours every byte the same way.
+            const auto perByte = BlockPerByte(bs);
+            bs.Rebuild(c.syntax, t, int(gen() % unsigned(bs.Count() + 1)));
+            ASSERT_EQ(BlockPerByte(bs), perByte) << text;
         }
     }
 }
