@@ -198,6 +198,31 @@ private slots:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
+    // A view placed inside another widget paints through a moved painter.
+    void childViewAtAnOffset() {
+        QWidget parent;
+        parent.resize(500, 300);
+        auto* pView = new CHexView(&parent);
+        CHexDoc doc;
+        QByteArray bytes = Sample(2000);
+        auto* p = static_cast<uint8_t*>(std::malloc(size_t(bytes.size())));
+        std::memcpy(p, bytes.constData(), size_t(bytes.size()));
+        doc.AssignData(p, int32_t(bytes.size()));
+        pView->SetDocument(&doc);
+        pView->setGeometry(13, 7, 470, 280);
+        pView->SelectRange(250, 300);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        pView->SetCellPainting(false);
+        QImage ref = parent.grab().toImage();
+        pView->SetCellPainting(true);
+        QImage cells = parent.grab().toImage();
+        QVERIFY(pView->CellRowsPainted() > 0);
+        QString diff = FirstDifference(ref, cells);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        delete pView; // before the document it shows
+    }
+
     // A target the cells cannot copy into is painted glyph by glyph.
     void scaledTargetsDrawGlyphs() {
         CHexView& v = Open(Counting(300), {});
