@@ -7,6 +7,9 @@
 namespace {
 
 constexpr size_t kBlock = 2048;
+// Scattered stores wait for their cache lines in order; asking for the lines of the stores
+// some way ahead lets those fetches overlap.
+constexpr size_t kAhead = 48;
 
 // Hashes of the windows at p .. p + n - 1. A separate loop over a block lets the compiler
 // compute several windows at once, which the table updates beside it would prevent.
@@ -42,8 +45,11 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
     for (size_t j = 0; j < nIndexed; j += kBlock) {
         const size_t n = std::min(kBlock, nIndexed - j);
         HashBlock(pOld + j, n, h);
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                __builtin_prefetch(pos + at[h[i + kAhead]], 1);
             pos[at[h[i]]++] = int32_t(j + i);
+        }
     }
     return true;
 }
