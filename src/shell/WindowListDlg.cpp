@@ -24,6 +24,16 @@ constexpr int IDC_TILEHORZ = 5;
 constexpr int IDC_TILEVERT = 6;
 constexpr int WindowRole = Qt::UserRole;
 
+// Sorted like the titles a person reads: case does not separate them.
+class CTitleItem : public QListWidgetItem {
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override {
+        const int nOrder = text().compare(other.text(), Qt::CaseInsensitive);
+        return nOrder != 0 ? nOrder < 0 : text() < other.text();
+    }
+};
+
 int ISqrt(int n) {
     int r = static_cast<int>(std::sqrt(static_cast<double>(n)));
     while (r * r > n)
@@ -88,7 +98,7 @@ void CWindowListDlg::FillList() {
     for (QMdiSubWindow* pWindow : m_pArea->subWindowList()) {
         if (pWindow->isHidden()) // closing: hidden until it is deleted
             continue;
-        auto* pItem = new QListWidgetItem(pWindow->windowTitle());
+        auto* pItem = new CTitleItem(pWindow->windowTitle());
         pItem->setData(WindowRole, QVariant::fromValue(reinterpret_cast<quintptr>(pWindow)));
         m_pList->addItem(pItem);
     }
@@ -135,8 +145,11 @@ bool CWindowListDlg::SaveDocumentOf(QMdiSubWindow* pWindow) {
     CDocument* pDoc = pFrame ? pFrame->GetDocument() : nullptr;
     if (!pDoc)
         return false;
+    // Read-only by its permission bits, as the file's attribute says, also for root.
     const QFileInfo info(pDoc->GetPathName());
-    const bool bReadOnly = info.exists() && !info.isWritable();
+    constexpr QFile::Permissions Writes = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const bool bReadOnly =
+        info.exists() && (!info.isWritable() || (info.permissions() & Writes) == 0);
     return pDoc->DoSave(bReadOnly ? QString() : pDoc->GetPathName());
 }
 
