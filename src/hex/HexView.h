@@ -148,7 +148,7 @@ private:
     bool PaintCellRows(QPainter& p, int first, int last, int nHScroll);
     bool PrepareCells(QPainter& p);
     void ComposeRow(const std::string& text, const std::vector<char>& sel, int yBand, int nHScroll);
-    void BlitBand(QPainter& p, int first, int from, int to, int nHScroll);
+    void BlitBand(QPainter& p, int from, int to, int nHScroll);
     void PaintBookmarks(QPainter& p, int nWinRow);
     void RepaintWindowRows(int first, int last);
     // Repaints the rows, not the scroll bars.
@@ -165,7 +165,7 @@ private:
     bool m_bCellPainting = true;
     CHexCellAtlas m_cells;    // FGColor on BGColor
     CHexCellAtlas m_selCells; // SelFgColor on SelBgColor
-    QImage m_band;            // the rows of one paint, composed from cells
+    QImage m_band;            // a few rows composed from cells
     int m_nCellRows = 0;
     QScrollBar* m_pVScroll;
     QScrollBar* m_pHScroll;

@@ -135,10 +135,13 @@ bool CHexView::PaintCellRows(QPainter& p, int first, int last, int nHScroll) {
     int nClient = ClientWidth();
     if (last < first || nClient <= 0 || !PrepareCells(p))
         return false;
-    int nHeight = (last - first + 1) * m_nLineHeight;
+    // A band of a few rows, composed and copied in turn: it stays in the cache,
+    // and blits under 96 scan lines stay on this thread (handing a copy this
+    // small to the paint engine's worker threads costs more than it saves).
+    int nBandRows = std::max(1, 80 / m_nLineHeight);
     if (m_band.format() != m_cells.GetKey().format || m_band.width() != nClient ||
-        m_band.height() < nHeight)
-        m_band = QImage(nClient, nHeight, m_cells.GetKey().format);
+        m_band.height() != nBandRows * m_nLineHeight)
+        m_band = QImage(nClient, nBandRows * m_nLineHeight, m_cells.GetKey().format);
     CHexDoc* pDoc = GetDocument();
     const uint8_t* pData = pDoc ? pDoc->Data() : nullptr;
     int nSize = Size();
@@ -149,33 +152,31 @@ bool CHexView::PaintCellRows(QPainter& p, int first, int last, int nHScroll) {
         bool bSpills = std::any_of(text.begin(), text.end(), [&](char ch) {
             return m_cells.Spills(uchar(ch)) || m_selCells.Spills(uchar(ch));
         });
+        if (bSpills || r - nPending == nBandRows) {
+            BlitBand(p, nPending, r, nHScroll);
+            nPending = r;
+        }
         if (bSpills) {
-            BlitBand(p, first, nPending, r, nHScroll);
             PaintRow(p, r, nClient + nHScroll);
             nPending = r + 1;
             continue;
         }
         ComposeRow(text, m_layout.RowSelection(nRow, nSize, SelStart(), SelEnd()),
-                   (r - first) * m_nLineHeight, nHScroll);
+                   (r - nPending) * m_nLineHeight, nHScroll);
         ++m_nCellRows;
     }
-    BlitBand(p, first, nPending, last + 1, nHScroll);
+    BlitBand(p, nPending, last + 1, nHScroll);
     return true;
 }
 
-void CHexView::BlitBand(QPainter& p, int first, int from, int to, int nHScroll) {
+// Copies window rows [from, to), composed from the band's top.
+void CHexView::BlitBand(QPainter& p, int from, int to, int nHScroll) {
     if (from >= to)
         return;
-    // Every band pixel is opaque: a plain copy equals drawing over. Blits
-    // of fewer than 96 scan lines stay on this thread; handing a copy this
-    // small to the paint engine's worker threads costs more than it saves.
+    // Every band pixel is opaque: a plain copy equals drawing over.
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    int nStep = std::max(1, 80 / m_nLineHeight);
-    for (int r = from; r < to; r += nStep) {
-        int n = std::min(nStep, to - r);
-        QRect src(0, (r - first) * m_nLineHeight, m_band.width(), n * m_nLineHeight);
-        p.drawImage(QPoint(nHScroll, r * m_nLineHeight), m_band, src);
-    }
+    QRect src(0, 0, m_band.width(), (to - from) * m_nLineHeight);
+    p.drawImage(QPoint(nHScroll, from * m_nLineHeight), m_band, src);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (int r = from; r < to; ++r)
         PaintBookmarks(p, r);
