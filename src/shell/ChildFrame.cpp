@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QMdiArea>
+#include <QTimer>
 #include <QTimerEvent>
 
 std::function<int()> CChildFrame::s_fnGetFrameShowCmd = [] {
@@ -34,8 +35,6 @@ void CChildFrame::InitialUpdateFrame() {
     if (pDoc && CTextViewOptions::Shared().m_bRestoreLastWnds && !pDoc->GetPathName().isEmpty())
         RestorePlacement(this, QStringLiteral("AutoSave\\") + pDoc->AutoSaveKeyName(),
                          QStringLiteral("WndPos"));
-    if (CView* pView = GetActiveView())
-        pView->OnInitialUpdate();
     StartAutoSaveTimer();
     if (s_fnGetFrameShowCmd() == 1)
         showMaximized();
@@ -43,8 +42,31 @@ void CChildFrame::InitialUpdateFrame() {
         showNormal();
     else
         show();
-    if (CView* pView = GetActiveView())
+    // The view takes its remembered caret and top line at its final size, so that keeping
+    // the caret in sight does not scroll it: a window opened while the main window is still
+    // hidden (the documents of the last run) waits until it is shown and laid out.
+    if (isVisible())
+        InitialUpdateView();
+    else
+        m_bViewPending = true;
+}
+
+void CChildFrame::InitialUpdateView() {
+    m_bViewReady = true;
+    if (auto* pDoc = qobject_cast<CPlovDoc*>(GetDocument()))
+        pDoc->WriteAutoSave();
+    if (CView* pView = GetActiveView()) {
+        pView->OnInitialUpdate();
         pView->setFocus();
+    }
+}
+
+void CChildFrame::showEvent(QShowEvent* pEvent) {
+    CPlovFrame::showEvent(pEvent);
+    if (!m_bViewPending)
+        return;
+    m_bViewPending = false;
+    QTimer::singleShot(0, this, &CChildFrame::InitialUpdateView);
 }
 
 void CChildFrame::StartAutoSaveTimer() {
@@ -80,13 +102,6 @@ void CChildFrame::changeEvent(QEvent* pEvent) {
 void CChildFrame::RememberWindow() {
     auto* pDoc = qobject_cast<CPlovDoc*>(GetDocument());
     CPlovView* pView = TextView(0);
-    if (pDoc && pView && CTextViewOptions::Shared().m_bRestoreLastWnds)
+    if (m_bViewReady && pDoc && pView && CTextViewOptions::Shared().m_bRestoreLastWnds)
         pDoc->RememberWindow(this, pView->m_nCaret, pView->m_nTopLine);
-}
-
-// Closing all documents hides their windows before it empties the documents: the entry is
-// written here while caret and placement are still there.
-void CChildFrame::hideEvent(QHideEvent* pEvent) {
-    RememberWindow();
-    CPlovFrame::hideEvent(pEvent);
 }

@@ -16,6 +16,9 @@ public:
     void InitialUpdateFrame() override;
     bool AutoSaveTimerActive() const { return m_timer.isActive(); }
     int AutoSaveInterval() const { return m_nInterval; }
+    // Writes the window entry of the document (placement, caret, top line) while
+    // "RestoreLastWnds" is set; nothing before the view has taken its place.
+    void RememberWindow();
 
     // The shared "FrameShowCmd" setting (the application keeps it until exit).
     static std::function<int()> s_fnGetFrameShowCmd;
@@ -25,13 +28,15 @@ public:
 
 protected:
     void changeEvent(QEvent* pEvent) override;
-    void hideEvent(QHideEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
 
 private:
     void StartAutoSaveTimer();
-    void RememberWindow();
+    void InitialUpdateView();
 
     QBasicTimer m_timer;
     int m_nInterval = 0;
+    bool m_bViewPending = false;
+    bool m_bViewReady = false;
 };

@@ -56,7 +56,14 @@ bool CInstanceChannel::Listen() {
         return true;
     if (m_pServer->serverError() != QAbstractSocket::AddressInUseError)
         return false;
-    // Nobody answered on it (the caller tried), so the name is a leftover.
+    // An editor that runs keeps its name (a start without arguments is an editor of its own,
+    // without the channel); a name nobody answers on is a leftover.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(500)) {
+        probe.abort();
+        return false;
+    }
     QLocalServer::removeServer(name);
     return m_pServer->listen(name);
 }

@@ -20,7 +20,8 @@ public:
     // True when a running editor took the connection and the text was written.
     static bool SendToRunning(const QByteArray& commandLine, int nTimeoutMs = 2000);
 
-    // Registers the name; a name left by an editor that died is taken over.
+    // Registers the name; false while another editor holds it. A name left by an editor
+    // that died is taken over.
     bool Listen();
     // False when the name could not be unregistered.
     bool Close();

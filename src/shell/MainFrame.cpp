@@ -10,6 +10,7 @@
 #include "framework/View.h"
 #include "hex/HexDoc.h"
 #include "hex/HexView.h"
+#include "shell/ChildFrame.h"
 #include "shell/StatusBarEx.h"
 #include "shell/WindowListDlg.h"
 #include "shell/ZandrelApp.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -112,6 +114,16 @@ void CMainFrame::ActivateFrame(CMdiChildFrame* pFrame) {
     MdiArea()->setActiveSubWindow(pFrame);
     if (CView* pView = pFrame->GetActiveView())
         pView->setFocus();
+}
+
+void CMainFrame::PrepareHiddenLayout() {
+    const std::optional<CWindowPlacement> wp = ParsePlacement(
+        ToProfile(GetProfileString(QStringLiteral("Settings"), QStringLiteral("MainFrmShowCmd"))));
+    if (wp)
+        setGeometry(wp->m_nLeft, wp->m_nTop, wp->m_nRight - wp->m_nLeft,
+                    wp->m_nBottom - wp->m_nTop);
+    ensurePolished();
+    layout()->activate();
 }
 
 // Minimized windows in a row along the bottom of the document area.
@@ -264,6 +276,11 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
         pEvent->ignore();
         return;
     }
+    // Closing the documents hides their windows and then empties them: the window entries
+    // are written first, while caret and placement are still there.
+    for (CMdiChildFrame* pFrame : ChildFrames())
+        if (auto* pText = qobject_cast<CChildFrame*>(pFrame))
+            pText->RememberWindow();
     if (CApplication* pApp = CApplication::Instance())
         for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
             pTemplate->CloseAllDocuments();

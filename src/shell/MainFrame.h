@@ -38,6 +38,8 @@ public:
     bool IsOverwrite() const { return m_bOverwrite; }
 
     void ActivateFrame(CMdiChildFrame* pFrame);
+    // Takes the stored size and lays the window out before it is first shown.
+    void PrepareHiddenLayout();
     void FillFindBox();
     void UpdateRecentFileItems();
     // Esc in a view: leaves full screen; true when it did.

@@ -81,6 +81,7 @@ void CZandrelApp::OnChannelMessage(const QString& text) {
 bool CZandrelApp::StartUp() {
     CProfileStore& store = AppProfile();
     LoadSettings(store, m_settings);
+    m_bSettingsRead = true;
     m_nLastType = m_settings.m_nLastType;
     CSettings appDir;
     appDir.m_strAppDir = ToProfile(m_strAppDir);
@@ -101,6 +102,8 @@ bool CZandrelApp::StartUp() {
     m_hexSearchHistory.Load(QStringLiteral("HexSearch"), QStringLiteral("Find"));
     m_recentDirs.Load(QStringLiteral("RecentDirs"), QStringLiteral("Dir"));
     pFrame->FillFindBox();
+    // Documents reopened now open at the window's real size, although it is still hidden.
+    pFrame->PrepareHiddenLayout();
     ReopenLastDocuments();
     if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
         return true;
@@ -165,7 +168,11 @@ int CZandrelApp::ExitInstance() {
     return 0;
 }
 
+// A process that handed its command line on never read the settings: writing its defaults
+// would overwrite what the running editor keeps.
 void CZandrelApp::SaveOnExit() {
+    if (!m_bSettingsRead)
+        return;
     CProfileStore& store = AppProfile();
     std::vector<std::string> files;
     for (const QString& file : m_recentFiles)

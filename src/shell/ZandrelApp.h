@@ -80,5 +80,6 @@ private:
     void SaveOnExit();
 
     CInstanceChannel* m_pChannel = nullptr;
+    bool m_bSettingsRead = false;
     QStringList m_args;
 };

@@ -1,0 +1,235 @@
+// The built programs started as a person starts them, each test with a settings folder and a
+// program folder of its own: the single instance, reopening the last run, recovery after a
+// kill, and the start forms that end at once.
+#include "framework/ProfileStore.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kBuiltDir = qEnvironmentVariable("ZANDREL_PROGRAM_DIR");
+QString DriverPath() {
+    return QCoreApplication::applicationDirPath() + "/zandrel_driver";
+}
+
+// A program folder of its own: the editor, two syntaxes and a stand-in difference tool that
+// notes how it was started.
+class CPlace {
+public:
+    CPlace() {
+        QDir().mkpath(AppDir());
+        QDir().mkpath(Home());
+        QFile::copy(kBuiltDir + "/zandrel", AppDir() + "/zandrel");
+        for (const char* syn : {"C++.syn", "Python.syn"})
+            QFile::copy(kBuiltDir + "/" + syn, AppDir() + "/" + syn);
+        QFile zvd(AppDir() + "/zvd");
+        zvd.open(QIODevice::WriteOnly);
+        zvd.write("#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/zvd-started\"\n");
+        zvd.close();
+        zvd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ~CPlace() {
+        for (QProcess* p : m_processes) {
+            p->kill();
+            p->waitForFinished(3000);
+            delete p;
+        }
+    }
+    QString AppDir() const { return m_dir.path() + "/app"; }
+    QString Home() const { return m_dir.path() + "/home"; }
+    QString File(const QString& name, const QByteArray& bytes) const {
+        QFile f(m_dir.path() + "/" + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    }
+    CProfileStore Store() const { return CProfileStore(Home().toStdString()); }
+
+    QProcess* Start(const QString& program, const QStringList& args) {
+        auto* p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZANDREL_CONFIG_HOME", Home());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The editor finds its folder from where it runs; the driver is told.
+        if (program == DriverPath())
+            env.insert("ZANDREL_PROGRAM_DIR", AppDir());
+        else
+            env.remove("ZANDREL_PROGRAM_DIR");
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::SeparateChannels);
+        p->start(program, args);
+        m_processes.append(p);
+        return p;
+    }
+    QProcess* Editor(const QStringList& args = {}) { return Start(AppDir() + "/zandrel", args); }
+    QProcess* Driver(const QString& script, const QStringList& args = {}) {
+        return Start(DriverPath(), QStringList{script} + args);
+    }
+    // The running editor has written its program folder, after it registered the channel.
+    bool WaitUntilRunning() {
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            if (!Store().GetString("Settings", "AppDir", "").empty())
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QList<QProcess*> m_processes;
+};
+
+QStringList Output(QProcess* p) {
+    return QString::fromLocal8Bit(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList Finish(QProcess* p) {
+    if (!p->waitForFinished(20000))
+        return {"not finished"};
+    return Output(p);
+}
+
+QStringList DocLines(const QStringList& lines) {
+    return lines.filter(QRegularExpression("^doc "));
+}
+
+bool WaitFor(const std::function<bool()>& fn, int nMs = 10000) {
+    QDeadlineTimer deadline(nMs);
+    while (!deadline.hasExpired()) {
+        if (fn())
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+} // namespace
+
+class ShellEndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void secondStartHandsItsPathOver();
+    void secondStartWithoutArgumentsRunsOnItsOwn();
+    void restartReopensDocumentsWithCaretAndTopLine();
+    void killedEditorsEditsComeBackUnderTheFilesName();
+    void differenceFileStartsTheToolAndEnds();
+    void embeddingStartsHidden();
+};
+
+void ShellEndToEndTest::secondStartHandsItsPathOver() {
+    CPlace place;
+    const QString path = place.File("handed over.txt", "over\r\n");
+    QProcess* pFirst = place.Editor();
+    QVERIFY(place.WaitUntilRunning());
+    QProcess* pSecond = place.Editor({path});
+    QVERIFY(pSecond->waitForFinished(10000));
+    QCOMPARE(pSecond->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(pSecond->exitCode(), 0);
+    // The first editor opened it: its document keeps the autosave entry of that path.
+    const std::string key = "AutoSave\\" + path.toStdString();
+    QVERIFY(WaitFor([&] { return !place.Store().GetString(key, "tmpPath", "").empty(); }));
+    QCOMPARE(pFirst->state(), QProcess::Running);
+    // The forwarding process wrote none of its own settings.
+    QCOMPARE(place.Store().GetInt("Settings", "LastType", 99), 99);
+}
+
+void ShellEndToEndTest::secondStartWithoutArgumentsRunsOnItsOwn() {
+    CPlace place;
+    QProcess* pFirst = place.Editor();
+    QVERIFY(place.WaitUntilRunning());
+    QProcess* pSecond = place.Editor();
+    QVERIFY(!pSecond->waitForFinished(2000));
+    QCOMPARE(pSecond->state(), QProcess::Running);
+    QCOMPARE(pFirst->state(), QProcess::Running);
+    // A path given now still goes to the first editor, which kept the channel.
+    const QString path = place.File("third.txt", "3\r\n");
+    QProcess* pThird = place.Editor({path});
+    QVERIFY(pThird->waitForFinished(10000));
+    QCOMPARE(pThird->exitCode(), 0);
+    QVERIFY(WaitFor([&] {
+        return !place.Store().GetString("AutoSave\\" + path.toStdString(), "tmpPath", "").empty();
+    }));
+}
+
+void ShellEndToEndTest::restartReopensDocumentsWithCaretAndTopLine() {
+    CPlace place;
+    QByteArray text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + QByteArray::number(i) + "\r\n";
+    // Reopened last (the last run's entries come back in name order), so it ends active and
+    // maximized, at the size it had.
+    const QString a = place.File("z-long.txt", text);
+    const QString b = place.File("other.cpp", "int x;\r\n");
+    QStringList first = Finish(place.Driver("down:150;right:3;report;close", {b}));
+    QVERIFY2(!first.contains("not finished"), qPrintable(first.join('\n')));
+    QStringList run = Finish(place.Driver("report;close"));
+    QCOMPARE(DocLines(run).size(), 1);
+    QCOMPARE(DocLines(run)[0], DocLines(first)[0]);
+
+    // Two documents, the long one scrolled: both come back as they were.
+    QStringList before = Finish(place.Driver("open:" + a + ";down:150;right:3;report;close"));
+    QStringList docsBefore = DocLines(before);
+    QCOMPARE(docsBefore.size(), 2);
+    const QString longBefore = docsBefore.filter("title=z-long.txt ").value(0);
+    QVERIFY2(!longBefore.contains(" caret=0 ") && !longBefore.contains(" top=0 "),
+             qPrintable(longBefore));
+    QStringList after = Finish(place.Driver("report;close"));
+    QStringList docsAfter = DocLines(after);
+    docsBefore.sort();
+    docsAfter.sort();
+    QCOMPARE(docsAfter, docsBefore);
+    QVERIFY(after.filter("box:").isEmpty());
+}
+
+void ShellEndToEndTest::killedEditorsEditsComeBackUnderTheFilesName() {
+    CPlace place;
+    const QString path = place.File("kept.txt", "original\r\n");
+    QProcess* pEditor = place.Driver("type:EDITED ;waitautosave;ready;hang", {path});
+    QVERIFY(WaitFor([&] {
+        pEditor->waitForReadyRead(50);
+        return pEditor->canReadLine() && pEditor->readLine().startsWith("ready");
+    }));
+    pEditor->kill();
+    QVERIFY(pEditor->waitForFinished(5000));
+    QCOMPARE(pEditor->exitStatus(), QProcess::CrashExit);
+
+    QStringList after = Finish(place.Driver("report;close"));
+    QStringList docs = DocLines(after);
+    QCOMPARE(docs.size(), 1);
+    QVERIFY2(docs[0].startsWith("doc title=kept.txt* "), qPrintable(docs[0]));
+    QVERIFY2(docs[0].contains("text=EDITED%20original%0A"), qPrintable(docs[0]));
+    // Closing asks to save; answered No, the file keeps its text.
+    QCOMPARE(after.filter("box: Save changes to").size(), 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("original\r\n"));
+}
+
+void ShellEndToEndTest::differenceFileStartsTheToolAndEnds() {
+    CPlace place;
+    const QString path = place.File("patch one.zvd", QByteArray("zvd2\0\0\0\0", 8));
+    QProcess* pEditor = place.Editor({path});
+    QVERIFY(pEditor->waitForFinished(10000));
+    QFile marker(place.AppDir() + "/zvd-started");
+    QVERIFY(WaitFor([&] { return marker.exists() && marker.size() > 0; }));
+    QVERIFY(marker.open(QIODevice::ReadOnly));
+    QCOMPARE(marker.readAll(), ("/o " + path + "\n").toLocal8Bit());
+}
+
+void ShellEndToEndTest::embeddingStartsHidden() {
+    CPlace place;
+    const QStringList lines = Finish(place.Driver("report;close", {"-Embedding"}));
+    QVERIFY2(lines.contains("main visible=0"), qPrintable(lines.join('\n')));
+    QVERIFY(DocLines(lines).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(ShellEndToEndTest)
+#include "ShellEndToEndTest.moc"

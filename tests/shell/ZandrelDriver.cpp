@@ -1,0 +1,122 @@
+// The editor with a script in place of a person, for the end-to-end tests: it starts as the
+// zandrel program does, types real keys into the active view, and reports what it shows.
+//
+//   zandrel_driver "step;step;..." [editor arguments...]
+//
+// Steps: open:PATH, type:TEXT, down:N, right:N, waitautosave, report, ready, close, hang.
+// Every message box is answered No and printed as "box: <text>".
+#include "framework/MessageBox.h"
+#include "framework/View.h"
+#include "shell/ChildFrame.h"
+#include "shell/MainFrame.h"
+#include "shell/ZandrelApp.h"
+#include "text/PlovDoc.h"
+#include "textview/PlovView.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+CPlovView* ActiveTextView() {
+    CMainFrame* pMain = CZandrelApp::Instance()->MainFrame();
+    return pMain ? qobject_cast<CPlovView*>(pMain->GetActiveView()) : nullptr;
+}
+
+void Print(const QString& line) {
+    std::printf("%s\n", line.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+void Report() {
+    CMainFrame* pMain = CZandrelApp::Instance()->MainFrame();
+    Print(QStringLiteral("main visible=%1").arg(pMain && pMain->isVisible()));
+    if (!pMain)
+        return;
+    for (CMdiChildFrame* pFrame : pMain->ChildFrames()) {
+        auto* pView = qobject_cast<CPlovView*>(pFrame->GetActiveView());
+        auto* pDoc = pView ? pView->GetDocument() : nullptr;
+        if (!pDoc)
+            continue;
+        const QByteArray text(pDoc->Core().Text(), qMin(pDoc->Core().Length(), 40));
+        Print(QStringLiteral("doc title=%1 caret=%2 top=%3 text=%4")
+                  .arg(pDoc->GetTitle())
+                  .arg(pView->m_nCaret)
+                  .arg(pView->m_nTopLine)
+                  .arg(QString::fromLatin1(text.toPercentEncoding())));
+    }
+}
+
+// The autosave copy holds the text once the frame's timer has written it.
+bool WaitAutoSave() {
+    CPlovView* pView = ActiveTextView();
+    if (!pView)
+        return false;
+    CPlovDoc* pDoc = pView->GetDocument();
+    const QByteArray text(pDoc->Core().Text(), pDoc->Core().Length());
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        QFile copy(pDoc->m_strAutoSavePath);
+        if (copy.open(QIODevice::ReadOnly) && copy.readAll().replace("\r\n", "\n") == text)
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+void Repeat(Qt::Key key, int n) {
+    for (int i = 0; i < n; ++i)
+        QTest::keyClick(ActiveTextView(), key);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 2;
+    const QStringList steps = QString::fromLocal8Bit(argv[1]).split(QLatin1Char(';'));
+    // The editor sees the arguments after the script as its own.
+    std::vector<char*> args{argv[0]};
+    for (int i = 2; i < argc; ++i)
+        args.push_back(argv[i]);
+    int nArgs = int(args.size());
+    args.push_back(nullptr);
+    CZandrelApp app(nArgs, args.data());
+    CChildFrame::s_fnAutoSavePeriod = [](int) { return 200; };
+    SetMessageAnswerer([](const QString& text, const QString&, unsigned) {
+        Print(QStringLiteral("box: ") + text);
+        return ZID_NO;
+    });
+    if (!app.InitInstance()) {
+        Print(QStringLiteral("start ended"));
+        return app.ExitInstance();
+    }
+    QTest::qWait(100);
+    for (const QString& step : steps) {
+        const QString arg = step.section(QLatin1Char(':'), 1);
+        if (step.startsWith(QLatin1String("open:")))
+            app.OpenDocumentFile(arg);
+        else if (step.startsWith(QLatin1String("type:")))
+            QTest::keyClicks(ActiveTextView(), arg);
+        else if (step.startsWith(QLatin1String("down:")))
+            Repeat(Qt::Key_Down, arg.toInt());
+        else if (step.startsWith(QLatin1String("right:")))
+            Repeat(Qt::Key_Right, arg.toInt());
+        else if (step == QLatin1String("waitautosave") && !WaitAutoSave())
+            Print(QStringLiteral("autosave not written"));
+        else if (step == QLatin1String("report"))
+            Report();
+        else if (step == QLatin1String("ready"))
+            Print(QStringLiteral("ready"));
+        else if (step == QLatin1String("hang"))
+            return app.exec();
+        else if (step == QLatin1String("close"))
+            app.MainFrame()->close();
+        QTest::qWait(20);
+    }
+    return app.ExitInstance();
+}
