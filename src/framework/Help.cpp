@@ -24,12 +24,15 @@ QStringList AnchorsOf(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QString html = QString::fromUtf8(file.read(MaxScannedBytes));
+    // Targets of "#name": any element's id, or the name of an <a> element (a <meta name>
+    // is not one).
     static const QRegularExpression s_anchor(
-        QStringLiteral("\\b(?:id|name)\\s*=\\s*[\"']([^\"']+)[\"']"),
+        QStringLiteral(
+            "\\sid\\s*=\\s*[\"']([^\"']+)[\"']|<a\\s[^>]*?\\bname\\s*=\\s*[\"']([^\"']+)[\"']"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList anchors;
     for (const QRegularExpressionMatch& match : s_anchor.globalMatch(html))
-        anchors << match.captured(1);
+        anchors << (match.capturedLength(1) > 0 ? match.captured(1) : match.captured(2));
     return anchors;
 }
 
