@@ -17,10 +17,11 @@
 
 #include <exception>
 
-std::function<bool(const QString&, const QStringList&)> CZandrelApp::s_fnStartDetached =
-    [](const QString& program, const QStringList& args) {
-        return QProcess::startDetached(program, args);
-    };
+std::function<bool(const QString&, const QStringList&, const QString&)>
+    CZandrelApp::s_fnStartDetached =
+        [](const QString& program, const QStringList& args, const QString& dir) {
+            return QProcess::startDetached(program, args, dir);
+        };
 std::function<bool(int)> CZandrelApp::s_fnEditSyntax;
 
 CZandrelApp::CZandrelApp(int& argc, char** argv) : CApplication(argc, argv) {
@@ -206,5 +207,5 @@ void CZandrelApp::Uninstall() {
                     applicationName(), ZMB_OK | ZMB_ICONERROR);
         return;
     }
-    QProcess::startDetached(QStringLiteral("/bin/sh"), {script}, m_strAppDir);
+    s_fnStartDetached(QStringLiteral("/bin/sh"), {script}, m_strAppDir);
 }

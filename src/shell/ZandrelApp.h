@@ -57,8 +57,9 @@ public:
     bool m_bUninstall = false;
     CCommandLineInfo m_cmdInfo;
 
-    // Starts a program detached; tests record the starts instead.
-    static std::function<bool(const QString& program, const QStringList& args)> s_fnStartDetached;
+    // Starts a program detached (an empty folder: the current one); tests record the starts.
+    static std::function<bool(const QString& program, const QStringList& args, const QString& dir)>
+        s_fnStartDetached;
     // The syntax editor on syntax i; true when it was closed with OK. Unset while the editor
     // does not exist, and syntax files then open as binary documents.
     static std::function<bool(int nSyntax)> s_fnEditSyntax;

@@ -157,7 +157,7 @@ bool CZandrelApp::OpenSyntaxFile(const QString& path) {
 
 bool CZandrelApp::StartDifferenceTool(const QStringList& args) {
     const QString program = m_strAppDir + QStringLiteral("/zvd");
-    return QFileInfo(program).isExecutable() && s_fnStartDetached(program, args);
+    return QFileInfo(program).isExecutable() && s_fnStartDetached(program, args, QString());
 }
 
 bool CZandrelApp::OpenDifferenceFile(const QString& path) {

@@ -1,6 +1,7 @@
 // The editor in one process: opening files by each route, the windows of both kinds, menus
 // per window kind, status texts, full screen, the Window-list tilings and Save All.
 #include "framework/DocTemplate.h"
+#include "framework/Help.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -8,6 +9,9 @@
 #include "hex/HexFrame.h"
 #include "hex/HexView.h"
 #include "shell/ChildFrame.h"
+#include "shell/FileDlgExt.h"
+#include "shell/InstanceChannel.h"
+#include "shell/InstanceProtocol.h"
 #include "shell/MainFrame.h"
 #include "shell/StatusBarEx.h"
 #include "shell/WindowListDlg.h"
@@ -17,15 +21,18 @@
 #include "textview/PlovView.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocalSocket>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +45,7 @@ QString g_appDir;
 struct CStart {
     QString m_strProgram;
     QStringList m_args;
+    QString m_strDir;
 };
 QList<CStart> g_starts;
 
@@ -115,12 +123,17 @@ private slots:
     void windowListTilesTheSelectedWindows();
     void saveAllAsksForEachModifiedText();
     void everyWindowHasItsAutosaveTimer();
+    void openCommandRoutesEachChoice();
+    void channelOpensWellFormedMessagesOnly();
+    void helpCommandsOpenTheManual();
+    void uninstallRemovesEverything(); // last: it closes the editor
 };
 
 void ShellWindowsTest::initTestCase() {
     QVERIFY(m_dir.isValid());
-    CZandrelApp::s_fnStartDetached = [](const QString& program, const QStringList& args) {
-        g_starts.append({program, args});
+    CZandrelApp::s_fnStartDetached = [](const QString& program, const QStringList& args,
+                                        const QString& dir) {
+        g_starts.append({program, args, dir});
         return true;
     };
     QVERIFY(App()->InitInstance());
@@ -526,6 +539,146 @@ void ShellWindowsTest::everyWindowHasItsAutosaveTimer() {
     WriteProfileInt("Settings", "AutoSaveMins", 1);
 }
 
+void ShellWindowsTest::openCommandRoutesEachChoice() {
+    const QString text = Write("open-text.bin", QByteArray("\0\1binary bytes", 14));
+    const QString bin = Write("open-bin.txt", "plain text\r\n");
+    const QString autoText = Write("open-auto.cpp", "int a;\n");
+    const QString zvd = Write("open.zvd", QByteArray("zvd2\0\0\0\0", 8));
+    App()->m_recentDirs.Add("/tmp");
+    QList<CFileDlgExtRequest> requests;
+    QList<CFileDlgExtAnswer> answers = {
+        {true, {text}, 1, OPENAS_TEXT},
+        {true, {bin}, 2, OPENAS_BINARY},
+        {true, {autoText, zvd}, 0, OPENAS_AUTO},
+        {false, {}, 3, OPENAS_AUTO},
+    };
+    const int nSyntaxes = CSyntaxList::App().Count() - 1;
+    answers[2].m_nFilterIndex = nSyntaxes + 2; // "Difference Files"
+    bool bShot = false;
+    SetFileDlgExtAnswerer([&](const CFileDlgExtRequest& request, CFileDlgExt* pDlg) {
+        requests.append(request);
+        if (!bShot) {
+            bShot = true;
+            pDlg->resize(640, 420);
+            pDlg->show();
+            if (QTest::qWaitForWindowExposed(pDlg))
+                pDlg->grab().save("/tmp/zandrel-open.png");
+            pDlg->hide();
+        }
+        return std::optional<CFileDlgExtAnswer>(answers.takeFirst());
+    });
+    g_starts.clear();
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(Main()->CmdUI().Execute(ID_FILE_OPEN));
+    SetFileDlgExtAnswerer(nullptr);
+
+    // Filter text from the loaded syntaxes, then the three fixed entries.
+    const CFileDlgExtRequest& first = requests[0];
+    QCOMPARE(first.m_nameFilters.size(), nSyntaxes + 3);
+    const QStringList cpp = first.m_nameFilters.filter(QRegularExpression("^C\\+\\+ \\("));
+    QCOMPARE(cpp.size(), 1);
+    QVERIFY2(cpp[0].contains("*.cpp"), qPrintable(cpp[0]));
+    QCOMPARE(first.m_nameFilters.value(nSyntaxes), QStringLiteral("Syntax Files (*.syn)"));
+    // The dialog shows "*.*" as the "*" that matches every name here.
+    QCOMPARE(first.m_nameFilters.value(nSyntaxes + 2), QStringLiteral("All Files (*)"));
+    QCOMPARE(first.m_nFilterIndex, 0);
+    QCOMPARE(first.m_recentDirs.value(0), QStringLiteral("/tmp"));
+    // The filter chosen last is where the next dialog starts.
+    QCOMPARE(requests[1].m_nFilterIndex, 1);
+    QCOMPARE(requests[3].m_nFilterIndex, nSyntaxes + 2);
+
+    QVERIFY(qobject_cast<CPlovDoc*>(App()->FindOpenDocument(text)));
+    QVERIFY(qobject_cast<CHexDoc*>(App()->FindOpenDocument(bin)));
+    QVERIFY(qobject_cast<CPlovDoc*>(App()->FindOpenDocument(autoText)));
+    QVERIFY(!App()->FindOpenDocument(zvd));
+    QCOMPARE(g_starts.size(), 1);
+    QCOMPARE(g_starts[0].m_args, QStringList({"/o", zvd}));
+    QCOMPARE(Main()->MdiArea()->subWindowList().size(), 3);
+    // The chosen folder went to the front of the recent folders.
+    QCOMPARE(App()->m_recentDirs.GetEntries().value(0), m_dir.path());
+    QCOMPARE(App()->m_nOpenFilter, nSyntaxes + 2);
+}
+
+void ShellWindowsTest::channelOpensWellFormedMessagesOnly() {
+    auto send = [](const QByteArray& bytes) {
+        QLocalSocket socket;
+        socket.connectToServer(CInstanceChannel::ServerName());
+        if (!socket.waitForConnected(2000))
+            return false;
+        socket.write(bytes);
+        socket.waitForBytesWritten(2000);
+        // The editor answers nothing; its side runs while the test waits.
+        QTest::qWait(200);
+        const bool bDropped = socket.state() != QLocalSocket::ConnectedState;
+        socket.abort();
+        return bDropped;
+    };
+    const QString path = Write("sent over.txt", "sent\r\n");
+    CMessageBoxRecorder boxes;
+    QVERIFY2(send(QByteArray("HELLO_TOPIC\0", 12) + path.toLocal8Bit() + '\0'),
+             "another topic is dropped");
+    QVERIFY(send(QByteArray(200, 'x')));
+    QVERIFY(send(QByteArray("ZANDREL_TOPIC\0a\0junk", 20)));
+    QCOMPARE(Main()->MdiArea()->subWindowList().size(), 0);
+    QCOMPARE(boxes.Count(), 0);
+
+    QVERIFY(CInstanceChannel::SendToRunning(path.toLocal8Bit()));
+    QTRY_VERIFY(App()->FindOpenDocument(path));
+    // Several names or quotes arrive as one path, which cannot be opened.
+    QVERIFY(CInstanceChannel::SendToRunning("\"a.txt\" b.txt"));
+    QTRY_COMPARE(boxes.Count(), 1);
+    QCOMPARE(boxes.Last().m_strText, QStringLiteral("Cannot open file: \"a.txt\" b.txt"));
+    QCOMPARE(Main()->MdiArea()->subWindowList().size(), 1);
+}
+
+void ShellWindowsTest::helpCommandsOpenTheManual() {
+    QList<QUrl> urls;
+    ZHelpOpener previous = SetHelpOpener([&](const QUrl& url) {
+        urls.append(url);
+        return true;
+    });
+    for (int nID : {ID_HELP_HOMEPAGE, ID_HELP_CONTENTS})
+        QVERIFY(Main()->CmdUI().Execute(nID));
+    SetHelpOpener(previous);
+    QCOMPARE(urls.size(), 2);
+    for (const QUrl& url : urls)
+        QCOMPARE(url.toLocalFile(), g_appDir + "/Zandrel.html");
+}
+
+void ShellWindowsTest::uninstallRemovesEverything() {
+    QFile log(g_appDir + "/install.log");
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("#!/bin/sh\n");
+    log.close();
+    WriteProfileString("Settings", "FontName", "Mono");
+    {
+        CMessageBoxRecorder boxes;
+        boxes.Queue(ZID_NO);
+        QVERIFY(Main()->CmdUI().Execute(ID_APP_UNINSTALL));
+        QCOMPARE(boxes.Last().m_strText,
+                 QStringLiteral("Are you sure, you want to UNINSTALL Zandrel?"));
+        QCOMPARE(boxes.Last().m_nIcon, ZMB_ICONQUESTION);
+        QVERIFY(Main()->isVisible());
+    }
+    App()->m_searchHistory.Add("kept?");
+    CMessageBoxRecorder boxes;
+    boxes.Queue(ZID_YES);
+    g_starts.clear();
+    QVERIFY(Main()->CmdUI().Execute(ID_APP_UNINSTALL));
+    QTRY_VERIFY(!Main()->isVisible());
+    QCOMPARE(App()->ExitInstance(), 0);
+    QCOMPARE(boxes.Last().m_strText, QStringLiteral("Thank you for using Zandrel!"));
+    CProfileStore& store = AppProfile();
+    QVERIFY(!store.KeyExists("Settings"));
+    QVERIFY2(!store.KeyExists("Search"), "histories are not written after an uninstall");
+    QVERIFY(!QFile::exists(g_appDir + "/install.log"));
+    QVERIFY(QFile::exists(g_appDir + "/remove.bat"));
+    QCOMPARE(g_starts.size(), 1);
+    QCOMPARE(g_starts[0].m_strProgram, QStringLiteral("/bin/sh"));
+    QCOMPARE(g_starts[0].m_args, QStringList({g_appDir + "/remove.bat"}));
+    QCOMPARE(g_starts[0].m_strDir, g_appDir);
+}
+
 int main(int argc, char** argv) {
     QTemporaryDir home;
     SetAppProfileDir(home.path());
@@ -539,6 +692,10 @@ int main(int argc, char** argv) {
     zvd.write("#!/bin/sh\nexit 0\n");
     zvd.close();
     zvd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile manual(appDir.filePath("Zandrel.html"));
+    manual.open(QIODevice::WriteOnly);
+    manual.write("<html><body><a name=\"start\">Zandrel</a></body></html>");
+    manual.close();
     g_appDir = appDir.path();
     qputenv("ZANDREL_PROGRAM_DIR", g_appDir.toLocal8Bit());
     CZandrelApp app(argc, argv);
