@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class CFileDlgExt;
 class CHistoryList;
 class QComboBox;
 
@@ -40,7 +41,7 @@ struct CFileDlgExtAnswer {
 
 // Returns the answer, or nothing to let the real dialog run (tests that drive the dialog).
 using ZFileDlgExtAnswerer = std::function<std::optional<CFileDlgExtAnswer>(
-    const CFileDlgExtRequest& request, class CFileDlgExt* pDlg)>;
+    const CFileDlgExtRequest& request, CFileDlgExt* pDlg)>;
 ZFileDlgExtAnswerer SetFileDlgExtAnswerer(ZFileDlgExtAnswerer fn); // returns the previous
 
 class CFileDlgExt : public QFileDialog {
