@@ -54,6 +54,24 @@ inline size_t Count(const char* p, const char* end, char c) {
     return n;
 }
 
+// True when c (not NUL) is among the bytes of a 32-byte slot before its first NUL.
+inline bool InSlot(const char* slot, unsigned char c) {
+    if (c == 0)
+        return false;
+#if defined(__SSE2__)
+    const auto* v = reinterpret_cast<const __m128i*>(slot);
+    const __m128i a = _mm_loadu_si128(v), b = _mm_loadu_si128(v + 1);
+    const __m128i cv = _mm_set1_epi8(char(c)), zero = _mm_setzero_si128();
+    const uint32_t hit = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a, cv))) |
+                         uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, cv))) << 16;
+    const uint32_t nul = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero))) |
+                         uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, zero))) << 16;
+    return (hit & (nul ? (nul & (0u - nul)) - 1 : ~0u)) != 0;
+#else
+    return std::memchr(slot, c, strnlen(slot, 32)) != nullptr;
+#endif
+}
+
 // A set of bytes searched for in a NUL-terminated text; the NUL is always in it. Up to
 // kFast bytes are compared 16 at a time, a larger set goes through the table byte by byte.
 class CByteSet {

@@ -1,10 +1,37 @@
 #include "syntax/LineScanner.h"
 
+#include "syntax/ByteScan.h"
 #include "syntax/CharClass.h"
 
 #include <algorithm>
 
 using namespace SynChar;
+
+namespace {
+
+enum : unsigned char { kSpace = 1, kWord = 2 };
+
+// The classes a run starts or continues on, looked up once per byte; the same sets as
+// SynChar's, built at compile time so that no scan can run before it.
+struct CClassTable {
+    unsigned char c[256];
+};
+constexpr CClassTable MakeClasses() {
+    CClassTable t{};
+    for (const char* s = " \t\n\v\f\r"; *s; ++s)
+        t.c[static_cast<unsigned char>(*s)] = kSpace;
+    for (int i = 0; i < 256; ++i)
+        if ((i >= 'A' && i <= 'Z') || (i >= 'a' && i <= 'z') || (i >= '0' && i <= '9') || i == '_')
+            t.c[i] = kWord;
+    return t;
+}
+constexpr CClassTable kClasses = MakeClasses();
+
+inline bool Space(char c) {
+    return kClasses.c[static_cast<unsigned char>(c)] & kSpace;
+}
+
+} // namespace
 
 int SynNumberLength(const char* p) {
     auto u = [p](int i) { return static_cast<unsigned char>(p[i]); };
@@ -74,7 +101,7 @@ const CTextStyle* CSynScanner::NextRun() {
 // Advances over word characters; returns how many.
 static int WordLength(const char* p) {
     int n = 0;
-    while (IsWord(static_cast<unsigned char>(p[n])))
+    while (kClasses.c[static_cast<unsigned char>(p[n])] & kWord)
         ++n;
     return n;
 }
@@ -82,14 +109,14 @@ static int WordLength(const char* p) {
 const CTextStyle* CSynScanner::PlainRun() {
     int& pos = m_c.m_nPos;
     const unsigned char c = static_cast<unsigned char>(m_pText[pos]);
-    if (IsSpace(c)) {
-        while (IsSpace(static_cast<unsigned char>(m_pText[pos])))
+    if (Space(char(c))) {
+        while (Space(m_pText[pos]))
             ++pos;
         return &m_syntax.m_default;
     }
     if (c == 0)
         return &m_syntax.m_default;
-    if (m_syntax.IsOperator(c)) {
+    if (ByteScan::InSlot(m_syntax.m_szOperators.data(), c)) {
         ++pos;
         return &m_syntax.m_operator;
     }
@@ -116,8 +143,8 @@ const CTextStyle* CSynScanner::PlainRun() {
 const CTextStyle* CSynScanner::BlockRun(const CSynBlock& b) {
     int& pos = m_c.m_nPos;
     const unsigned char c = static_cast<unsigned char>(m_pText[pos]);
-    if (IsSpace(c)) {
-        while (IsSpace(static_cast<unsigned char>(m_pText[pos])))
+    if (Space(char(c))) {
+        while (Space(m_pText[pos]))
             ++pos;
         return &b.style;
     }

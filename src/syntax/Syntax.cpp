@@ -1,5 +1,6 @@
 #include "syntax/Syntax.h"
 
+#include "syntax/ByteScan.h"
 #include "syntax/CharClass.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ const CSyntax& CSyntax::None() {
 }
 
 bool CSyntax::IsOperator(unsigned char c) const {
-    return c != 0 && std::memchr(m_szOperators.data(), c, strnlen(m_szOperators.data(), 32));
+    return ByteScan::InSlot(m_szOperators.data(), c);
 }
 
 // ---- keyword comparison and lookup
@@ -68,14 +69,80 @@ static int CompareKeyword(const char* key, const char* word, int n, bool fold) {
     return key[n] == 0 ? 0 : 1;
 }
 
+namespace {
+
+unsigned char FirstByte(const char* s, bool fold) {
+    const auto c = static_cast<unsigned char>(s[0]);
+    return fold ? SynChar::Fold(c) : c;
+}
+
+bool KeywordLess(const CSynString& a, const CSynString& b, bool fold) {
+    return CompareKeyword(b.data(), a.data(), int(strnlen(a.data(), 32)), fold) > 0;
+}
+
+// Where the keywords of each first byte begin in a sorted list. It is a hint only: every
+// answer drawn from it is checked against the list itself.
+struct CFirstByteIndex {
+    const CSynString* list = nullptr;
+    uint32_t count = 0;
+    bool fold = false;
+    bool sorted = false;
+    uint32_t start[257] = {};
+};
+
+const CFirstByteIndex& IndexFor(const CSynString* list, uint32_t count, bool fold) {
+    constexpr unsigned kSlots = 8;
+    thread_local CFirstByteIndex cache[kSlots];
+    thread_local unsigned last = 0, next = 0;
+    auto fits = [&](const CFirstByteIndex& e) {
+        return e.list == list && e.count == count && e.fold == fold;
+    };
+    if (fits(cache[last]))
+        return cache[last];
+    for (unsigned i = 0; i < kSlots; ++i)
+        if (fits(cache[i]))
+            return cache[last = i];
+    CFirstByteIndex& e = cache[last = next++ % kSlots];
+    e.list = list;
+    e.count = count;
+    e.fold = fold;
+    e.sorted = true;
+    std::fill(std::begin(e.start), std::end(e.start), 0);
+    for (uint32_t i = 0; i < count; ++i) {
+        ++e.start[FirstByte(list[i].data(), fold) + 1];
+        if (i && KeywordLess(list[i], list[i - 1], fold))
+            e.sorted = false;
+    }
+    for (int b = 1; b <= 256; ++b)
+        e.start[b] += e.start[b - 1];
+    return e;
+}
+
+} // namespace
+
 bool KeywordLookup(const CSynString* list, uint32_t count, char* word, int n, int mode) {
     if (n <= 0 || n > 31 || count == 0)
         return false;
     const bool fold = mode != 0;
-    // The list is sorted, so the first keyword not below the word is found by bisection.
-    const CSynString* it = std::partition_point(list, list + count, [&](const CSynString& k) {
-        return CompareKeyword(k.data(), word, n, fold) < 0;
-    });
+    auto less = [&](const CSynString& k) { return CompareKeyword(k.data(), word, n, fold) < 0; };
+    // In a sorted list the first keyword not below the word is the one place where the
+    // keyword before is below it and the keyword there is not. The index of first bytes
+    // points near it; when the check fails (a list changed since), bisection finds it.
+    const CFirstByteIndex& index = IndexFor(list, count, fold);
+    const CSynString* it = nullptr;
+    if (index.sorted) {
+        const unsigned char c = FirstByte(word, fold);
+        uint32_t lo = index.start[c];
+        const uint32_t hi = index.start[c + 1];
+        if (lo == 0 || less(list[lo - 1])) {
+            while (lo < hi && less(list[lo]))
+                ++lo;
+            if (lo < hi || hi == count || !less(list[hi]))
+                it = list + lo;
+        }
+    }
+    if (!it)
+        it = std::partition_point(list, list + count, less);
     if (it == list + count || CompareKeyword(it->data(), word, n, fold) != 0)
         return false;
     if (mode == 2 && std::memcmp(it->data(), word, size_t(n)) != 0)
@@ -86,8 +153,7 @@ bool KeywordLookup(const CSynString* list, uint32_t count, char* word, int n, in
 void CSyntax::SortKeywords() {
     const bool fold = !m_bCaseSensitive;
     auto less = [fold](const CSynString& a, const CSynString& b) {
-        int n = int(strnlen(a.data(), 32));
-        return CompareKeyword(b.data(), a.data(), n, fold) > 0;
+        return KeywordLess(a, b, fold);
     };
     for (auto& g : m_groups)
         std::sort(g.keywords.begin(), g.keywords.end(), less);

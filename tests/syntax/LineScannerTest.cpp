@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <strings.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -137,4 +141,41 @@ TEST(LineScanner, EmptyTextAndEndOfText) {
     u.cursor.m_nPos = 9;
     EXPECT_EQ(su.NextRun(), &c.m_blocks[1].style);
     EXPECT_EQ(u.cursor.m_nPos, 9);
+}
+
+TEST(LineScanner, KeywordLookupAgreesWithALinearSearchAsListsChange) {
+    // Lists are changed in place between lookups, so any remembered state about them must
+    // not decide the answer.
+    std::mt19937 gen(9);
+    const char letters[] = "aAbBcCdDxX_";
+    auto randomWord = [&] {
+        std::string w(1 + gen() % 4, 'a');
+        for (char& ch : w)
+            ch = letters[gen() % (sizeof letters - 1)];
+        return w;
+    };
+    for (int mode = 0; mode < 2; ++mode) {
+        CSyntax syn;
+        syn.m_bCaseSensitive = mode == 0;
+        syn.m_groups.resize(1);
+        std::vector<CSynString>& list = syn.m_groups[0].keywords;
+        list.resize(40);
+        for (int round = 0; round < 200; ++round) {
+            for (auto& k : list)
+                if (round == 0 || gen() % 8 == 0)
+                    k = MakeSynString(randomWord());
+            syn.SortKeywords();
+            for (int probe = 0; probe < 50; ++probe) {
+                std::string w = randomWord();
+                bool expect = false;
+                for (const auto& k : list)
+                    expect =
+                        expect || (mode ? strcasecmp(k.data(), w.c_str()) == 0 : w == k.data());
+                ASSERT_EQ(KeywordLookup(list.data(), uint32_t(list.size()), w.data(), int(w.size()),
+                                        mode),
+                          expect)
+                    << w << " mode " << mode << " round " << round;
+            }
+        }
+    }
 }
