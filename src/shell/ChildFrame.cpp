@@ -6,6 +6,7 @@
 #include "textview/TextViewOptions.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QTimer>
 #include <QTimerEvent>
@@ -45,9 +46,12 @@ void CChildFrame::InitialUpdateFrame() {
     // The view takes its remembered caret and top line at its final size, so that keeping
     // the caret in sight does not scroll it: a window opened while the main window is still
     // hidden (the documents of the last run) waits until it is shown and laid out.
-    if (isVisible())
+    if (isVisible()) {
+        // Lays the splitter and its view out now, so the view knows its rows.
+        if (layout())
+            layout()->activate();
         InitialUpdateView();
-    else
+    } else
         m_bViewPending = true;
 }
 

@@ -1,9 +1,28 @@
-// The main window's status bar: the message pane, the position pane (106), "CAP" and "OVR".
+// The main window's status bar: the message pane, the position pane (106), "CAP" and "OVR",
+// each drawn from its pane record.
 #pragma once
 
+#include <QLabel>
 #include <QStatusBar>
 
-class QLabel;
+// How a pane is drawn: flags bit 0 text (else a bar filled m_nPercent percent), bit 1 or 3
+// the record's text colour, bit 2 its background colour.
+struct CPaneRecord {
+    unsigned m_nFlags = 1;
+    QColor m_clrBack;
+    QColor m_clrText;
+    int m_nPercent = 0;
+};
+
+class CStatusPane : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    CPaneRecord m_record;
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+};
 
 class CStatusBarEx : public QStatusBar {
     Q_OBJECT
@@ -12,9 +31,11 @@ public:
 
     explicit CStatusBarEx(QWidget* pParent = nullptr);
 
-    QLabel* Pane(int nPane) const { return m_panes[nPane]; }
+    CStatusPane* Pane(int nPane) const { return m_panes[nPane]; }
     void SetPaneText(int nPane, const QString& text);
     void EnablePane(int nPane, bool bEnable);
+    const CPaneRecord& PaneRecord(int nPane) const { return m_panes[nPane]->m_record; }
+    void SetPaneRecord(int nPane, const CPaneRecord& record);
 
     // The position pane is as wide as its text.
     void SetPositionText(const QString& text);
@@ -24,5 +45,5 @@ public:
     void ShowStatusMessage(const QString& text, bool bAlert);
 
 private:
-    QLabel* m_panes[paneCount];
+    CStatusPane* m_panes[paneCount];
 };

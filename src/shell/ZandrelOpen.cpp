@@ -20,10 +20,20 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
 
 namespace {
 
 constexpr int kRecentFileCount = 4;
+
+// A new document window takes three quarters of the document area, as a system's default
+// window size would; a remembered placement replaces it.
+void GiveDefaultSize(QWidget* pFrame, CMainFrame* pMain) {
+    if (!pFrame || !pMain)
+        return;
+    const QSize area = pMain->MdiArea()->viewport()->size();
+    pFrame->resize(qMax(320, area.width() * 3 / 4), qMax(200, area.height() * 3 / 4));
+}
 
 QString SamePathKey(const QString& path) {
     const QFileInfo info(path);
@@ -38,12 +48,16 @@ void CZandrelApp::CreateDocTemplates() {
         IDR_TEXTTYPE,
         QStringLiteral("\nUntitled\nSource file\n\n\nZandrel.Document\nZandrel Document"),
         [] { return new CPlovDoc; }, [] { return new CChildFrame; },
-        [](QWidget* pParent) { return new CPlovView(pParent); });
+        [this](QWidget* pParent) {
+            GiveDefaultSize(pParent, MainFrame());
+            return new CPlovView(pParent);
+        });
     m_pBinaryTemplate = new CDocTemplate(
         IDR_BINARYTYPE,
         QStringLiteral("\nUntitled\nBinary mode\n\n\nZandrel.Document\nZandrel Document"),
         [] { return new CHexDoc; }, [] { return new CHexFrame; },
         [this](QWidget* pParent) {
+            GiveDefaultSize(pParent, MainFrame());
             auto* pView = new CHexView(pParent);
             pView->SetOptions(CHexViewOptions::FromSettings(m_settings));
             pView->m_fnEscape = [this] { return MainFrame() && MainFrame()->OnEscape(); };

@@ -140,14 +140,48 @@ void MainFrameTest::positionPaneFollowsItsText() {
     pFrame->ShowBinaryPosition(4096, 16);
     QCOMPARE(pPane->text(), QStringLiteral("Pos: 1000h (4096), Len= 10h (16)"));
 
+    // The pane as drawn: background inside the frame, and whether any white text shows.
+    CStatusBarEx* pBar = pFrame->StatusBar();
+    QLabel* pMessage = pBar->Pane(CStatusBarEx::paneMessage);
+    auto drawn = [&] { return pMessage->grab().toImage(); };
+    auto hasWhiteText = [](const QImage& img) {
+        for (int y = 2; y < img.height() - 2; ++y)
+            for (int x = 2; x < img.width() / 2; ++x)
+                if (img.pixelColor(x, y) == Qt::white)
+                    return true;
+        return false;
+    };
     CBeepCounter beeps;
     pFrame->ShowStatusMessage("Not found", true);
     QCOMPARE(beeps.Count(), 1);
-    QLabel* pMessage = pFrame->StatusBar()->Pane(CStatusBarEx::paneMessage);
-    QCOMPARE(pMessage->palette().color(QPalette::Window), QColor(0, 0, 0x78));
+    QCOMPARE(pMessage->text(), QStringLiteral("Not found"));
+    QImage alert = drawn();
+    QCOMPARE(alert.pixelColor(alert.width() - 3, alert.height() / 2), QColor(0, 0, 0x78));
+    QVERIFY(hasWhiteText(alert));
+    QCOMPARE(pBar->PaneRecord(CStatusBarEx::paneMessage).m_nFlags, 1u | 2u | 4u);
     pFrame->ShowStatusMessage("Ready", false);
     QCOMPARE(beeps.Count(), 1);
-    QVERIFY(pMessage->palette().color(QPalette::Window) != QColor(0, 0, 0x78));
+    QImage normal = drawn();
+    QCOMPARE(normal.pixelColor(normal.width() - 3, normal.height() / 2),
+             pMessage->palette().color(QPalette::Button));
+    QVERIFY(!hasWhiteText(normal));
+    // A bar pane fills its percentage with the text colour.
+    CPaneRecord bar;
+    bar.m_nFlags = 2;
+    bar.m_clrText = QColor(0, 0x80, 0);
+    bar.m_nPercent = 50;
+    pBar->SetPaneRecord(CStatusBarEx::paneMessage, bar);
+    QImage filled = drawn();
+    QCOMPARE(filled.pixelColor(filled.width() / 4, filled.height() / 2), QColor(0, 0x80, 0));
+    QVERIFY(filled.pixelColor(filled.width() * 3 / 4, filled.height() / 2) != QColor(0, 0x80, 0));
+    pBar->SetPaneRecord(CStatusBarEx::paneMessage, CPaneRecord());
+    // A disabled indicator is drawn grey.
+    QImage ovr = pBar->Pane(CStatusBarEx::paneOvr)->grab().toImage();
+    bool bGrey = false;
+    for (int y = 0; y < ovr.height() && !bGrey; ++y)
+        for (int x = 2; x < ovr.width() - 2 && !bGrey; ++x)
+            bGrey = ovr.pixelColor(x, y) == QColor(0x80, 0x80, 0x80);
+    QVERIFY(bGrey);
 }
 
 void MainFrameTest::screenshot() {
@@ -198,7 +232,9 @@ void MainFrameTest::exitWritesTheSettings() {
 int main(int argc, char** argv) {
     QTemporaryDir home;
     SetAppProfileDir(home.path());
-    CZandrelApp app(argc, argv);
+    // The editor sees no arguments: those on the line choose the test functions.
+    int nAppArgs = 1;
+    CZandrelApp app(nAppArgs, argv);
     MainFrameTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -397,6 +397,7 @@ void ShellWindowsTest::fullScreenRestoresExactlyTheBars() {
     Main()->CmdUI().UpdateAll();
     QVERIFY(Main()->CmdUI().FindAction(ID_VIEW_FULLSCREEN)->isChecked());
     QVERIFY(QTest::qWaitForWindowExposed(Main()));
+    QCOMPARE(qobject_cast<CPlovView*>(pDoc->GetFirstView())->m_nTopLine, 0);
     QVERIFY(Main()->grab().save("/tmp/zandrel-fullscreen.png"));
 
     // Esc in the view leaves it.
@@ -433,7 +434,12 @@ void ShellWindowsTest::maximizeFollowsTheLastChoice() {
     pFrame2->showNormal();
     QCOMPARE(App()->m_settings.m_nFrameShowCmd, 0);
     CDocument* p3 = App()->OpenDocumentFile(Write("max3.txt", "3\r\n"));
-    QVERIFY(!CMdiChildFrame::FrameOf(p3->GetFirstView())->isMaximized());
+    CMdiChildFrame* pFrame3 = CMdiChildFrame::FrameOf(p3->GetFirstView());
+    QVERIFY(!pFrame3->isMaximized());
+    // A normal window opens at a usable size, its view showing rows.
+    const QSize area = Main()->MdiArea()->viewport()->size();
+    QCOMPARE(pFrame3->size(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
+    QVERIFY(qobject_cast<CPlovView*>(p3->GetFirstView())->VisibleRows() > 5);
     QCOMPARE(App()->m_settings.m_nFrameShowCmd, 0);
 }
 
@@ -698,7 +704,9 @@ int main(int argc, char** argv) {
     manual.close();
     g_appDir = appDir.path();
     qputenv("ZANDREL_PROGRAM_DIR", g_appDir.toLocal8Bit());
-    CZandrelApp app(argc, argv);
+    // The editor sees no arguments: those on the line choose the test functions.
+    int nAppArgs = 1;
+    CZandrelApp app(nAppArgs, argv);
     ShellWindowsTest test;
     return QTest::qExec(&test, argc, argv);
 }
