@@ -180,6 +180,8 @@ void CZandrelApp::SaveOnExit() {
         files.push_back(ToProfile(file));
     SaveRecentFiles(store, files);
     m_settings.m_nLastType = m_nLastType;
+    // The text views keep the whitespace switch while the program runs.
+    m_settings.m_bViewWhite = CTextViewOptions::Shared().m_colors.m_bViewWhite;
     WriteExitSettings(store, m_settings);
     if (!m_settings.RestoreLastWnds())
         DeleteAutoSaveSection(store);

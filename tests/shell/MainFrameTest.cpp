@@ -7,6 +7,7 @@
 #include "framework/WindowPlacement.h"
 #include "shell/StatusBarEx.h"
 #include "shell/ZandrelApp.h"
+#include "textview/TextViewOptions.h"
 
 #include <QAction>
 #include <QLabel>
@@ -210,6 +211,8 @@ void MainFrameTest::exitWritesTheSettings() {
     pApp->m_searchHistory.Add("needle");
     pFrame->setGeometry(40, 50, 640, 480);
     const QRect rect = pFrame->geometry();
+    // Whitespace shown (the text views' switch) is what exit writes.
+    CTextViewOptions::Shared().m_colors.m_bViewWhite = true;
     ClickMenuItem(pFrame, 0, "E&xit");
     QTRY_VERIFY(!pFrame->isVisible());
     QCOMPARE(pApp->ExitInstance(), 0);
@@ -222,7 +225,7 @@ void MainFrameTest::exitWritesTheSettings() {
              rect);
     QCOMPARE(store.GetInt("Settings", "LastType", 99), -1);
     QCOMPARE(store.GetInt("Settings", "FrameShowCmd", 99), 1);
-    QCOMPARE(store.GetInt("Settings", "ViewWhite", 99), 0);
+    QCOMPARE(store.GetInt("Settings", "ViewWhite", 99), 1);
     QVERIFY(!store.GetString("CBars", "State", "").empty());
     QVERIFY(!store.KeyExists("AutoSave"));
     QCOMPARE(store.GetString("Search", "Find0", ""), std::string("needle"));
