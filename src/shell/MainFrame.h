@@ -82,6 +82,7 @@ private:
 
     void BuildMenus();
     void BuildAccelerators();
+    void BuildDropDownMenus();
     void UseOwnText(QMenu* pMenu, int nID, const QString& text);
     void SyncOwnTexts();
     void CreateToolBar();

@@ -83,18 +83,7 @@ void CMainFrame::CreateToolBar() {
         m_pToolBar->addAction(pAction);
     }
 
-    m_pNewMenu = ui.BuildMenu(QStringLiteral("New"),
-                              {{ID_FILE_NEW, "&New Source File\tCtrl+N", {}},
-                               {ID_FILE_NEWSYNTAX, "New Syntax File", {}},
-                               {ID_FILE_NEWBINARY, "New Binary File", {}},
-                               {ID_FILE_NEWDIFF, "New Difference File", {}}},
-                              this);
-    m_pRecentMenu = ui.BuildMenu(QStringLiteral("Recent"),
-                                 {{ID_FILE_MRU_FIRST, "Recent File", {}},
-                                  {ID_FILE_MRU_FIRST + 1, " ", {}},
-                                  {ID_FILE_MRU_FIRST + 2, " ", {}},
-                                  {ID_FILE_MRU_FIRST + 3, " ", {}}},
-                                 this);
+    BuildDropDownMenus();
     const QList<QAction*> actions = m_pToolBar->actions();
     for (QAction* pAction : actions) {
         const int nID = pAction->data().toInt();

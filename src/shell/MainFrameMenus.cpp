@@ -109,15 +109,8 @@ void CMainFrame::BuildMenus() {
     CCmdUIUpdater& ui = CmdUI();
     m_menus[IDR_MAINFRAME] = {
         ui.BuildMenu("&File",
-                     {{0, "New", NewMenu()},
-                      {ID_FILE_OPEN, "&Open...\tCtrl+O", {}},
-                      {},
-                      {ID_FILE_MRU_FIRST, "Recent File", {}},
-                      {ID_FILE_MRU_FIRST + 1, " ", {}},
-                      {ID_FILE_MRU_FIRST + 2, " ", {}},
-                      {ID_FILE_MRU_FIRST + 3, " ", {}},
-                      {},
-                      {ID_APP_EXIT, "E&xit", {}}},
+                     Items{{0, "New", NewMenu()}, {ID_FILE_OPEN, "&Open...\tCtrl+O", {}}, {}} +
+                         RecentFiles() + Items{{}, {ID_APP_EXIT, "E&xit", {}}},
                      this),
         ui.BuildMenu("&Edit", {{ID_EDIT_FINDINFILES, "Find in Files", {}}}, this),
         ui.BuildMenu("&View",
@@ -250,6 +243,12 @@ void CMainFrame::BuildMenus() {
     for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)
         SetMenus(it.key(), it.value());
     UpdateRecentFileItems();
+}
+
+// Menus 185 and 181, the drop-downs of the "New" and "Open" buttons.
+void CMainFrame::BuildDropDownMenus() {
+    m_pNewMenu = CmdUI().BuildMenu(QStringLiteral("New"), NewMenu(), this);
+    m_pRecentMenu = CmdUI().BuildMenu(QStringLiteral("Recent"), RecentFiles(), this);
 }
 
 void CMainFrame::BuildAccelerators() {

@@ -70,6 +70,7 @@ signals:
 private:
     bool StartUp();
     void CreateDocTemplates();
+    CDocument* OpenWithTemplate(CDocTemplate* pTemplate, const QString& path);
     void RegisterCommands();
     void LoadSyntaxFiles();
     void ReopenLastDocuments();

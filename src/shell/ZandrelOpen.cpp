@@ -139,15 +139,16 @@ CDocument* CZandrelApp::OpenAsText(const QString& path) {
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString ext = dot < 0 ? QString() : name.mid(dot + 1);
     m_nLastType = CSyntaxList::App().SyntaxForExtension(ext.toStdString());
-    CDocument* pDoc = m_pTextTemplate->OpenDocumentFile(path, MainFrame());
-    if (pDoc)
-        AddToRecentFileList(pDoc->GetPathName());
-    return pDoc;
+    return OpenWithTemplate(m_pTextTemplate, path);
 }
 
 CDocument* CZandrelApp::OpenAsBinary(const QString& path) {
     m_nLastType = CSyntaxList::App().Count();
-    CDocument* pDoc = m_pBinaryTemplate->OpenDocumentFile(path, MainFrame());
+    return OpenWithTemplate(m_pBinaryTemplate, path);
+}
+
+CDocument* CZandrelApp::OpenWithTemplate(CDocTemplate* pTemplate, const QString& path) {
+    CDocument* pDoc = pTemplate->OpenDocumentFile(path, MainFrame());
     if (pDoc)
         AddToRecentFileList(pDoc->GetPathName());
     return pDoc;
