@@ -1,10 +1,13 @@
 #include "syntax/BlockStructure.h"
 
 #include "syntax/ByteScan.h"
+#include "syntax/HugePages.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -113,15 +116,31 @@ public:
             need += piece.n;
         m_out.resize(m_nInOut);
         m_out.reserve(m_out.empty() ? need : std::max(need, 2 * m_out.size()));
+        HugePages::Advise(m_out.data() + m_out.size(),
+                          (m_out.capacity() - m_out.size()) * sizeof(CBlockSegment));
         for (const Piece& piece : m_pieces)
             m_out.insert(m_out.end(), piece.p.get(), piece.p.get() + piece.n);
     }
 
 private:
+    struct Free {
+        void operator()(CBlockSegment* p) const { std::free(p); }
+    };
     struct Piece {
-        std::unique_ptr<CBlockSegment[]> p;
+        std::unique_ptr<CBlockSegment[], Free> p;
         size_t n;
     };
+
+    // Full-sized pieces are whole huge pages.
+    static std::unique_ptr<CBlockSegment[], Free> Allocate(size_t n) {
+        const size_t bytes = n * sizeof(CBlockSegment);
+        void* p = bytes % HugePages::kSize ? std::malloc(bytes)
+                                           : std::aligned_alloc(HugePages::kSize, bytes);
+        if (!p)
+            throw std::bad_alloc();
+        HugePages::Advise(p, bytes);
+        return std::unique_ptr<CBlockSegment[], Free>(static_cast<CBlockSegment*>(p));
+    }
 
     void NextPiece() {
         if (m_pieces.empty())
@@ -130,11 +149,11 @@ private:
             m_pieces.back().n = size_t(m_at - m_pieces.back().p.get());
         const size_t n = std::min(kMaxPiece, std::max<size_t>(256, m_nTotal));
         m_nTotal += n;
-        m_pieces.push_back({std::unique_ptr<CBlockSegment[]>(new CBlockSegment[n]), 0});
+        m_pieces.push_back({Allocate(n), 0});
         m_at = m_pieces.back().p.get();
         m_end = m_at + n;
     }
-    static constexpr size_t kMaxPiece = size_t(1) << 16;
+    static constexpr size_t kMaxPiece = HugePages::kSize / sizeof(CBlockSegment);
     std::vector<CBlockSegment>& m_out;
     CBlockSegment* m_at;
     CBlockSegment* m_end;

@@ -1,6 +1,7 @@
 #include "text/TextBuffer.h"
 
 #include "syntax/ByteScan.h"
+#include "syntax/HugePages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -110,6 +111,7 @@ void CTextBuffer::Recount(int a, int b, int delta) {
     const char* end = m_pText + to;
     std::vector<int32_t> fresh;
     fresh.reserve(ByteScan::Count(p, end, '\n') + 1);
+    HugePages::Advise(fresh.data(), fresh.capacity() * sizeof(int32_t));
     const char* lineStart = p;
     ByteScan::ForEach(p, end, '\n', [&](const char* lf) {
         fresh.push_back(int32_t(lf + 1 - lineStart));
@@ -130,8 +132,14 @@ void CTextBuffer::Recount(int a, int b, int delta) {
     m_nLines = int(m_lineLen.size());
     m_nLinePeak = std::max(m_nLinePeak, m_nLines);
     m_nStartValid = std::min(m_nStartValid, a + 1);
-    if (m_lineStart.size() < m_lineLen.size())
+    if (m_lineStart.size() < m_lineLen.size()) {
+        if (m_lineStart.capacity() < m_lineLen.size()) {
+            // The growth resize itself would choose.
+            m_lineStart.reserve(std::max(m_lineLen.size(), 2 * m_lineStart.size()));
+            HugePages::Advise(m_lineStart.data(), m_lineStart.capacity() * sizeof(int32_t));
+        }
         m_lineStart.resize(m_lineLen.size());
+    }
 }
 
 bool CTextBuffer::Insert(int pos, const char* bytes, int n) {

@@ -261,3 +261,20 @@ TEST(BlockStructure, RebuildAgreesWithAByteWalk) {
         }
     }
 }
+
+TEST(BlockStructure, RebuildOfALongTextKeepsEverySegment) {
+    // Several hundred thousand segments: the list is gathered in many pieces first.
+    const CSyntax c = MakeCLike();
+    std::string text;
+    for (int i = 0; text.size() < 2000000; ++i)
+        text += i % 3 ? "x/**/" : "ab\"s\\\"\"// c\n";
+    CBlockStructure bs;
+    bs.Rebuild(c, text.c_str(), 0);
+    const Segs expect = ByteWalk(c, text.c_str());
+    ASSERT_GT(expect.size(), size_t(600000));
+    ASSERT_EQ(SegmentsOf(bs), expect);
+    EXPECT_EQ(bs.Segments().capacity(), expect.size());
+    // From a plain segment on (segments come in plain and block pairs) nothing may change.
+    bs.Rebuild(c, text.c_str(), bs.Count() / 3 & ~1);
+    ASSERT_EQ(SegmentsOf(bs), expect);
+}
