@@ -29,7 +29,7 @@ size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n) {
 
 // The NEW data is compacted in place: bytes before w are the kept prefix (final literal bytes),
 // bytes from r on are still unread. Cutting a piece only advances r, so no tail is ever moved.
-constexpr ptrdiff_t kPrefetch = 32;
+constexpr size_t kPrefetch = 32;
 
 EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, std::vector<uint8_t>& newData,
                            const ZvdPieceFn& onPiece) {
@@ -46,24 +46,25 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size
     constexpr size_t kMax = size_t(std::numeric_limits<int32_t>::max());
     if (nOld > kMax || nNewInOut > kMax)
         return EZvdGen::NoMemory;
-    CZvdIndex index;
+    CZvdIndex index(m_nIndexSegment ? m_nIndexSegment : CZvdIndex::kSegment);
     if (!index.Build(pOld, nOld))
         return EZvdGen::NoMemory;
     uint8_t* buf = pNew;
     const size_t nNew = nNewInOut;
+    const size_t nWalk = m_nMaxCandidates;
+    std::vector<int32_t> cand;
     size_t w = 0, r = 0;
     while (nNew - r > kZvdWindow) {
-        const uint32_t h = ZvdHash(buf + r);
-        const int32_t* pBegin = index.Begin(h);
-        const int32_t* pAt = index.End(h);
-        if (pAt != pBegin) {
-            const int32_t head = pAt[-1];
+        // The head is needed even when no candidate may be walked.
+        index.Gather(ZvdHash(buf + r), std::max<size_t>(nWalk, 1), cand);
+        if (!cand.empty()) {
+            const int32_t head = cand[0];
             size_t best = ZvdCommon(pOld + head, buf + r, std::min(nNew - r, nOld - size_t(head)));
-            const int32_t* pStop = pAt - std::min<size_t>(size_t(pAt - pBegin), m_nMaxCandidates);
-            while (pAt != pStop) {
-                const int32_t q = *--pAt;
-                if (pAt - pStop > kPrefetch)
-                    __builtin_prefetch(pOld + pAt[-kPrefetch]);
+            const size_t nCand = std::min(cand.size(), nWalk);
+            for (size_t i = 0; i < nCand; ++i) {
+                if (i + kPrefetch < nCand)
+                    __builtin_prefetch(pOld + cand[i + kPrefetch]);
+                const int32_t q = cand[i];
                 const size_t c = ZvdCommon(pOld + q, buf + r, std::min(nNew - r, nOld - size_t(q)));
                 if (c <= best)
                     continue;

@@ -32,8 +32,10 @@ using ZvdPieceFn = std::function<bool(int nPercent)>;
 
 class CZvdGenerator {
 public:
-    explicit CZvdGenerator(size_t nMaxCandidates = kZvdMaxCandidates)
-        : m_nMaxCandidates(nMaxCandidates) {}
+    // nIndexSegment: OLD positions per segment of the index, 0 for its default; tests use
+    // small ones.
+    explicit CZvdGenerator(size_t nMaxCandidates = kZvdMaxCandidates, size_t nIndexSegment = 0)
+        : m_nMaxCandidates(nMaxCandidates), m_nIndexSegment(nIndexSegment) {}
 
     // On Ok, newData holds the literal bytes and Pieces() the pieces in the order found.
     // Growing the piece list may throw std::bad_alloc.
@@ -57,5 +59,6 @@ public:
 
 private:
     size_t m_nMaxCandidates;
+    size_t m_nIndexSegment;
     std::vector<CZvdPiece> m_pieces;
 };

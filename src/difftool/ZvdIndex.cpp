@@ -1,55 +1,69 @@
 #include "difftool/ZvdIndex.h"
 
-#include "difftool/ZvdGenerator.h"
-
 #include <algorithm>
+#include <cstring>
+
+// Bucket starts are 32-bit offsets into the whole position array.
+static_assert(CZvdIndex::kSegment < (size_t(1) << 31));
 
 namespace {
 
-constexpr size_t kBlock = 2048;
+constexpr size_t kTable = kZvdHashSize + 1;
 // Scattered stores wait for their cache lines in order; asking for the lines of the stores
 // some way ahead lets those fetches overlap.
 constexpr size_t kAhead = 48;
 
-// Hashes of the windows at p .. p + n - 1. A separate loop over a block lets the compiler
-// compute several windows at once, which the table updates beside it would prevent.
-void HashBlock(const uint8_t* p, size_t n, uint32_t* pOut) {
+// Hashes of the windows at p .. p + n - 1, in a loop of their own so that the compiler
+// computes several windows at once.
+void HashWindows(const uint8_t* p, size_t n, uint32_t* pOut) {
     for (size_t i = 0; i < n; ++i)
         pOut[i] = ZvdHash(p + i);
+}
+
+// Counting sort of the positions nFirst .. nFirst + n - 1 by their hashes h into pos, with
+// table receiving the bucket starts.
+void SortSegment(const uint32_t* h, size_t n, size_t nFirst, uint32_t* table, uint32_t* at,
+                 uint32_t* pos) {
+    std::fill_n(table, kTable, 0u);
+    for (size_t i = 0; i < n; ++i)
+        ++table[h[i] + 1];
+    table[0] = uint32_t(nFirst);
+    for (uint32_t k = 0; k < kZvdHashSize; ++k)
+        table[k + 1] += table[k];
+    std::copy_n(table, kZvdHashSize, at);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(pos + at[h[i + kAhead]], 1);
+        pos[at[h[i]]++] = uint32_t(nFirst + i);
+    }
 }
 
 } // namespace
 
 bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
     const size_t nIndexed = nOld > kZvdWindow ? nOld - kZvdWindow : 0;
-    m_start = ZvdAllocate<uint32_t>(kZvdHashSize + 1);
-    m_pos = ZvdAllocate<int32_t>(std::max<size_t>(nIndexed, 1));
-    ZvdBlock<uint32_t> fill = ZvdAllocate<uint32_t>(kZvdHashSize);
-    ZvdBlock<uint32_t> hashes = ZvdAllocate<uint32_t>(kBlock);
-    if (!m_start || !m_pos || !fill || !hashes)
+    m_nSegments = (nIndexed + m_nSegment - 1) / m_nSegment;
+    m_start = ZvdAllocate<uint32_t>(std::max<size_t>(m_nSegments, 1) * kTable);
+    m_pos = ZvdAllocate<uint32_t>(std::max<size_t>(nIndexed, 1));
+    ZvdBlock<uint32_t> hashes = ZvdAllocate<uint32_t>(std::clamp<size_t>(nIndexed, 1, m_nSegment));
+    ZvdBlock<uint32_t> at = ZvdAllocate<uint32_t>(kZvdHashSize);
+    if (!m_start || !m_pos || !hashes || !at)
         return false;
-    uint32_t* start = m_start.get();
-    uint32_t* h = hashes.get();
-    std::fill_n(start, kZvdHashSize + 1, 0u);
-    for (size_t j = 0; j < nIndexed; j += kBlock) {
-        const size_t n = std::min(kBlock, nIndexed - j);
-        HashBlock(pOld + j, n, h);
-        for (size_t i = 0; i < n; ++i)
-            ++start[h[i] + 1];
-    }
-    for (uint32_t k = 0; k < kZvdHashSize; ++k)
-        start[k + 1] += start[k];
-    uint32_t* at = fill.get();
-    std::copy_n(start, kZvdHashSize, at);
-    int32_t* pos = m_pos.get();
-    for (size_t j = 0; j < nIndexed; j += kBlock) {
-        const size_t n = std::min(kBlock, nIndexed - j);
-        HashBlock(pOld + j, n, h);
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n)
-                __builtin_prefetch(pos + at[h[i + kAhead]], 1);
-            pos[at[h[i]]++] = int32_t(j + i);
-        }
+    for (size_t s = 0; s < m_nSegments; ++s) {
+        const size_t nFirst = s * m_nSegment, n = std::min(m_nSegment, nIndexed - nFirst);
+        HashWindows(pOld + nFirst, n, hashes.get());
+        SortSegment(hashes.get(), n, nFirst, m_start.get() + s * kTable, at.get(), m_pos.get());
     }
     return true;
+}
+
+void CZvdIndex::Gather(uint32_t h, size_t nMax, std::vector<int32_t>& out) const {
+    out.clear();
+    for (size_t s = m_nSegments; s-- > 0 && out.size() < nMax;) {
+        const uint32_t* table = Table(s);
+        const uint32_t* pBegin = m_pos.get() + table[h];
+        const uint32_t* pAt = m_pos.get() + table[h + 1];
+        for (size_t nLeft = nMax - out.size(); pAt != pBegin && nLeft; --nLeft)
+            out.push_back(int32_t(*--pAt));
+    }
 }

@@ -22,8 +22,9 @@ struct Generated {
     std::vector<CZvdPiece> pieces;
 };
 
-Generated Generate(const Bytes& oldData, const Bytes& newData, size_t nMax = kZvdMaxCandidates) {
-    CZvdGenerator gen(nMax);
+Generated Generate(const Bytes& oldData, const Bytes& newData, size_t nMax = kZvdMaxCandidates,
+                   size_t nSegment = 0) {
+    CZvdGenerator gen(nMax, nSegment);
     Generated g{newData, {}};
     EXPECT_EQ(gen.Run(oldData.data(), oldData.size(), g.literal), EZvdGen::Ok);
     g.pieces = gen.Pieces();
@@ -153,6 +154,10 @@ TEST(ZvdGenerator, MatchesReferenceRulesAndRoundTrips) {
         EXPECT_EQ(g.pieces, ref.pieces);
         EXPECT_EQ(g.literal, ref.literal);
         EXPECT_EQ(Rebuilt(BodyOf(g), c.oldData), c.newData);
+        // Buckets spread over many index segments give the same candidates in the same order.
+        const Generated seg = Generate(c.oldData, c.newData, kZvdMaxCandidates, 997);
+        EXPECT_EQ(seg.pieces, ref.pieces);
+        EXPECT_EQ(seg.literal, ref.literal);
     }
 }
 
@@ -176,6 +181,12 @@ TEST(ZvdGenerator, CandidateBoundKeepsOutputForShortBucketsAndRoundTripsLongOnes
     const Generated bounded = Generate(txt, edited, 4);
     EXPECT_NE(bounded.pieces, ref.pieces);
     EXPECT_EQ(Rebuilt(BodyOf(bounded), txt), edited);
+    // The bound counts candidates across index segments, largest positions first.
+    for (size_t nSegment : {1u, 50u, 3001u}) {
+        const Generated seg = Generate(txt, edited, 4, nSegment);
+        EXPECT_EQ(seg.pieces, bounded.pieces) << nSegment;
+        EXPECT_EQ(seg.literal, bounded.literal) << nSegment;
+    }
 }
 
 TEST(ZvdGenerator, ZeroFilledDataFinishesAndRoundTrips) {
