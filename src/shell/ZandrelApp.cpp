@@ -163,6 +163,9 @@ void CZandrelApp::OnUninstall() {
 }
 
 int CZandrelApp::ExitInstance() {
+    // The documents closed with the main window go now: no message loop runs any more to
+    // delete them, and each takes its autosave copy along.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (m_pChannel && !m_pChannel->Close())
         ZMessageBox(QStringLiteral("Error"), QStringLiteral("in ServiceUnRegister"));
     SaveOnExit();

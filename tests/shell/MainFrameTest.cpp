@@ -7,9 +7,13 @@
 #include "framework/WindowPlacement.h"
 #include "shell/StatusBarEx.h"
 #include "shell/ZandrelApp.h"
+#include "text/PlovDoc.h"
 #include "textview/TextViewOptions.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -37,7 +41,7 @@ QAction* ActionOf(const QMenu* pMenu, const QString& text) {
 // Opens a top-level menu by clicking the menu bar, then clicks one of its items.
 void ClickMenuItem(CMainFrame* pFrame, int nMenu, const QString& item) {
     QMenuBar* pBar = pFrame->menuBar();
-    QMenu* pMenu = pFrame->TopMenu(IDR_MAINFRAME, nMenu);
+    QMenu* pMenu = pFrame->TopMenu(pFrame->GetShownMenuId(), nMenu);
     QTest::mouseClick(pBar, Qt::LeftButton, {}, pBar->actionGeometry(pMenu->menuAction()).center());
     QTRY_VERIFY(pMenu->isVisible());
     QAction* pAction = ActionOf(pMenu, item);
@@ -81,6 +85,14 @@ void MainFrameTest::startShowsTheEmptyMainWindow() {
     QCOMPARE(pBar->Pane(CStatusBarEx::panePosition)->objectName(), QStringLiteral("pane106"));
     // The start recorded the program directory.
     QCOMPARE(GetProfileString("Settings", "AppDir"), ProgramDir());
+    // The find box holds the search history; Ctrl+D puts the focus there.
+    QComboBox* pFind = pFrame->FindBox();
+    QCOMPARE(pFind->count(), 2);
+    QCOMPARE(pFind->itemText(0), QStringLiteral("newest"));
+    QCOMPARE(pFind->width(), 180);
+    QApplication::setActiveWindow(pFrame);
+    QTest::keyClick(pFrame, Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY(pFind->hasFocus());
 }
 
 void MainFrameTest::menu128HasItsItems() {
@@ -213,9 +225,24 @@ void MainFrameTest::exitWritesTheSettings() {
     const QRect rect = pFrame->geometry();
     // Whitespace shown (the text views' switch) is what exit writes.
     CTextViewOptions::Shared().m_colors.m_bViewWhite = true;
+    // An open document: exit ends it, and with it its autosave copy.
+    QTemporaryDir docs;
+    QFile file(docs.filePath("open.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("open at exit\r\n");
+    file.close();
+    auto* pDoc = qobject_cast<CPlovDoc*>(pApp->OpenDocumentFile(file.fileName()));
+    QVERIFY(pDoc);
+    const QString copy = pDoc->m_strAutoSavePath;
+    QVERIFY(QFile::exists(copy));
+    pFrame->OutputBar()->show();
+    QTRY_VERIFY(pFrame->OutputBar()->height() > 0);
+    const int nOutputHeight = pFrame->OutputBar()->height();
     ClickMenuItem(pFrame, 0, "E&xit");
-    QTRY_VERIFY(!pFrame->isVisible());
+    // No event loop runs between the close and the exit steps, as after the message loop.
+    QVERIFY(!pFrame->isVisible());
     QCOMPARE(pApp->ExitInstance(), 0);
+    QVERIFY(!QFile::exists(copy));
 
     CProfileStore& store = AppProfile();
     std::optional<CWindowPlacement> wp =
@@ -223,18 +250,28 @@ void MainFrameTest::exitWritesTheSettings() {
     QVERIFY(wp.has_value());
     QCOMPARE(QRect(wp->m_nLeft, wp->m_nTop, wp->m_nRight - wp->m_nLeft, wp->m_nBottom - wp->m_nTop),
              rect);
-    QCOMPARE(store.GetInt("Settings", "LastType", 99), -1);
+    QCOMPARE(store.GetInt("Settings", "LastType", 99), 0); // the .txt opened last: no syntax
     QCOMPARE(store.GetInt("Settings", "FrameShowCmd", 99), 1);
     QCOMPARE(store.GetInt("Settings", "ViewWhite", 99), 1);
     QVERIFY(!store.GetString("CBars", "State", "").empty());
-    QVERIFY(!store.KeyExists("AutoSave"));
+    // Only the document open at exit is remembered, with its window values.
+    QCOMPARE(store.EnumKeys("AutoSave"), std::vector<std::string>{file.fileName().toStdString()});
+    const std::string key = "AutoSave\\" + file.fileName().toStdString();
+    QVERIFY(!store.GetString(key, "WndPos", "").empty());
+    QCOMPARE(store.GetString(key, "tmpPath", "none"), std::string("none"));
+    QCOMPARE(store.GetInt("OutputBar-SCBar-59424", "sizeHorzCY", 0), nOutputHeight);
+    QCOMPARE(store.GetInt("ViewAsBar-SCBar-59425", "sizeVertCX", 0), 160);
     QCOMPARE(store.GetString("Search", "Find0", ""), std::string("needle"));
-    QCOMPARE(store.GetInt("Search", "FindCount", 0), 1);
+    QCOMPARE(store.GetInt("Search", "FindCount", 0), 3);
+    QCOMPARE(store.GetString("Search", "Find2", ""), std::string("older"));
 }
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
     SetAppProfileDir(home.path());
+    WriteProfileInt("Search", "FindCount", 2);
+    WriteProfileString("Search", "Find0", "newest");
+    WriteProfileString("Search", "Find1", "older");
     // The editor sees no arguments: those on the line choose the test functions.
     int nAppArgs = 1;
     CZandrelApp app(nAppArgs, argv);

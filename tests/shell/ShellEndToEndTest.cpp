@@ -122,6 +122,7 @@ private slots:
     void killedEditorsEditsComeBackUnderTheFilesName();
     void differenceFileStartsTheToolAndEnds();
     void embeddingStartsHidden();
+    void startFormsThatEndAtOnce();
 };
 
 void ShellEndToEndTest::secondStartHandsItsPathOver() {
@@ -229,6 +230,19 @@ void ShellEndToEndTest::embeddingStartsHidden() {
     const QStringList lines = Finish(place.Driver("report;close", {"-Embedding"}));
     QVERIFY2(lines.contains("main visible=0"), qPrintable(lines.join('\n')));
     QVERIFY(DocLines(lines).isEmpty());
+}
+
+void ShellEndToEndTest::startFormsThatEndAtOnce() {
+    CPlace place;
+    const QString file = place.File("print me.txt", "p\r\n");
+    for (const QStringList& args : QList<QStringList>{{"-Unregserver"}, {"/Unregister"}}) {
+        QProcess* pEditor = place.Editor(args);
+        QVERIFY2(pEditor->waitForFinished(10000), qPrintable(args.join(' ')));
+        QCOMPARE(pEditor->exitStatus(), QProcess::NormalExit);
+    }
+    // Printing is not built: the start ends without opening the file.
+    const QStringList lines = Finish(place.Driver("report", {"-p", file}));
+    QCOMPARE(lines, QStringList({"start ended"}));
 }
 
 QTEST_GUILESS_MAIN(ShellEndToEndTest)

@@ -123,6 +123,7 @@ private slots:
     void windowListTilesTheSelectedWindows();
     void saveAllAsksForEachModifiedText();
     void everyWindowHasItsAutosaveTimer();
+    void acceleratorsReachTheirCommands();
     void openCommandRoutesEachChoice();
     void channelOpensWellFormedMessagesOnly();
     void helpCommandsOpenTheManual();
@@ -543,6 +544,31 @@ void ShellWindowsTest::everyWindowHasItsAutosaveTimer() {
     auto* pFrame3 = qobject_cast<CChildFrame*>(CMdiChildFrame::FrameOf(pNone->GetFirstView()));
     QVERIFY(!pFrame3->AutoSaveTimerActive());
     WriteProfileInt("Settings", "AutoSaveMins", 1);
+}
+
+void ShellWindowsTest::acceleratorsReachTheirCommands() {
+    QApplication::setActiveWindow(Main());
+    QTest::keyClick(Main(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(Main()->MdiArea()->subWindowList().size(), 1);
+    CDocument* pNew = Main()->GetActiveDocument();
+    QVERIFY(qobject_cast<CPlovDoc*>(pNew));
+    QVERIFY(pNew->GetTitle().startsWith("Untitled"));
+    // Ctrl+A reaches the view's Select All through the table; Alt+Backspace undoes.
+    auto* pView = qobject_cast<CPlovView*>(pNew->GetFirstView());
+    QTRY_VERIFY(pView->hasFocus());
+    QTest::keyClicks(pView, "abc");
+    Main()->CmdUI().UpdateAll();
+    QTest::keyClick(pView, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(pView->SelEnd() - pView->SelStart(), 3);
+    QTest::keyClick(pView, Qt::Key_Backspace, Qt::AltModifier);
+    QVERIFY(static_cast<CPlovDoc*>(pNew)->Core().Length() < 3);
+    // F6 moves between the two rows of a split window.
+    auto* pFrame = qobject_cast<CChildFrame*>(CMdiChildFrame::FrameOf(pView));
+    CPlovView* pLower = pFrame->SplitView();
+    QVERIFY(pLower);
+    Main()->CmdUI().UpdateAll();
+    QTest::keyClick(pView, Qt::Key_F6);
+    QTRY_VERIFY(pLower->hasFocus());
 }
 
 void ShellWindowsTest::openCommandRoutesEachChoice() {
