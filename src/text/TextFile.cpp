@@ -50,8 +50,12 @@ public:
     void Feed(const char* end, bool last) {
         const char* limit = last ? end : end - 1;
         while (!m_bCut && m_r < limit) {
-            const int n = Plain(limit);
-            Keep(n);
+            if (m_r - m_w >= 16) {
+                MoveDown(limit);
+            } else {
+                const int n = Plain(limit);
+                Keep(n);
+            }
             if (m_r < limit)
                 Special(end);
         }
@@ -69,16 +73,45 @@ public:
 private:
     static bool IsSpecial(char c) { return c == '\r' || c == 0 || c == 0x1A; }
 
+    // Moves the bytes before the next CR, NUL or 0x1A (or limit) down, 16 at a time. With the
+    // write position 16 or more behind, a whole 16 bytes stored there only ever lands on bytes
+    // already read; what lies beyond the special byte is written over next.
+    void MoveDown(const char* limit) {
+        const char* q = m_r;
+        char* w = m_w;
+#if defined(__SSE2__)
+        for (; limit - q >= 16; q += 16, w += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+            if (const unsigned m = SpecialMask(v)) {
+                const int i = __builtin_ctz(m);
+                m_r = q + i;
+                m_w = w + i;
+                return;
+            }
+        }
+#endif
+        while (q < limit && !IsSpecial(*q))
+            *w++ = *q++;
+        m_r = q;
+        m_w = w;
+    }
+#if defined(__SSE2__)
+    static unsigned SpecialMask(__m128i v) {
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                      _mm_cmpeq_epi8(v, _mm_setzero_si128())),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8(0x1A)));
+        return unsigned(_mm_movemask_epi8(hit));
+    }
+#endif
+
     // Bytes before the next CR, NUL or 0x1A (or limit), looked at 16 at a time.
     int Plain(const char* limit) const {
         const char* q = m_r;
 #if defined(__SSE2__)
         for (; limit - q >= 16; q += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
-                                                          _mm_cmpeq_epi8(v, _mm_setzero_si128())),
-                                             _mm_cmpeq_epi8(v, _mm_set1_epi8(0x1A)));
-            if (const unsigned m = unsigned(_mm_movemask_epi8(hit)))
+            if (const unsigned m = SpecialMask(v))
                 return int(q - m_r) + __builtin_ctz(m);
         }
 #endif
