@@ -1,13 +1,10 @@
 #include "syntax/BlockStructure.h"
 
 #include "syntax/ByteScan.h"
-#include "syntax/HugePages.h"
+#include "syntax/PieceSink.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 
 namespace {
 
@@ -83,83 +80,6 @@ private:
     const CSyntax& m_syntax;
     ByteScan::CByteSet m_start;
     std::vector<ByteScan::CByteSet> m_seq;
-};
-
-// Gathers the segments of a rebuild: into the room the array already has, then into pieces
-// handed over in one copy. Growing one long array by doubling would copy and touch about twice
-// its final size.
-class CSegmentSink {
-public:
-    explicit CSegmentSink(std::vector<CBlockSegment>& out) : m_out(out) {
-        const size_t keep = out.size();
-        out.resize(out.capacity());
-        m_at = out.data() + keep;
-        m_end = out.data() + out.size();
-    }
-    CSegmentSink(const CSegmentSink&) = delete;
-    CSegmentSink& operator=(const CSegmentSink&) = delete;
-    void Push(CBlockSegment seg) {
-        if (m_at == m_end)
-            NextPiece();
-        *m_at++ = seg;
-    }
-
-    // Leaves the array holding exactly what was kept and pushed.
-    void Finish() {
-        if (m_pieces.empty()) {
-            m_out.resize(size_t(m_at - m_out.data()));
-            return;
-        }
-        m_pieces.back().n = size_t(m_at - m_pieces.back().p.get());
-        size_t need = m_nInOut;
-        for (const Piece& piece : m_pieces)
-            need += piece.n;
-        m_out.resize(m_nInOut);
-        m_out.reserve(m_out.empty() ? need : std::max(need, 2 * m_out.size()));
-        HugePages::Advise(m_out.data() + m_out.size(),
-                          (m_out.capacity() - m_out.size()) * sizeof(CBlockSegment));
-        for (const Piece& piece : m_pieces)
-            m_out.insert(m_out.end(), piece.p.get(), piece.p.get() + piece.n);
-    }
-
-private:
-    struct Free {
-        void operator()(CBlockSegment* p) const { std::free(p); }
-    };
-    struct Piece {
-        std::unique_ptr<CBlockSegment[], Free> p;
-        size_t n;
-    };
-
-    // Full-sized pieces are whole huge pages.
-    static std::unique_ptr<CBlockSegment[], Free> Allocate(size_t n) {
-        const size_t bytes = n * sizeof(CBlockSegment);
-        void* p = bytes % HugePages::kSize ? std::malloc(bytes)
-                                           : std::aligned_alloc(HugePages::kSize, bytes);
-        if (!p)
-            throw std::bad_alloc();
-        HugePages::Advise(p, bytes);
-        return std::unique_ptr<CBlockSegment[], Free>(static_cast<CBlockSegment*>(p));
-    }
-
-    void NextPiece() {
-        if (m_pieces.empty())
-            m_nInOut = size_t(m_at - m_out.data());
-        else
-            m_pieces.back().n = size_t(m_at - m_pieces.back().p.get());
-        const size_t n = std::min(kMaxPiece, std::max<size_t>(256, m_nTotal));
-        m_nTotal += n;
-        m_pieces.push_back({Allocate(n), 0});
-        m_at = m_pieces.back().p.get();
-        m_end = m_at + n;
-    }
-    static constexpr size_t kMaxPiece = HugePages::kSize / sizeof(CBlockSegment);
-    std::vector<CBlockSegment>& m_out;
-    CBlockSegment* m_at;
-    CBlockSegment* m_end;
-    size_t m_nInOut = 0;
-    size_t m_nTotal = 0;
-    std::vector<Piece> m_pieces;
 };
 
 } // namespace
@@ -241,7 +161,7 @@ void CBlockStructure::Rebuild(const CSyntax& syntax, const char* text, int k) {
         return;
     }
     const CBlockTables tables(syntax);
-    CSegmentSink found(m_segs);
+    CPieceSink<CBlockSegment> found(m_segs);
     while (text[p]) {
         CBlockFind f = tables.Find(text + p);
         if (f.offset < 0) {

@@ -35,25 +35,6 @@ template <class F> void ForEach(const char* p, const char* end, char c, F f) {
             f(p);
 }
 
-inline size_t Count(const char* p, const char* end, char c) {
-    size_t n = 0;
-#if defined(__SSE2__)
-    // Each match subtracts -1 from its byte lane; 255 rounds at most before the lanes are summed.
-    const __m128i cv = _mm_set1_epi8(c);
-    while (end - p >= 16) {
-        __m128i acc = _mm_setzero_si128();
-        for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16)
-            acc = _mm_sub_epi8(
-                acc, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), cv));
-        const __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
-        n += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
-    }
-#endif
-    for (; p < end; ++p)
-        n += *p == c;
-    return n;
-}
-
 // True when c (not NUL) is among the bytes of a 32-byte slot before its first NUL.
 inline bool InSlot(const char* slot, unsigned char c) {
     if (c == 0)

@@ -2,6 +2,7 @@
 
 #include "syntax/ByteScan.h"
 #include "syntax/HugePages.h"
+#include "syntax/PieceSink.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -110,16 +111,16 @@ void CTextBuffer::Recount(int a, int b, int delta) {
     const char* p = m_pText + from;
     const char* end = m_pText + to;
     std::vector<int32_t> fresh;
-    fresh.reserve(ByteScan::Count(p, end, '\n') + 1);
-    HugePages::Advise(fresh.data(), fresh.capacity() * sizeof(int32_t));
+    CPieceSink<int32_t> lengths(fresh);
     const char* lineStart = p;
     ByteScan::ForEach(p, end, '\n', [&](const char* lf) {
-        fresh.push_back(int32_t(lf + 1 - lineStart));
+        lengths.Push(int32_t(lf + 1 - lineStart));
         lineStart = lf + 1;
     });
     p = lineStart;
     if (toEnd)
-        fresh.push_back(int32_t(end - p) + 1);
+        lengths.Push(int32_t(end - p) + 1);
+    lengths.Finish();
     const size_t first = size_t(a);
     const size_t last = toEnd ? m_lineLen.size() : size_t(b) + 1;
     if (first == 0 && last == m_lineLen.size()) {
