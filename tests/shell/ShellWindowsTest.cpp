@@ -368,6 +368,7 @@ void ShellWindowsTest::statusFollowsTheFocusedView() {
     QTest::keyClick(pHex, Qt::Key_Right);
     QTest::keyClick(pHex, Qt::Key_Right);
     QCOMPARE(pPos->text(), QStringLiteral("Pos: 2h (2)"));
+    QVERIFY(Main()->grab().save("/tmp/zandrel-hex.png"));
     QCOMPARE(pOvr->isEnabled(), static_cast<CHexDoc*>(pBin)->m_bOverwrite);
 
     // Back to the text window: its own text returns.
