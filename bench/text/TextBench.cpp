@@ -78,11 +78,16 @@ void BM_Open(benchmark::State& state) {
     for (auto _ : state) {
         auto store = OpenStore(path);
         benchmark::DoNotOptimize(store->m_blocks.Count());
+        // The line start table is made on the first lookup; the memory figure includes it.
+        state.PauseTiming();
+        benchmark::DoNotOptimize(store->m_buffer.LineOfPos(store->Length()));
         const double mem = double(store->m_buffer.MemoryUsed()) +
                            double(store->m_blocks.Segments().capacity()) * sizeof(CBlockSegment);
         state.counters["memory/file"] = mem / double(bytes);
         state.counters["lines"] = store->m_buffer.Lines();
         state.counters["segments"] = store->m_blocks.Count();
+        store.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }

@@ -51,8 +51,15 @@ size_t CTextBuffer::MemoryUsed() const {
 }
 
 void CTextBuffer::ExtendStarts(int line) const {
-    if (m_lineStart.size() < m_lineLen.size())
+    // The start table is made on the first lookup: opening a text does not need it.
+    if (m_lineStart.size() < m_lineLen.size()) {
+        if (m_lineStart.capacity() < m_lineLen.size()) {
+            // The growth resize itself would choose.
+            m_lineStart.reserve(std::max(m_lineLen.size(), 2 * m_lineStart.size()));
+            HugePages::Advise(m_lineStart.data(), m_lineStart.capacity() * sizeof(int32_t));
+        }
         m_lineStart.resize(m_lineLen.size());
+    }
     for (int l = std::max(m_nStartValid, 1); l <= line; ++l)
         m_lineStart[size_t(l)] = m_lineStart[size_t(l - 1)] + m_lineLen[size_t(l - 1)];
     m_lineStart[0] = 0;
@@ -133,14 +140,6 @@ void CTextBuffer::Recount(int a, int b, int delta) {
     m_nLines = int(m_lineLen.size());
     m_nLinePeak = std::max(m_nLinePeak, m_nLines);
     m_nStartValid = std::min(m_nStartValid, a + 1);
-    if (m_lineStart.size() < m_lineLen.size()) {
-        if (m_lineStart.capacity() < m_lineLen.size()) {
-            // The growth resize itself would choose.
-            m_lineStart.reserve(std::max(m_lineLen.size(), 2 * m_lineStart.size()));
-            HugePages::Advise(m_lineStart.data(), m_lineStart.capacity() * sizeof(int32_t));
-        }
-        m_lineStart.resize(m_lineLen.size());
-    }
 }
 
 bool CTextBuffer::Insert(int pos, const char* bytes, int n) {
