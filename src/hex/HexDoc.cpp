@@ -163,6 +163,8 @@ void CHexDoc::StartAutoSave() {
         return;
     m_strAutoSavePath = QFile::decodeName(path.c_str());
     m_bAutoSave = true;
+    // A copy newer than the file is taken as recovered bytes after a crash: never leave it empty.
+    WriteAutoSave();
     WriteAutoSaveTmpPath(AppProfile(), ToProfile(AutoSaveKeyName()), ToProfile(m_strAutoSavePath));
 }
 

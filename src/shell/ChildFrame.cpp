@@ -57,8 +57,6 @@ void CChildFrame::InitialUpdateFrame() {
 
 void CChildFrame::InitialUpdateView() {
     m_bViewReady = true;
-    if (auto* pDoc = qobject_cast<CPlovDoc*>(GetDocument()))
-        pDoc->WriteAutoSave();
     if (CView* pView = GetActiveView()) {
         pView->OnInitialUpdate();
         pView->setFocus();

@@ -177,6 +177,9 @@ void CPlovDoc::StartAutoSave() {
     }
     m_strAutoSavePath = file.fileName();
     file.close();
+    // A copy newer than the file is taken as recovered text after a crash: it must never be
+    // left empty while the document holds text.
+    WriteAutoSave();
     WriteAutoSaveTmpPath(AppProfile(), ToProfile(AutoSaveKeyName()), ToProfile(m_strAutoSavePath));
 }
 

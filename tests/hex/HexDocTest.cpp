@@ -3,6 +3,7 @@
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -147,6 +148,24 @@ private slots:
             QVERIFY(!QFile::exists(strCopy));
             QVERIFY(ReadAutoSaveEntry(AppProfile(), "Untitled2").m_strTmpPath.empty());
         }
+        WriteProfileInt("Settings", "AutoSaveMins", 0);
+    }
+
+    void crashBeforeTheFirstTickRecoversTheFileBytes() {
+        WriteProfileInt("Settings", "AutoSaveMins", 5);
+        QString path = Path("early.bin");
+        WriteFile(path, QByteArray("\x01\x00\x02", 3));
+        QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                QFileDevice::FileModificationTime);
+        CHexDoc first; // stays open: its copy is what a crash would leave behind
+        QVERIFY(first.OnOpenDocument(path));
+        first.SetPathName(path);
+        QCOMPARE(ReadFile(first.GetAutoSavePath()), QByteArray("\x01\x00\x02", 3));
+        CHexDoc second;
+        QVERIFY(second.OnOpenDocument(path));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(second.Data()), second.Size()),
+                 QByteArray("\x01\x00\x02", 3));
+        QVERIFY(!second.IsModified());
         WriteProfileInt("Settings", "AutoSaveMins", 0);
     }
 

@@ -4,6 +4,7 @@
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -247,6 +248,24 @@ private slots:
             QCOMPARE(d.m_strAutoSavePath, tmp);
         }
         QVERIFY(!QFileInfo::exists(tmp));
+        SetAutoSaveMins(0);
+    }
+
+    void crashBeforeTheFirstTickRecoversTheFileText() {
+        SetAutoSaveMins(1);
+        CMessageBoxRecorder rec;
+        const QString path = m_dir.filePath(QStringLiteral("early.txt"));
+        WriteAll(path, "kept\ntext\n");
+        QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                QFileDevice::FileModificationTime);
+        CPlovDoc first; // stays open: its copy is what a crash would leave behind
+        QVERIFY(first.OnOpenDocument(path));
+        first.SetPathName(path);
+        QCOMPARE(ReadAll(first.m_strAutoSavePath), QByteArray("kept\r\ntext\r\n"));
+        CPlovDoc second;
+        QVERIFY(second.OnOpenDocument(path));
+        QCOMPARE(TextOf(second), QByteArray("kept\ntext\n"));
+        QVERIFY(!second.IsModified());
         SetAutoSaveMins(0);
     }
 
