@@ -13,12 +13,8 @@
 // final size, and counting first would take a second pass over the text.
 template <class T> class CPieceSink {
 public:
-    explicit CPieceSink(std::vector<T>& out) : m_out(out) {
-        const size_t keep = out.size();
-        out.resize(out.capacity());
-        m_at = out.data() + keep;
-        m_end = out.data() + out.size();
-    }
+    explicit CPieceSink(std::vector<T>& out)
+        : m_out(out), m_at(out.data() + out.size()), m_end(m_at) {}
     CPieceSink(const CPieceSink&) = delete;
     CPieceSink& operator=(const CPieceSink&) = delete;
     void Push(T item) {
@@ -66,9 +62,18 @@ private:
     }
 
     void NextPiece() {
-        if (m_pieces.empty())
-            m_nInOut = size_t(m_at - m_out.data());
-        else
+        if (m_pieces.empty()) {
+            // The array's room is opened a step at a time: a long array with a little room
+            // must not be cleared to its end for a rebuild of its last segments.
+            const size_t used = size_t(m_at - m_out.data());
+            if (used < m_out.capacity()) {
+                m_out.resize(used + std::min(m_out.capacity() - used, kStep));
+                m_at = m_out.data() + used;
+                m_end = m_out.data() + m_out.size();
+                return;
+            }
+            m_nInOut = used;
+        } else
             m_pieces.back().n = size_t(m_at - m_pieces.back().p.get());
         const size_t n = std::min(kMaxPiece, std::max<size_t>(256, m_nTotal));
         m_nTotal += n;
@@ -77,6 +82,7 @@ private:
         m_end = m_at + n;
     }
     static constexpr size_t kMaxPiece = HugePages::kSize / sizeof(T);
+    static constexpr size_t kStep = 4096;
     std::vector<T>& m_out;
     T* m_at;
     T* m_end;
