@@ -58,7 +58,7 @@ void CMdiChildFrame::UpdateTitle() {
 
 void CMdiChildFrame::closeEvent(QCloseEvent* pEvent) {
     CDocument* pDoc = GetDocument();
-    if (!pDoc || pDoc->GetViews().size() > 1) {
+    if (!HoldsAllViews()) {
         QMdiSubWindow::closeEvent(pEvent);
         return;
     }
@@ -68,6 +68,16 @@ void CMdiChildFrame::closeEvent(QCloseEvent* pEvent) {
     }
     QMdiSubWindow::closeEvent(pEvent);
     pDoc->OnCloseDocument();
+}
+
+bool CMdiChildFrame::HoldsAllViews() const {
+    CDocument* pDoc = GetDocument();
+    if (!pDoc)
+        return false;
+    for (CView* pView : pDoc->GetViews())
+        if (FrameOf(pView) != this)
+            return false;
+    return true;
 }
 
 void CMdiChildFrame::RememberNormalGeometry() {
@@ -98,9 +108,9 @@ CMdiMainFrame::CMdiMainFrame(QWidget* pParent)
 }
 
 // The child windows die in the base destructor, after this part is gone: cut their
-// signals to this frame first.
+// signals to this frame first, also those of closed windows still waiting for deletion.
 CMdiMainFrame::~CMdiMainFrame() {
-    for (QMdiSubWindow* pSub : m_pMdiArea->subWindowList())
+    for (QMdiSubWindow* pSub : m_pMdiArea->findChildren<QMdiSubWindow*>())
         disconnect(pSub, nullptr, this, nullptr);
     disconnect(m_pMdiArea, nullptr, this, nullptr);
     disconnect(m_pCmdUI, nullptr, this, nullptr);

@@ -29,8 +29,12 @@ public:
     // Shows the frame and sends the view its OnInitialUpdate.
     virtual void InitialUpdateFrame();
     void UpdateTitle();
+    // Every view of the document is in this frame (false without a document).
+    bool HoldsAllViews() const;
 
 protected:
+    // Asks to save when closing this frame closes the document, that is when it holds
+    // all the document's views; with views elsewhere the frame just closes.
     void closeEvent(QCloseEvent* pEvent) override;
     void moveEvent(QMoveEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;

@@ -3,6 +3,7 @@
 
 #include "framework/CmdUI.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class CDocument;
@@ -23,7 +24,18 @@ public:
     virtual void OnUpdate(CView* pSender, qintptr lHint, void* pHint);
     virtual void OnActivateView(bool /*bActivate*/) {}
 
+    // The frame's split box, shown above the vertical scroll bar while set (nullptr: none).
+    void SetSplitBox(QWidget* pBox);
+    QWidget* SplitBox() const { return m_pSplitBox; }
+
+protected:
+    // Puts the split box at the top right, nBarWidth wide; returns its height (0: none).
+    int PlaceSplitBox(int nBarWidth);
+    // Places the scroll bars below the split box; called when the box comes or goes.
+    virtual void LayoutScrollBars() {}
+
 private:
     CDocument* m_pDocument = nullptr;
+    QPointer<QWidget> m_pSplitBox;
     friend class CDocument;
 };

@@ -1,30 +1,23 @@
 #pragma once
 
-#include "framework/MdiFrame.h"
-#include "textview/SplitBox.h"
+#include "framework/SplitFrame.h"
 
 #include <QBasicTimer>
-#include <QPointer>
 
 #include <functional>
 
 class CHexView;
-class QSplitter;
 
-// The document window of a binary document: a dynamic splitter of one or two
-// rows of hex views over the same document, its own maximize flag, the
-// autosave timer and the window memory. The split box above the first row's
-// vertical scroll bar opens the second row where it is dropped; a row dragged
-// smaller than kMinRow goes away.
-class CHexFrame : public CMdiChildFrame {
+// The document window of a binary document: one or two rows of hex views over
+// the same document, its own maximize flag, the autosave timer and the window
+// memory. A new row continues the first one's options, top row, caret and
+// selection.
+class CHexFrame : public CSplitFrame {
     Q_OBJECT
 public:
-    static constexpr int kMinRow = 10;
-
     explicit CHexFrame(QWidget* pParent = nullptr);
     ~CHexFrame() override;
 
-    void SetView(CView* pView) override;
     void InitialUpdateFrame() override;
     // Opens the second pane on the same document (at most two), in the middle.
     CHexView* SplitView();
@@ -33,9 +26,6 @@ public:
     // rows are open.
     CHexView* SplitAt(int y);
     CHexView* HexView(int nPane) const;
-    int Rows() const;
-    QSplitter* Splitter() const { return m_pSplitter; }
-    CSplitBox* SplitBox() const { return m_pSplitBox; }
 
     bool IsMaximizeFlagSet() const { return m_bMaximize; }
     bool AutoSaveTimerActive() const { return m_timer.isActive(); }
@@ -45,6 +35,8 @@ public:
     static std::function<void(int)> s_fnSetFrameShowCmd;
 
 protected:
+    CView* CreateRow(CView* pFirst) override;
+    void ContinueRow(CView* pFirst, CView* pRow) override;
     void changeEvent(QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
@@ -53,16 +45,7 @@ protected:
 private:
     void StartAutoSaveTimer();
     void RememberWindow();
-    CHexView* AddRow(int nFirstHeight);
-    void AdoptView(CHexView* pView);
-    void OnSplitBoxDropped(int y);
-    void CloseSmallRow();
-    void CloseRow(int nRow);
-    void FocusOtherRow();
-    bool HoldsAllViews() const;
 
-    QSplitter* m_pSplitter;
-    QPointer<CSplitBox> m_pSplitBox; // a child of the view that shows it
     QBasicTimer m_timer;
     bool m_bMaximize;
 };

@@ -135,22 +135,9 @@ void CHexView::resizeEvent(QResizeEvent*) {
 void CHexView::LayoutScrollBars() {
     int nBar = m_pVScroll->sizeHint().width();
     int nBarH = m_pHScroll->sizeHint().height();
-    int nBox = m_pSplitBox ? m_pSplitBox->sizeHint().height() : 0;
-    if (m_pSplitBox)
-        m_pSplitBox->setGeometry(width() - nBar, 0, nBar, nBox);
+    int nBox = PlaceSplitBox(nBar);
     m_pVScroll->setGeometry(width() - nBar, nBox, nBar, std::max(0, height() - nBarH - nBox));
     m_pHScroll->setGeometry(0, height() - nBarH, std::max(0, width() - nBar), nBarH);
-}
-
-void CHexView::SetSplitBox(QWidget* pBox) {
-    if (m_pSplitBox && m_pSplitBox != pBox && m_pSplitBox->parentWidget() == this)
-        m_pSplitBox->hide();
-    m_pSplitBox = pBox;
-    if (pBox) {
-        pBox->setParent(this);
-        pBox->show();
-    }
-    LayoutScrollBars();
 }
 
 void CHexView::UpdateScrollBars() {

@@ -86,9 +86,6 @@ public:
     const CHexLayout& Layout() const { return m_layout; }
     // The right-button menu as last built (kept for its owner to inspect).
     QMenu* ContextMenu() const { return m_pMenu; }
-    // A box above the vertical scroll bar (the frame's split box); nullptr removes it.
-    void SetSplitBox(QWidget* pBox);
-    QWidget* SplitBox() const { return m_pSplitBox; }
     // Rows are drawn by copying pre-drawn character cells where the target
     // allows it; off, every glyph is drawn by the painter.
     void SetCellPainting(bool bOn);
@@ -129,7 +126,7 @@ private:
     int ClientHeight() const;
     void RefreshLayout();
     void UpdateScrollBars();
-    void LayoutScrollBars();
+    void LayoutScrollBars() override;
     void OnVScrollAction(int nAction);
     void OnHScrollAction(int nAction);
     void ScrollHorzTo(int nPixels);
@@ -169,7 +166,6 @@ private:
     int m_nCellRows = 0;
     QScrollBar* m_pVScroll;
     QScrollBar* m_pHScroll;
-    QPointer<QWidget> m_pSplitBox;
     bool m_bDragging = false;
     QString m_strStatus;
     QMenu* m_pMenu = nullptr;

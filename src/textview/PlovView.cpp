@@ -114,7 +114,6 @@ void CPlovView::RegisterCommands() {
     };
     OnCommand(ID_EDIT_UNDO, [undoRedo] { undoRedo(true); });
     OnCommand(ID_EDIT_REDO, [undoRedo] { undoRedo(false); });
-    RegisterClipboardCommands();
 }
 
 // ---- fonts and layout
@@ -175,22 +174,9 @@ void CPlovView::resizeEvent(QResizeEvent* pEvent) {
 
 void CPlovView::LayoutScrollBars() {
     const int e = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int box = m_pSplitBox ? m_pSplitBox->sizeHint().height() : 0;
-    if (m_pSplitBox)
-        m_pSplitBox->setGeometry(width() - e, 0, e, box);
+    const int box = PlaceSplitBox(e);
     m_pVScroll->setGeometry(width() - e, box, e, std::max(0, height() - e - box));
     m_pHScroll->setGeometry(0, height() - e, std::max(0, width() - e), e);
-}
-
-void CPlovView::SetSplitBox(QWidget* pBox) {
-    if (m_pSplitBox && m_pSplitBox != pBox && m_pSplitBox->parentWidget() == this)
-        m_pSplitBox->hide();
-    m_pSplitBox = pBox;
-    if (pBox) {
-        pBox->setParent(this);
-        pBox->show();
-    }
-    LayoutScrollBars();
 }
 
 void CPlovView::UpdateScrollBars() {

@@ -65,10 +65,6 @@ public:
     bool IsCaretShown() const { return m_caretRect.isValid() && (m_bBlinkOn || m_bGreyCaret); }
     bool IsCaretBlinking() const { return m_blinkTimer.isActive(); }
 
-    // A box above the vertical scroll bar (the frame's split box); nullptr removes it.
-    void SetSplitBox(QWidget* pBox);
-    QWidget* SplitBox() const { return m_pSplitBox; }
-
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, qintptr lHint, void* pHint) override;
 
@@ -119,8 +115,6 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
     bool focusNextPrevChild(bool) override { return false; }
-    // Clipboard keys that no accelerator took (a view outside the main window).
-    bool event(QEvent* pEvent) override;
 
 private:
     CTextLayout Layout() const;
@@ -136,7 +130,7 @@ private:
     void HideCaret();
     // Lights the caret and starts its blink again from the lit phase.
     void RestartBlink();
-    void LayoutScrollBars();
+    void LayoutScrollBars() override;
     void RepaintLines(int first, int last);
     void ReportPosition();
     // Another view of the document edited at pos: keeps this selection on its text.
@@ -154,12 +148,6 @@ private:
     bool RunCommand(int nID);
     CCmdRoute Route() const;
 
-    // clipboard
-    void RegisterClipboardCommands();
-    void OnEditCopy();
-    void OnEditCut();
-    void OnEditPaste();
-
     // mouse and drag
     int MouseCaretX(int pos, int x) const;
     void DragSelectTo(const QPoint& pt);
@@ -176,7 +164,6 @@ private:
     bool m_bCaretOn = false;
     bool m_bBlinkOn = true;
     QBasicTimer m_blinkTimer;
-    QPointer<QWidget> m_pSplitBox;
     bool m_bGreyCaret = false;
     bool m_bFontsMade = false;
     bool m_bCaptured = false;

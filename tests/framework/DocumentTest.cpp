@@ -125,6 +125,51 @@ void DocumentTest::closingAModifiedWindowAsks() {
     QCOMPARE(rec.Count(), 2);
 }
 
+// A frame whose close closes the document asks first: the one that holds all its views.
+void DocumentTest::closingAWindowAsksOnlyWhenItHoldsAllViews() {
+    CMdiMainFrame frame;
+    frame.show();
+    std::unique_ptr<CDocTemplate> tmpl(MakeTemplate());
+    QPointer<CDocument> pDoc = tmpl->OpenDocumentFile(QString(), &frame);
+    QPointer<CMdiChildFrame> pFirst = frame.ChildFrames().value(0);
+    QVERIFY(pDoc && pFirst);
+    pDoc->AddChanges(1);
+    // A second view inside the first window, a third in a window of its own.
+    auto* pInner = new CTestView(pFirst->GetActiveView());
+    pInner->SetDocument(pDoc);
+    QPointer<CMdiChildFrame> pSecond = new CMdiChildFrame;
+    auto* pOther = new CTestView;
+    pOther->SetDocument(pDoc);
+    pSecond->SetView(pOther);
+    frame.AddChildFrame(pSecond);
+    pSecond->show();
+    QVERIFY(!pFirst->HoldsAllViews());
+    QVERIFY(!pSecond->HoldsAllViews());
+
+    CMessageBoxRecorder rec;
+    QVERIFY(pFirst->close());
+    QCOMPARE(rec.Count(), 0);
+    QTRY_VERIFY(!pFirst);
+    QVERIFY(pDoc);
+    QCOMPARE(pDoc->GetViews(), QList<CView*>{pOther});
+    QVERIFY(pSecond->HoldsAllViews());
+
+    // The last window asks, with two views of the document in it as with one.
+    auto* pInner2 = new CTestView(pOther);
+    pInner2->SetDocument(pDoc);
+    QVERIFY(pSecond->HoldsAllViews());
+    rec.Queue(ZID_CANCEL);
+    QVERIFY(!pSecond->close());
+    QCOMPARE(rec.Count(), 1);
+    QCOMPARE(rec.Last().m_strText, QStringLiteral("Save changes to Untitled1?"));
+    QVERIFY(pDoc);
+    rec.Queue(ZID_NO);
+    QVERIFY(pSecond->close());
+    QCOMPARE(rec.Count(), 2);
+    QTRY_VERIFY(pDoc.isNull());
+    QTRY_VERIFY(!pSecond);
+}
+
 void DocumentTest::saveAsksForANameWhenThereIsNone() {
     CTestDoc doc;
     doc.SetTitle("Untitled1");

@@ -31,6 +31,7 @@ private slots:
     void updateAllViewsSkipsTheSender();
     void templateNumbersUntitledDocuments();
     void closingAModifiedWindowAsks();
+    void closingAWindowAsksOnlyWhenItHoldsAllViews();
     void saveAsksForANameWhenThereIsNone();
 };
 

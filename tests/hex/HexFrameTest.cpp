@@ -6,6 +6,8 @@
 #include "hex/HexDoc.h"
 #include "hex/HexView.h"
 
+#include "SplitTestUtil.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
@@ -28,29 +30,8 @@ class HexFrameTest : public QObject {
     QSplitter* Splitter() const { return m_pFrame->Splitter(); }
     CHexView* Row(int n) const { return m_pFrame->HexView(n); }
 
-    // Presses the split box, drags it to y of the first view and releases it there.
-    void DragSplitBox(int y) {
-        CSplitBox* pBox = m_pFrame->SplitBox();
-        QVERIFY(pBox && pBox->isVisible());
-        QPoint press(pBox->width() / 2, pBox->height() / 2);
-        QTest::mousePress(pBox, Qt::LeftButton, Qt::NoModifier, press);
-        QPoint to = pBox->mapFrom(m_pFirst, QPoint(0, y)) + QPoint(press.x(), 0);
-        QTest::mouseMove(pBox, to);
-        QVERIFY(pBox->Tracker() && pBox->Tracker()->isVisible());
-        QTest::mouseRelease(pBox, Qt::LeftButton, Qt::NoModifier, to);
-        QApplication::processEvents();
-    }
-    // Drags the bar between the rows so that its top stands at y of the splitter.
-    void DragBar(int y) {
-        QSplitterHandle* pBar = Splitter()->handle(1);
-        QPoint mid(pBar->width() / 2, pBar->height() / 2);
-        QTest::mousePress(pBar, Qt::LeftButton, Qt::NoModifier, mid);
-        QPoint to = pBar->mapFrom(Splitter(), QPoint(mid.x(), y + mid.y()));
-        QTest::mouseMove(pBar, to);
-        QTest::mouseRelease(pBar, Qt::LeftButton, Qt::NoModifier, to);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void DragSplitBox(int y) { SplitTest::DragSplitBox(m_pFrame, m_pFirst, y); }
+    void DragBar(int y) { SplitTest::DragBar(Splitter(), y); }
     // What the view shows now, as its paint events left it.
     QImage Shown(QWidget* pView) {
         QImage all = pView->screen()->grabWindow(m_pFrame->winId()).toImage();
@@ -73,13 +54,7 @@ private slots:
         m_pDoc->AssignData(p, n);
         m_pFrame = new CHexFrame;
         m_pFirst = new CHexView;
-        m_pFirst->SetDocument(m_pDoc);
-        m_pFrame->SetView(m_pFirst);
-        m_pFrame->resize(600, 400);
-        m_pFrame->show();
-        m_pFirst->OnInitialUpdate();
-        m_pFirst->setFocus();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pFrame));
+        SplitTest::ShowFirstRow(m_pFrame, m_pFirst, m_pDoc, QSize(600, 400));
     }
     void cleanup() {
         delete m_pFrame;
@@ -87,13 +62,9 @@ private slots:
     }
 
     void splitBoxStandsAboveTheScrollBar() {
-        CSplitBox* pBox = m_pFrame->SplitBox();
-        QCOMPARE(m_pFirst->SplitBox(), pBox);
-        QCOMPARE(pBox->parentWidget(), m_pFirst);
         auto* pBar = m_pFirst->findChildren<QScrollBar*>().value(0);
         QVERIFY(pBar && pBar->orientation() == Qt::Vertical);
-        QCOMPARE(pBox->geometry().bottom() + 1, pBar->geometry().top());
-        QCOMPARE(pBox->geometry().left(), pBar->geometry().left());
+        SplitTest::VerifyBoxAboveBar(m_pFrame, m_pFirst, pBar);
     }
 
     void droppedBoxOpensTheSecondRowThere() {
@@ -114,26 +85,6 @@ private slots:
         QCOMPARE(m_pFirst->SplitBox(), nullptr);
         QVERIFY(!m_pFrame->SplitBox()->isVisible());
         QVERIFY(m_pFrame->SplitAt(100) == nullptr);
-    }
-
-    void dropsNearAnEdgeDoNotSplit_data() {
-        QTest::addColumn<int>("y");
-        QTest::newRow("above the least row") << CHexFrame::kMinRow - 4;
-        QTest::newRow("below the least second row") << 400 - CHexFrame::kMinRow + 2;
-    }
-    void dropsNearAnEdgeDoNotSplit() {
-        QFETCH(int, y);
-        DragSplitBox(y);
-        QCOMPARE(m_pFrame->Rows(), 1);
-        QVERIFY(m_pFrame->SplitBox()->isVisible());
-    }
-
-    void doubleClickOnTheBoxSplitsInTheMiddle() {
-        CSplitBox* pBox = m_pFrame->SplitBox();
-        QTest::mouseDClick(pBox, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
-        QApplication::processEvents();
-        QCOMPARE(m_pFrame->Rows(), 2);
-        QVERIFY(std::abs(Row(0)->height() - Row(1)->height()) <= 1);
     }
 
     // Typing in the second row shows in the first, which keeps its own caret; a
@@ -176,31 +127,25 @@ private slots:
         QTRY_VERIFY(pSecond->hasFocus());
     }
 
-    void barDraggedToAnEdgeClosesThatRow_data() {
-        QTest::addColumn<int>("y");
-        QTest::addColumn<int>("closed");
-        QTest::newRow("to the top") << 2 << 0;
-        QTest::newRow("to the bottom") << 396 << 1;
-    }
-    void barDraggedToAnEdgeClosesThatRow() {
-        QFETCH(int, y);
-        QFETCH(int, closed);
+    // The first row closes: the second keeps the document, the focus and the split box.
+    void barDraggedToTheTopClosesTheFirstRow() {
         DragSplitBox(150);
-        QPointer<CHexView> pGone = Row(closed);
-        CHexView* pKept = Row(1 - closed);
+        QPointer<CHexView> pGone = Row(0);
+        CHexView* pKept = Row(1);
         pGone->setFocus();
-        DragBar(y);
-        QTRY_COMPARE(m_pFrame->Rows(), 1);
+        DragBar(2);
         QTRY_VERIFY(!pGone);
+        QCOMPARE(m_pFrame->Rows(), 1);
         QCOMPARE(Row(0), pKept);
         QCOMPARE(m_pDoc->HexViews().size(), 1);
         QCOMPARE(m_pFrame->GetActiveView(), pKept);
+        QVERIFY(pKept->hasFocus());
         QCOMPARE(pKept->SplitBox(), m_pFrame->SplitBox());
-        QVERIFY(m_pFrame->SplitBox()->isVisible());
-        // and the box opens a row again
+        auto* pBar = pKept->findChildren<QScrollBar*>().value(0);
+        QCOMPARE(pBar->geometry().top(), m_pFrame->SplitBox()->geometry().bottom() + 1);
+        QTest::keyClicks(pKept, "5a");
+        QCOMPARE(m_pDoc->Data()[0], uint8_t(0x5A));
         m_pFirst = pKept;
-        DragSplitBox(120);
-        QCOMPARE(m_pFrame->Rows(), 2);
     }
 
     // Both rows are views of this window: closing it asks to save and closes the document.

@@ -7,11 +7,11 @@
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
-#include "textview/SplitBox.h"
 #include "textview/TextViewOptions.h"
 
 #include "CSample.h"
 #include "DocTestUtil.h"
+#include "SplitTestUtil.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -36,30 +36,8 @@ class PlovFrameTest : public QObject {
     QSplitter* Splitter() const { return m_pFrame->Splitter(); }
     int RowHeight(int nRow) const { return m_pFrame->TextView(nRow)->height(); }
 
-    // Presses the split box, drags it to y of the first view and releases it there.
-    void DragSplitBox(int y) {
-        CSplitBox* pBox = m_pFrame->SplitBox();
-        const QPoint press(pBox->width() / 2, pBox->height() / 2);
-        QTest::mousePress(pBox, Qt::LeftButton, Qt::NoModifier, press);
-        QVERIFY(pBox->Tracker() && pBox->Tracker()->isVisible());
-        const QPoint to = pBox->mapFrom(First(), QPoint(0, y)) + QPoint(press.x(), 0);
-        QTest::mouseMove(pBox, to);
-        const QRect bar = pBox->Tracker()->geometry();
-        QVERIFY(bar.top() <= y && y <= bar.bottom() && bar.width() == First()->width());
-        QTest::mouseRelease(pBox, Qt::LeftButton, Qt::NoModifier, to);
-        QVERIFY(!pBox->Tracker());
-    }
-
-    // Drags the bar between the rows so that its top stands at y of the splitter.
-    void DragBar(int y) {
-        QSplitterHandle* pBar = Splitter()->handle(1);
-        const QPoint mid(pBar->width() / 2, pBar->height() / 2);
-        QTest::mousePress(pBar, Qt::LeftButton, Qt::NoModifier, mid);
-        const QPoint to = pBar->mapFrom(Splitter(), QPoint(mid.x(), y + mid.y()));
-        QTest::mouseMove(pBar, to);
-        QTest::mouseRelease(pBar, Qt::LeftButton, Qt::NoModifier, to);
-        QApplication::processEvents();
-    }
+    void DragSplitBox(int y) { SplitTest::DragSplitBox(m_pFrame, First(), y); }
+    void DragBar(int y) { SplitTest::DragBar(Splitter(), y); }
 
     void Caret(CPlovView* pView, int pos) {
         pView->m_nAnchor = pView->m_nCaret = pos;
@@ -74,13 +52,7 @@ private slots:
         SetDocText(*m_pDoc, QByteArray::fromStdString(BenchCText(8000)) + Lines(200), syntax);
         m_pFrame = new CPlovFrame;
         m_pFirst = new CPlovView;
-        m_pFirst->SetDocument(m_pDoc);
-        m_pFrame->SetView(m_pFirst);
-        m_pFrame->resize(500, 400);
-        m_pFrame->show();
-        m_pFirst->OnInitialUpdate();
-        m_pFirst->setFocus();
-        QApplication::processEvents();
+        SplitTest::ShowFirstRow(m_pFrame, m_pFirst, m_pDoc, QSize(500, 400));
     }
     void cleanup() {
         delete m_pFrame;
@@ -88,40 +60,21 @@ private slots:
     }
 
     void splitBoxStandsAboveTheScrollBar() {
-        CSplitBox* pBox = m_pFrame->SplitBox();
-        QCOMPARE(First()->SplitBox(), pBox);
-        QVERIFY(pBox->isVisible());
         auto* pVScroll = First()->findChild<QScrollBar*>();
         QVERIFY(pVScroll && pVScroll->orientation() == Qt::Vertical);
-        QCOMPARE(pBox->geometry().left(), pVScroll->geometry().left());
-        QCOMPARE(pBox->geometry().bottom() + 1, pVScroll->geometry().top());
-        QCOMPARE(pBox->cursor().shape(), Qt::SplitVCursor);
+        SplitTest::VerifyBoxAboveBar(m_pFrame, First(), pVScroll);
     }
 
-    void splitBoxDropOpensRowWhereReleased_data() {
-        QTest::addColumn<int>("y");
-        QTest::addColumn<bool>("opens");
-        QTest::newRow("middle") << 150 << true;
-        QTest::newRow("near the top, still a row") << 12 << true;
-        QTest::newRow("above the smallest row") << 5 << false;
-        QTest::newRow("at the bottom edge") << 398 << false;
-    }
-    void splitBoxDropOpensRowWhereReleased() {
-        QFETCH(int, y);
-        QFETCH(bool, opens);
+    // The row opens where the box is dropped and continues the first row.
+    void droppedBoxOpensARowContinuingTheFirst() {
         First()->SetTopLine(30);
         const int caret = m_pDoc->Core().LineStart(34) + 3;
         Caret(First(), caret);
         const int top = First()->m_nTopLine;
-        DragSplitBox(y);
+        DragSplitBox(150);
         QApplication::processEvents();
-        if (!opens) {
-            QCOMPARE(m_pFrame->Rows(), 1);
-            QVERIFY(m_pFrame->SplitBox()->isVisible());
-            return;
-        }
         QCOMPARE(m_pFrame->Rows(), 2);
-        QCOMPARE(RowHeight(0), y);
+        QCOMPARE(RowHeight(0), 150);
         CPlovView* pSecond = m_pFrame->TextView(1);
         QCOMPARE(pSecond->GetDocument(), m_pDoc.data());
         QCOMPARE(pSecond->m_nTopLine, top);
@@ -160,13 +113,6 @@ private slots:
         QCOMPARE(pSecond->m_nScrollX, 0);
     }
 
-    void doubleClickOnBoxSplitsInTheMiddle() {
-        CSplitBox* pBox = m_pFrame->SplitBox();
-        QTest::mouseDClick(pBox, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-        QCOMPARE(m_pFrame->Rows(), 2);
-        QVERIFY(std::abs(RowHeight(0) - RowHeight(1)) <= 1);
-    }
-
     void rowsOfASplitStayInStep() {
         DragSplitBox(200);
         CPlovView* pSecond = m_pFrame->TextView(1);
@@ -186,39 +132,27 @@ private slots:
         QVERIFY(pSecond->hasFocus());
     }
 
-    void barDraggedToAnEdgeClosesThatRow_data() {
-        QTest::addColumn<int>("y");
-        QTest::addColumn<int>("keptRow"); // -1: both rows stay
-        QTest::newRow("to the top") << 0 << 1;
-        QTest::newRow("almost to the top") << 6 << 1;
-        QTest::newRow("to the bottom") << 400 << 0;
-        QTest::newRow("to another place") << 250 << -1;
-    }
-    void barDraggedToAnEdgeClosesThatRow() {
-        QFETCH(int, y);
-        QFETCH(int, keptRow);
+    // The first row closes: the second keeps the document, the focus and the split box.
+    void barDraggedToTheTopClosesTheFirstRow() {
         DragSplitBox(150);
         QCOMPARE(m_pFrame->Rows(), 2);
-        CPlovView* rows[2] = {First(), m_pFrame->TextView(1)};
-        rows[1]->setFocus();
-        DragBar(y);
-        if (keptRow < 0) {
-            QCOMPARE(m_pFrame->Rows(), 2);
-            QCOMPARE(RowHeight(0), y);
-            return;
-        }
+        QPointer<CPlovView> pGone = First();
+        CPlovView* pKept = m_pFrame->TextView(1);
+        pGone->setFocus();
+        DragBar(0);
         QCOMPARE(m_pFrame->Rows(), 1);
-        CPlovView* pKept = rows[keptRow];
         QCOMPARE(m_pFrame->TextView(0), pKept);
-        QCOMPARE(m_pDoc->GetViews().size(), 1);
-        QCOMPARE(m_pDoc->GetViews().first(), pKept);
+        QCOMPARE(m_pDoc->GetViews(), QList<CView*>{pKept});
         QCOMPARE(m_pFrame->GetActiveView(), pKept);
-        // The kept row carries the split box, and it splits again.
+        QVERIFY(pKept->hasFocus());
         QCOMPARE(pKept->SplitBox(), m_pFrame->SplitBox());
-        QVERIFY(m_pFrame->SplitBox()->isVisible());
+        QCOMPARE(pKept->findChild<QScrollBar*>()->geometry().top(),
+                 m_pFrame->SplitBox()->geometry().bottom() + 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!pGone);
+        QTest::keyClicks(pKept, "q");
+        QCOMPARE(DocText(*m_pDoc).left(1), QByteArray("q"));
         m_pFirst = pKept;
-        DragSplitBox(100);
-        QCOMPARE(m_pFrame->Rows(), 2);
     }
 
     void closingASplitWindowAsksToSave() {

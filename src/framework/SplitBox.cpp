@@ -1,4 +1,4 @@
-#include "textview/SplitBox.h"
+#include "framework/SplitBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>

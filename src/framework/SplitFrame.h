@@ -1,0 +1,49 @@
+// A child frame whose views sit in a dynamic splitter of one or two rows over its document.
+#pragma once
+
+#include "framework/MdiFrame.h"
+#include "framework/SplitBox.h"
+
+#include <QPointer>
+
+class QSplitter;
+
+// The split box above the first row's vertical scroll bar opens the second row where it is
+// dropped (a double-click: in the middle); a row dragged smaller than kMinRow closes once
+// the bar is released. Derived frames say how a new row is made and where it starts.
+class CSplitFrame : public CMdiChildFrame {
+    Q_OBJECT
+public:
+    static constexpr int kMinRow = 10;
+
+    explicit CSplitFrame(QWidget* pParent = nullptr);
+
+    void SetView(CView* pView) override;
+    // Opens the second row in the middle (at most two); returns it.
+    CView* SplitView();
+    // Opens the second row so that the first is y pixels tall (splitter coordinates);
+    // nullptr when either row would be smaller than kMinRow or two rows are open.
+    CView* SplitAt(int y);
+    CView* RowView(int nRow) const;
+    int Rows() const;
+    QSplitter* Splitter() const { return m_pSplitter; }
+    CSplitBox* SplitBox() const { return m_pSplitBox; }
+
+protected:
+    // A new view for the second row, attached to the first row's document (nullptr: none).
+    virtual CView* CreateRow(CView* pFirst) = 0;
+    // The new row, sized and updated, takes over the first row's position.
+    virtual void ContinueRow(CView* pFirst, CView* pRow) = 0;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    void AdoptRow(CView* pView);
+    void OnSplitBoxDropped(int y);
+    void CloseSmallRow();
+    void CloseRow(int nRow);
+    void FocusOtherRow();
+    int Room() const;
+
+    QSplitter* m_pSplitter;
+    QPointer<CSplitBox> m_pSplitBox; // a child of the view that shows it
+};

@@ -1,0 +1,67 @@
+// The split frame tests' fixture, checks and real mouse drags on the box and the bar.
+#pragma once
+
+#include "framework/SplitFrame.h"
+#include "framework/View.h"
+
+#include <QApplication>
+#include <QSplitter>
+#include <QTest>
+
+namespace SplitTest {
+
+// Shows pFrame at size with pFirst over pDoc as its first row, the row focused.
+inline void ShowFirstRow(CSplitFrame* pFrame, CView* pFirst, CDocument* pDoc, QSize size) {
+    pFirst->SetDocument(pDoc);
+    pFrame->SetView(pFirst);
+    pFrame->resize(size);
+    pFrame->show();
+    pFirst->OnInitialUpdate();
+    pFirst->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(pFrame));
+}
+
+// The frame's split box is the first row's, right above its vertical scroll bar.
+inline void VerifyBoxAboveBar(CSplitFrame* pFrame, CView* pFirst, QWidget* pVScroll) {
+    CSplitBox* pBox = pFrame->SplitBox();
+    QVERIFY(pBox && pBox->isVisible());
+    QCOMPARE(pFirst->SplitBox(), pBox);
+    QCOMPARE(pBox->parentWidget(), pFirst);
+    QCOMPARE(pBox->geometry().left(), pVScroll->geometry().left());
+    QCOMPARE(pBox->geometry().width(), pVScroll->geometry().width());
+    QCOMPARE(pBox->geometry().bottom() + 1, pVScroll->geometry().top());
+    QCOMPARE(pBox->cursor().shape(), Qt::SplitVCursor);
+}
+
+// Presses the split box, drags it to y of the first row and releases it there; the
+// tracking bar crosses the whole row at the mouse while dragging.
+inline void DragSplitBox(CSplitFrame* pFrame, QWidget* pFirst, int y) {
+    CSplitBox* pBox = pFrame->SplitBox();
+    QVERIFY(pBox && pBox->isVisible());
+    const QPoint press(pBox->width() / 2, pBox->height() / 2);
+    QTest::mousePress(pBox, Qt::LeftButton, Qt::NoModifier, press);
+    QVERIFY(pBox->Tracker() && pBox->Tracker()->isVisible());
+    const QPoint to = pBox->mapFrom(pFirst, QPoint(0, y)) + QPoint(press.x(), 0);
+    QTest::mouseMove(pBox, to);
+    const QRect bar = pBox->Tracker()->geometry();
+    QVERIFY(bar.top() <= y && y <= bar.bottom() && bar.width() == pFirst->width());
+    QTest::mouseRelease(pBox, Qt::LeftButton, Qt::NoModifier, to);
+    QVERIFY(!pBox->Tracker());
+    QApplication::processEvents();
+}
+
+// Drags the bar between the rows so that its top stands at y of the splitter; a row
+// closed by it is deleted on return.
+inline void DragBar(QSplitter* pSplitter, int y) {
+    QSplitterHandle* pBar = pSplitter->handle(1);
+    QVERIFY(pBar);
+    const QPoint mid(pBar->width() / 2, pBar->height() / 2);
+    QTest::mousePress(pBar, Qt::LeftButton, Qt::NoModifier, mid);
+    const QPoint to = pBar->mapFrom(pSplitter, QPoint(mid.x(), y + mid.y()));
+    QTest::mouseMove(pBar, to);
+    QTest::mouseRelease(pBar, Qt::LeftButton, Qt::NoModifier, to);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace SplitTest
