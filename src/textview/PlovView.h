@@ -115,6 +115,8 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
     bool focusNextPrevChild(bool) override { return false; }
+    // Clipboard keys that no accelerator took (a view outside the main window).
+    bool event(QEvent* pEvent) override;
 
 private:
     CTextLayout Layout() const;
@@ -147,6 +149,12 @@ private:
     void Escape();
     bool RunCommand(int nID);
     CCmdRoute Route() const;
+
+    // clipboard
+    void RegisterClipboardCommands();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
 
     // mouse and drag
     int MouseCaretX(int pos, int x) const;

@@ -1,0 +1,132 @@
+// Plain-text Copy, Cut and Paste of the text view.
+#include "textview/PlovView.h"
+
+#include "framework/Ids.h"
+#include "text/PlovDoc.h"
+#include "textview/Ansi.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+
+#include <climits>
+#include <new>
+#include <string>
+
+namespace {
+
+// The bytes as the characters they are shown as.
+QString BytesAsText(const char* p, int n) {
+    QString s(n, QChar());
+    for (int i = 0; i < n; ++i)
+        s[i] = QChar(AnsiToUnicode(static_cast<unsigned char>(p[i])));
+    return s;
+}
+
+// Clipboard text as code-page bytes up to its first NUL, line ends made LF (a CR before an LF
+// goes, any other CR becomes an LF); a character the code page lacks becomes '?', once even
+// when it takes two UTF-16 units.
+std::string PastedBytes(const QString& s) {
+    std::string out;
+    out.reserve(size_t(s.size()));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.unicode() == 0)
+            break;
+        if (c == u'\r') {
+            if (i + 1 >= s.size() || s[i + 1] != u'\n')
+                out += '\n';
+            continue;
+        }
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i;
+        const int b = UnicodeToAnsi(c.unicode());
+        out += b < 0 || c.isSurrogate() ? '?' : char(b);
+    }
+    return out;
+}
+
+const QMimeData* ClipboardText() {
+    const QMimeData* pData = QApplication::clipboard()->mimeData();
+    return pData && pData->hasText() ? pData : nullptr;
+}
+
+// The command of a clipboard key of the accelerator table, or 0.
+int ClipboardCommand(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier) {
+        switch (e.key()) {
+        case Qt::Key_C:
+        case Qt::Key_Insert:
+            return ID_EDIT_COPY;
+        case Qt::Key_X:
+            return ID_EDIT_CUT;
+        case Qt::Key_V:
+            return ID_EDIT_PASTE;
+        default:
+            return 0;
+        }
+    }
+    if (mods == Qt::ShiftModifier) {
+        if (e.key() == Qt::Key_Delete)
+            return ID_EDIT_CUT;
+        if (e.key() == Qt::Key_Insert)
+            return ID_EDIT_PASTE;
+    }
+    return 0;
+}
+
+} // namespace
+
+void CPlovView::RegisterClipboardCommands() {
+    OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
+    OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    auto withSelection = [this](CCmdUI& ui) { ui.Enable(GetDocument() && HasSelection()); };
+    CCmdTarget::OnUpdate(ID_EDIT_COPY, withSelection);
+    CCmdTarget::OnUpdate(ID_EDIT_CUT, withSelection);
+    CCmdTarget::OnUpdate(ID_EDIT_PASTE,
+                         [this](CCmdUI& ui) { ui.Enable(GetDocument() && ClipboardText()); });
+}
+
+bool CPlovView::event(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::KeyPress && GetDocument()) {
+        if (const int nID = ClipboardCommand(*static_cast<QKeyEvent*>(pEvent))) {
+            OnCmdMsg(nID);
+            pEvent->accept();
+            return true;
+        }
+    }
+    return CView::event(pEvent);
+}
+
+void CPlovView::OnEditCopy() {
+    if (!GetDocument() || !HasSelection())
+        return;
+    QApplication::clipboard()->setText(BytesAsText(Text() + SelStart(), SelEnd() - SelStart()));
+}
+
+void CPlovView::OnEditCut() {
+    // Without a selection DeleteSelection would take the byte at the caret, which was never
+    // copied.
+    if (!GetDocument() || !HasSelection())
+        return;
+    OnEditCopy();
+    DeleteSelection();
+}
+
+void CPlovView::OnEditPaste() {
+    const QMimeData* pData = ClipboardText();
+    if (!GetDocument() || !pData)
+        return;
+    std::string bytes;
+    try {
+        bytes = PastedBytes(pData->text());
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (bytes.size() > size_t(INT_MAX - Length()))
+        return;
+    InsertAtCaret(bytes.data(), int(bytes.size()));
+}
