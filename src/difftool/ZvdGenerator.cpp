@@ -56,11 +56,11 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size
     size_t w = 0, r = 0;
     while (nNew - r > kZvdWindow) {
         // The head is needed even when no candidate may be walked.
-        index.Gather(ZvdHash(buf + r), std::max<size_t>(nWalk, 1), cand);
-        if (!cand.empty()) {
+        const size_t nFound = index.Gather(ZvdHash(buf + r), std::max<size_t>(nWalk, 1), cand);
+        if (nFound) {
             const int32_t head = cand[0];
             size_t best = ZvdCommon(pOld + head, buf + r, std::min(nNew - r, nOld - size_t(head)));
-            const size_t nCand = std::min(cand.size(), nWalk);
+            const size_t nCand = std::min(nFound, nWalk);
             for (size_t i = 0; i < nCand; ++i) {
                 if (i + kPrefetch < nCand)
                     __builtin_prefetch(pOld + cand[i + kPrefetch]);

@@ -57,13 +57,18 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
     return true;
 }
 
-void CZvdIndex::Gather(uint32_t h, size_t nMax, std::vector<int32_t>& out) const {
-    out.clear();
-    for (size_t s = m_nSegments; s-- > 0 && out.size() < nMax;) {
+size_t CZvdIndex::Gather(uint32_t h, size_t nMax, std::vector<int32_t>& buf) const {
+    size_t n = 0;
+    for (size_t s = m_nSegments; s-- > 0 && n < nMax;) {
         const uint32_t* table = Table(s);
-        const uint32_t* pBegin = m_pos.get() + table[h];
-        const uint32_t* pAt = m_pos.get() + table[h + 1];
-        for (size_t nLeft = nMax - out.size(); pAt != pBegin && nLeft; --nLeft)
-            out.push_back(int32_t(*--pAt));
+        const uint32_t* pEnd = m_pos.get() + table[h + 1];
+        const size_t nTake = std::min<size_t>(pEnd - (m_pos.get() + table[h]), nMax - n);
+        if (!nTake)
+            continue;
+        if (buf.size() < n + nTake)
+            buf.resize(std::max(n + nTake, 2 * buf.size()));
+        std::reverse_copy(pEnd - nTake, pEnd, reinterpret_cast<uint32_t*>(buf.data()) + n);
+        n += nTake;
     }
+    return n;
 }

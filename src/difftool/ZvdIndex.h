@@ -24,8 +24,9 @@ public:
     // False when the memory cannot be had.
     bool Build(const uint8_t* pOld, size_t nOld);
 
-    // Up to nMax positions of bucket h, largest first, into out.
-    void Gather(uint32_t h, size_t nMax, std::vector<int32_t>& out) const;
+    // Up to nMax positions of bucket h, largest first, into the start of buf, which grows as
+    // needed; returns how many.
+    size_t Gather(uint32_t h, size_t nMax, std::vector<int32_t>& buf) const;
 
 private:
     const uint32_t* Table(size_t s) const { return m_start.get() + s * (kZvdHashSize + 1); }

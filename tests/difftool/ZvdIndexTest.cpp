@@ -30,11 +30,13 @@ TEST(ZvdIndex, BucketsListLargestPositionFirstAcrossSegments) {
         ASSERT_TRUE(index.Build(data.data(), data.size()));
         for (size_t nMax : {size_t(1), size_t(5), std::numeric_limits<size_t>::max()})
             for (uint32_t h = 0; h < kZvdHashSize; ++h) {
-                index.Gather(h, nMax, got);
+                const size_t n = index.Gather(h, nMax, got);
+                ASSERT_LE(n, got.size());
                 const auto& e = expect[h];
                 const std::vector<int32_t> want(e.begin(),
                                                 e.begin() + long(std::min(nMax, e.size())));
-                ASSERT_EQ(got, want) << "bucket " << h << " bound " << nMax;
+                ASSERT_EQ(std::vector<int32_t>(got.begin(), got.begin() + long(n)), want)
+                    << "bucket " << h << " bound " << nMax;
             }
     }
 }
@@ -43,9 +45,8 @@ TEST(ZvdIndex, TwelveBytesOrLessIndexNothing) {
     const Bytes data = ZvdTestData::Random(12, 62);
     CZvdIndex index;
     ASSERT_TRUE(index.Build(data.data(), data.size()));
-    std::vector<int32_t> got{1};
-    index.Gather(ZvdHash(data.data()), 10, got);
-    EXPECT_TRUE(got.empty());
+    std::vector<int32_t> got;
+    EXPECT_EQ(index.Gather(ZvdHash(data.data()), 10, got), 0u);
 }
 
 } // namespace
