@@ -5,6 +5,7 @@
 #include "difftool/ZvdQtHost.h"
 #include "difftool/ZvdUi.h"
 #include "framework/FileDialog.h"
+#include "framework/Help.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -97,7 +98,7 @@ void CZvdNewDlg::OnGenerate() {
 
 void CZvdNewDlg::keyPressEvent(QKeyEvent* pEvent) {
     if (pEvent->key() == Qt::Key_F1 && pEvent->modifiers() == Qt::NoModifier) {
-        ZvdShowHelp(QStringLiteral("HIDD_DIFF_NEW"));
+        ShowHelp(QStringLiteral("HIDD_DIFF_NEW"));
         return;
     }
     QDialog::keyPressEvent(pEvent);

@@ -5,6 +5,7 @@
 #include "difftool/ZvdQtHost.h"
 #include "difftool/ZvdUi.h"
 #include "framework/FileDialog.h"
+#include "framework/Help.h"
 #include "framework/WaitCursor.h"
 
 #include <QFileInfo>
@@ -137,7 +138,7 @@ void CZvdOpenDlg::OnUpgrade() {
 
 void CZvdOpenDlg::keyPressEvent(QKeyEvent* pEvent) {
     if (pEvent->key() == Qt::Key_F1 && pEvent->modifiers() == Qt::NoModifier) {
-        ZvdShowHelp(QStringLiteral("HIDD_DIFF_OPEN"));
+        ShowHelp(QStringLiteral("HIDD_DIFF_OPEN"));
         return;
     }
     QDialog::keyPressEvent(pEvent);

@@ -3,7 +3,6 @@
 #include "framework/App.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <utility>
 
 QIcon ZvdIcon() {
     static const QIcon s_icon = [] {
@@ -33,31 +31,6 @@ QIcon ZvdIcon() {
         return QIcon(pm);
     }();
     return s_icon;
-}
-
-namespace {
-ZvdHelpOpener& Opener() {
-    static ZvdHelpOpener s_opener;
-    return s_opener;
-}
-} // namespace
-
-QUrl ZvdHelpUrl(const QString& strKeyword) {
-    QUrl url = QUrl::fromLocalFile(ProgramDir() + QStringLiteral("/Zandrel.html"));
-    url.setFragment(strKeyword);
-    return url;
-}
-
-void ZvdShowHelp(const QString& strKeyword) {
-    const QUrl url = ZvdHelpUrl(strKeyword);
-    if (Opener())
-        Opener()(url);
-    else
-        QDesktopServices::openUrl(url);
-}
-
-ZvdHelpOpener SetZvdHelpOpener(ZvdHelpOpener fn) {
-    return std::exchange(Opener(), std::move(fn));
 }
 
 void ZvdShowAbout(QWidget* pParent) {

@@ -2,9 +2,6 @@
 
 #include <QIcon>
 #include <QString>
-#include <QUrl>
-
-#include <functional>
 
 class QDialog;
 class QLineEdit;
@@ -13,13 +10,6 @@ class QWidget;
 
 // The program's icon, drawn once.
 QIcon ZvdIcon();
-
-// Help: the HTML manual in the program directory, opened at the keyword's anchor.
-QUrl ZvdHelpUrl(const QString& strKeyword);
-void ZvdShowHelp(const QString& strKeyword);
-using ZvdHelpOpener = std::function<void(const QUrl&)>;
-// Tests replace the desktop's handler; returns the previous opener.
-ZvdHelpOpener SetZvdHelpOpener(ZvdHelpOpener fn);
 
 // The "About zvd" box.
 void ZvdShowAbout(QWidget* pParent);

@@ -8,6 +8,7 @@
 #include "difftool/ZvdQtHost.h"
 #include "difftool/ZvdUi.h"
 #include "framework/FileDialog.h"
+#include "framework/Help.h"
 #include "framework/MessageBox.h"
 
 #include <QAction>
@@ -286,7 +287,10 @@ private slots:
 
     void f1OpensHelpAtKeyword() {
         QList<QUrl> opened;
-        SetZvdHelpOpener([&](const QUrl& url) { opened << url; });
+        SetHelpOpener([&](const QUrl& url) {
+            opened << url;
+            return true;
+        });
         CZvdNewDlg dlg;
         ShowActive(&dlg);
         QTest::keyClick(dlg.OldEdit(), Qt::Key_F1);
@@ -295,7 +299,7 @@ private slots:
         QVERIFY(open.Init());
         ShowActive(&open);
         QTest::keyClick(open.BaseEdit(), Qt::Key_F1);
-        SetZvdHelpOpener({});
+        SetHelpOpener({});
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[0].fragment(), QStringLiteral("HIDD_DIFF_NEW"));
         QCOMPARE(opened[1].fragment(), QStringLiteral("HIDD_DIFF_OPEN"));
