@@ -4,6 +4,10 @@
 #include "hex/HexDoc.h"
 #include "hex/HexView.h"
 
+#include <QCloseEvent>
+#include <QLayout>
+#include <QPointer>
+#include <QTimer>
 #include <QTimerEvent>
 
 std::function<int()> CHexFrame::s_fnGetFrameShowCmd = [] {
@@ -62,15 +66,36 @@ void CHexFrame::InitialUpdateFrame() {
     CHexDoc* pDoc = qobject_cast<CHexDoc*>(GetDocument());
     if (pDoc && CHexDoc::RestoreLastWnds())
         bRestored = RestorePlacement(this, "AutoSave\\" + pDoc->AutoSaveKeyName(), "WndPos");
-    if (CView* pView = GetActiveView())
-        pView->OnInitialUpdate();
     if (bRestored || !m_bMaximize)
         show();
     else
         showMaximized();
     StartAutoSaveTimer();
-    if (CView* pView = GetActiveView())
+    // The view takes its remembered caret and top row at its final size, so that keeping
+    // the caret in sight does not scroll it: a window opened while the main window is
+    // still hidden (the documents of the last run) waits until it is shown and laid out.
+    if (isVisible()) {
+        if (layout())
+            layout()->activate();
+        InitialUpdateView();
+    } else
+        m_bViewPending = true;
+}
+
+void CHexFrame::InitialUpdateView() {
+    m_bViewReady = true;
+    if (CView* pView = GetActiveView()) {
+        pView->OnInitialUpdate();
         pView->setFocus();
+    }
+}
+
+void CHexFrame::showEvent(QShowEvent* pEvent) {
+    CSplitFrame::showEvent(pEvent);
+    if (!m_bViewPending)
+        return;
+    m_bViewPending = false;
+    QTimer::singleShot(0, this, &CHexFrame::InitialUpdateView);
 }
 
 void CHexFrame::StartAutoSaveTimer() {
@@ -104,18 +129,22 @@ void CHexFrame::changeEvent(QEvent* pEvent) {
 
 void CHexFrame::RememberWindow() {
     auto* pDoc = qobject_cast<CHexDoc*>(GetDocument());
-    if (pDoc && CHexDoc::RestoreLastWnds())
+    if (m_bViewReady && pDoc && CHexDoc::RestoreLastWnds())
         pDoc->RememberWindow(this);
 }
 
-// Written while the frame still has its geometry and the view its caret:
-// closing the document empties it before the frame is destroyed.
+// A window closed on its own is not reopened at the next start, even after a crash: when
+// it closes its document, the document's "AutoSave" key goes with it. The main window's
+// close writes the entries itself and closes the documents without this event.
 void CHexFrame::closeEvent(QCloseEvent* pEvent) {
-    RememberWindow();
+    const bool bClosesDocument = HoldsAllViews();
+    QPointer<CHexDoc> pDoc = qobject_cast<CHexDoc*>(GetDocument());
+    const QString strKey = pDoc ? pDoc->AutoSaveKeyName() : QString();
     CSplitFrame::closeEvent(pEvent);
-}
-
-void CHexFrame::hideEvent(QHideEvent* pEvent) {
-    RememberWindow();
-    CSplitFrame::hideEvent(pEvent);
+    if (!bClosesDocument || !pDoc || !pEvent->isAccepted())
+        return;
+    // A Save As while closing names the document anew.
+    for (const QString& key : {strKey, pDoc->AutoSaveKeyName()})
+        if (!key.isEmpty())
+            DeleteProfileTree(QStringLiteral("AutoSave\\") + key);
 }

@@ -29,6 +29,10 @@ public:
 
     bool IsMaximizeFlagSet() const { return m_bMaximize; }
     bool AutoSaveTimerActive() const { return m_timer.isActive(); }
+    // Writes the window entry of the document (placement, caret, top row) while the
+    // restore-last-windows setting is on; nothing before the view has taken its place.
+    // The main window calls it before it closes the documents.
+    void RememberWindow();
 
     // The shared "FrameShowCmd" setting; the shell may keep it elsewhere.
     static std::function<int()> s_fnGetFrameShowCmd;
@@ -39,13 +43,15 @@ protected:
     void ContinueRow(CView* pFirst, CView* pRow) override;
     void changeEvent(QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
-    void hideEvent(QHideEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
 
 private:
     void StartAutoSaveTimer();
-    void RememberWindow();
+    void InitialUpdateView();
 
     QBasicTimer m_timer;
     bool m_bMaximize;
+    bool m_bViewPending = false;
+    bool m_bViewReady = false;
 };

@@ -9,6 +9,7 @@
 #include "framework/ProfileSections.h"
 #include "framework/View.h"
 #include "hex/HexDoc.h"
+#include "hex/HexFrame.h"
 #include "hex/HexView.h"
 #include "shell/ChildFrame.h"
 #include "shell/StatusBarEx.h"
@@ -278,9 +279,12 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
     }
     // Closing the documents hides their windows and then empties them: the window entries
     // are written first, while caret and placement are still there.
-    for (CMdiChildFrame* pFrame : ChildFrames())
+    for (CMdiChildFrame* pFrame : ChildFrames()) {
         if (auto* pText = qobject_cast<CChildFrame*>(pFrame))
             pText->RememberWindow();
+        if (auto* pHex = qobject_cast<CHexFrame*>(pFrame))
+            pHex->RememberWindow();
+    }
     if (CApplication* pApp = CApplication::Instance())
         for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
             pTemplate->CloseAllDocuments();

@@ -3,12 +3,14 @@
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
+#include "framework/ProfileSections.h"
 #include "hex/HexDoc.h"
 #include "hex/HexView.h"
 
 #include "SplitTestUtil.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 
 // A binary window of 600 x 400 pixels over 64 KB, shown with its first row.
@@ -164,6 +167,70 @@ private slots:
         QCOMPARE(answers.Count(), 2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!m_pDoc);
+    }
+
+    // The view of a window opened while its area is hidden takes the remembered caret and
+    // top row once it is shown at its size; until then a close writes nothing over them.
+    void viewTakesItsRememberedPlaceOnceShown() {
+        QTemporaryDir dir;
+        auto* pDoc = new CHexDoc;
+        pDoc->SetPathName(dir.filePath("shown.bin"));
+        pDoc->AssignData(static_cast<uint8_t*>(std::calloc(64 * 1024, 1)), 64 * 1024);
+        const std::string key = ToProfile(pDoc->AutoSaveKeyName());
+        // Row 100 stays 10 rows below the top in a view of more than 10 rows.
+        QVERIFY(RememberWindowEntry(AppProfile(), key, "", 1610, 90));
+        QMdiArea area;
+        area.resize(700, 500);
+        auto* pFrame = new CHexFrame;
+        auto* pView = new CHexView;
+        pView->SetDocument(pDoc);
+        pFrame->SetView(pView);
+        area.addSubWindow(pFrame);
+        pFrame->InitialUpdateFrame();
+        QCOMPARE(pView->m_nCaret, 0);
+        pFrame->RememberWindow();
+        QCOMPARE(ReadAutoSaveEntry(AppProfile(), key).m_nCursorPos, 1610);
+        QCOMPARE(ReadAutoSaveEntry(AppProfile(), key).m_nLinePos, 90);
+        area.show();
+        QTRY_COMPARE(pView->m_nCaret, 1610);
+        QCOMPARE(pView->m_nTopRow, 90);
+        QVERIFY(pView->VisibleRows() > 10);
+        QTRY_VERIFY(pView->hasFocus());
+        QTest::keyClick(pView, Qt::Key_Down);
+        pFrame->RememberWindow();
+        const CAutoSaveEntry entry = ReadAutoSaveEntry(AppProfile(), key);
+        QCOMPARE(entry.m_nCursorPos, 1626);
+        QCOMPARE(entry.m_nLinePos, 90);
+        QVERIFY(!entry.m_strWndPos.empty());
+        delete pFrame;
+        delete pDoc;
+    }
+
+    // A window closed on its own leaves no entry of its document: the next start, even
+    // after a crash, does not reopen it. A second window of the document keeps it.
+    void closedWindowLeavesNoAutoSaveEntry() {
+        QTemporaryDir dir;
+        m_pDoc->SetPathName(dir.filePath("closed.bin"));
+        const std::string name = ToProfile(m_pDoc->AutoSaveKeyName());
+        const std::string key = AutoSaveKey(name);
+        QVERIFY(RememberWindowEntry(AppProfile(), name, "0,1,-1,-1,-1,-1,0,0,300,200", 40, 2));
+        QVERIFY(WriteAutoSaveTmpPath(AppProfile(), name, "/tmp/$Zn-other"));
+        auto* pOther = new CHexFrame;
+        SplitTest::ShowFirstRow(pOther, new CHexView, m_pDoc, QSize(300, 200));
+        QVERIFY(pOther->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_pDoc);
+        QCOMPARE(AppProfile().GetInt(key, "CursorPos", 0), 40);
+        QTest::keyClicks(m_pFirst, "7");
+        CMessageBoxRecorder answers;
+        answers.Queue(ZID_CANCEL);
+        QVERIFY(!m_pFrame->close());
+        QVERIFY(AppProfile().KeyExists(key));
+        answers.Queue(ZID_NO);
+        QVERIFY(m_pFrame->close());
+        QVERIFY(!AppProfile().KeyExists(key));
+        const std::vector<std::string> names = AppProfile().EnumKeys("AutoSave");
+        QVERIFY(std::find(names.begin(), names.end(), name) == names.end());
     }
 
     void screenshotOfTwoRows() {

@@ -101,6 +101,18 @@ QStringList DocLines(const QStringList& lines) {
     return lines.filter(QRegularExpression("^doc "));
 }
 
+QStringList HexLines(const QStringList& lines) {
+    return lines.filter(QRegularExpression("^hex "));
+}
+
+// 64 KB that open as a binary document.
+QByteArray BinaryBytes() {
+    QByteArray bytes(64 * 1024, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i % 251 ? i * 7 : 0);
+    return bytes;
+}
+
 bool WaitFor(const std::function<bool()>& fn, int nMs = 10000) {
     QDeadlineTimer deadline(nMs);
     while (!deadline.hasExpired()) {
@@ -119,6 +131,8 @@ private slots:
     void secondStartHandsItsPathOver();
     void secondStartWithoutArgumentsRunsOnItsOwn();
     void restartReopensDocumentsWithCaretAndTopLine();
+    void restartReopensBinaryWindowWithCaretAndTopRow();
+    void windowsClosedOnTheirOwnStayClosedAfterAKill();
     void killedEditorsEditsComeBackUnderTheFilesName();
     void differenceFileStartsTheToolAndEnds();
     void embeddingStartsHidden();
@@ -188,6 +202,62 @@ void ShellEndToEndTest::restartReopensDocumentsWithCaretAndTopLine() {
     docsAfter.sort();
     QCOMPARE(docsAfter, docsBefore);
     QVERIFY(after.filter("box:").isEmpty());
+}
+
+void ShellEndToEndTest::restartReopensBinaryWindowWithCaretAndTopRow() {
+    CPlace place;
+    // Reopened last (name order), so it ends active and maximized as it was.
+    const QString bin = place.File("data.bin", BinaryBytes());
+    const QString text = place.File("a-notes.txt", "one\r\ntwo\r\n");
+    QStringList before =
+        Finish(place.Driver("open:" + bin + ";down:150;right:3;report;close", {text}));
+    QStringList hexBefore = HexLines(before);
+    QCOMPARE(hexBefore.size(), 1);
+    QCOMPARE(hexBefore[0], QString("hex title=data.bin caret=%1 top=%2")
+                               .arg(150 * 16 + 3)
+                               .arg(hexBefore[0].section("top=", 1).toInt()));
+    QVERIFY2(!hexBefore[0].endsWith(" top=0"), qPrintable(hexBefore[0]));
+    // Twice: the first restart must leave the window as it found it.
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        QStringList after = Finish(place.Driver("report;close"));
+        QCOMPARE(HexLines(after), hexBefore);
+        QCOMPARE(DocLines(after).size(), 1);
+        QVERIFY(after.filter("box:").isEmpty());
+    }
+}
+
+// One text and one binary window closed during the session, then a crash: the next start
+// reopens only the window left open.
+void ShellEndToEndTest::windowsClosedOnTheirOwnStayClosedAfterAKill() {
+    CPlace place;
+    const QString kept = place.File("a-kept.txt", "kept\r\n");
+    const QString text = place.File("b-closed.txt", "closed\r\n");
+    const QString bin = place.File("z-closed.bin", BinaryBytes());
+    // A normal run leaves window entries for all three.
+    QStringList first =
+        Finish(place.Driver("open:" + text + ";open:" + bin + ";report;close", {kept}));
+    QCOMPARE(DocLines(first).size() + HexLines(first).size(), 3);
+    QCOMPARE(place.Store().EnumKeys("AutoSave").size(), size_t(3));
+    QProcess* pEditor =
+        place.Driver("closewindow:z-closed.bin;closewindow:b-closed.txt;report;ready;hang");
+    QStringList lines;
+    QVERIFY(WaitFor([&] {
+        pEditor->waitForReadyRead(50);
+        while (pEditor->canReadLine())
+            lines << QString::fromLocal8Bit(pEditor->readLine()).trimmed();
+        return lines.contains("ready");
+    }));
+    QCOMPARE(HexLines(lines), QStringList());
+    QCOMPARE(DocLines(lines).size(), 1);
+    QVERIFY2(DocLines(lines)[0].startsWith("doc title=a-kept.txt "), qPrintable(lines.join('\n')));
+    pEditor->kill();
+    QVERIFY(pEditor->waitForFinished(5000));
+    QCOMPARE(place.Store().EnumKeys("AutoSave"), std::vector<std::string>{kept.toStdString()});
+
+    QStringList after = Finish(place.Driver("report;close"));
+    QCOMPARE(HexLines(after), QStringList());
+    QCOMPARE(DocLines(after).size(), 1);
+    QVERIFY2(DocLines(after)[0].startsWith("doc title=a-kept.txt "), qPrintable(after.join('\n')));
 }
 
 void ShellEndToEndTest::killedEditorsEditsComeBackUnderTheFilesName() {

@@ -3,10 +3,14 @@
 //
 //   zandrel_driver "step;step;..." [editor arguments...]
 //
-// Steps: open:PATH, type:TEXT, down:N, right:N, waitautosave, report, ready, close, hang.
+// Steps: open:PATH, type:TEXT, down:N, right:N, closewindow:TITLE (activates the window of
+// that title and gives File Close), waitautosave, report, ready, close, hang.
 // Every message box is answered No and printed as "box: <text>".
+#include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/View.h"
+#include "hex/HexDoc.h"
+#include "hex/HexView.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/ZandrelApp.h"
@@ -22,9 +26,13 @@
 
 namespace {
 
-CPlovView* ActiveTextView() {
+CView* ActiveView() {
     CMainFrame* pMain = CZandrelApp::Instance()->MainFrame();
-    return pMain ? qobject_cast<CPlovView*>(pMain->GetActiveView()) : nullptr;
+    return pMain ? pMain->GetActiveView() : nullptr;
+}
+
+CPlovView* ActiveTextView() {
+    return qobject_cast<CPlovView*>(ActiveView());
 }
 
 void Print(const QString& line) {
@@ -38,6 +46,14 @@ void Report() {
     if (!pMain)
         return;
     for (CMdiChildFrame* pFrame : pMain->ChildFrames()) {
+        if (auto* pHex = qobject_cast<CHexView*>(pFrame->GetActiveView());
+            pHex && pHex->GetDocument()) {
+            Print(QStringLiteral("hex title=%1 caret=%2 top=%3")
+                      .arg(pHex->GetDocument()->GetTitle())
+                      .arg(pHex->m_nCaret)
+                      .arg(pHex->m_nTopRow));
+            continue;
+        }
         auto* pView = qobject_cast<CPlovView*>(pFrame->GetActiveView());
         auto* pDoc = pView ? pView->GetDocument() : nullptr;
         if (!pDoc)
@@ -68,9 +84,20 @@ bool WaitAutoSave() {
     return false;
 }
 
+void CloseWindow(const QString& title) {
+    CMainFrame* pMain = CZandrelApp::Instance()->MainFrame();
+    for (CMdiChildFrame* pFrame : pMain->ChildFrames())
+        if (pFrame->GetDocument() && pFrame->GetDocument()->GetTitle() == title) {
+            pMain->MdiArea()->setActiveSubWindow(pFrame);
+            pMain->OnCmdMsg(ID_FILE_CLOSE);
+            return;
+        }
+    Print(QStringLiteral("no window ") + title);
+}
+
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
-        QTest::keyClick(ActiveTextView(), key);
+        QTest::keyClick(ActiveView(), key);
 }
 
 } // namespace
@@ -106,6 +133,8 @@ int main(int argc, char** argv) {
             Repeat(Qt::Key_Down, arg.toInt());
         else if (step.startsWith(QLatin1String("right:")))
             Repeat(Qt::Key_Right, arg.toInt());
+        else if (step.startsWith(QLatin1String("closewindow:")))
+            CloseWindow(arg);
         else if (step == QLatin1String("waitautosave") && !WaitAutoSave())
             Print(QStringLiteral("autosave not written"));
         else if (step == QLatin1String("report"))

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -171,6 +172,37 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!m_pFrame);
         QVERIFY(!m_pDoc);
+    }
+
+    // A window closed on its own leaves no entry of its document: the next start, even after
+    // a crash, does not reopen it. A second window of the document keeps it.
+    void closedWindowLeavesNoAutoSaveEntry() {
+        QTemporaryDir dir;
+        m_pDoc->SetPathName(dir.filePath(QStringLiteral("closed.c")));
+        const std::string name = ToProfile(m_pDoc->AutoSaveKeyName());
+        const std::string key = AutoSaveKey(name);
+        QVERIFY(RememberWindowEntry(AppProfile(), name, "0,1,-1,-1,-1,-1,0,0,300,200", 40, 2));
+        QVERIFY(WriteAutoSaveTmpPath(AppProfile(), name, "/tmp/$Zn-other"));
+        const bool saved = std::exchange(CTextViewOptions::Shared().m_bRestoreLastWnds, true);
+        auto restore =
+            qScopeGuard([saved] { CTextViewOptions::Shared().m_bRestoreLastWnds = saved; });
+        auto* pOther = new CPlovFrame;
+        SplitTest::ShowFirstRow(pOther, new CPlovView, m_pDoc, QSize(300, 200));
+        Caret(pOther->TextView(0), 5);
+        QVERIFY(pOther->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_pDoc);
+        QCOMPARE(AppProfile().GetInt(key, "CursorPos", 0), 40);
+        QTest::keyClicks(First(), "z");
+        CMessageBoxRecorder answers;
+        answers.Queue(ZID_CANCEL);
+        QVERIFY(!m_pFrame->close());
+        QVERIFY(AppProfile().KeyExists(key));
+        answers.Queue(ZID_NO);
+        QVERIFY(m_pFrame->close());
+        QVERIFY(!AppProfile().KeyExists(key));
+        const std::vector<std::string> names = AppProfile().EnumKeys("AutoSave");
+        QVERIFY(std::find(names.begin(), names.end(), name) == names.end());
     }
 
     void screenshotOfTwoRows() {
