@@ -58,25 +58,30 @@ void CMdiChildFrame::UpdateTitle() {
 
 void CMdiChildFrame::closeEvent(QCloseEvent* pEvent) {
     CDocument* pDoc = GetDocument();
-    if (!HoldsAllViews()) {
-        QMdiSubWindow::closeEvent(pEvent);
-        return;
-    }
-    if (!pDoc->SaveModified()) {
+    const bool bClosesDocument = HoldsAllViews();
+    if (bClosesDocument && !pDoc->SaveModified()) {
         pEvent->ignore();
         return;
     }
     QMdiSubWindow::closeEvent(pEvent);
-    pDoc->OnCloseDocument();
+    if (!pEvent->isAccepted())
+        return;
+    m_bClosed = true;
+    if (bClosesDocument)
+        pDoc->OnCloseDocument();
 }
 
+// A closed frame keeps its views until it is deleted; they no longer show the document, so
+// the last open frame still asks when two frames close in one pass of the event loop.
 bool CMdiChildFrame::HoldsAllViews() const {
     CDocument* pDoc = GetDocument();
     if (!pDoc)
         return false;
-    for (CView* pView : pDoc->GetViews())
-        if (FrameOf(pView) != this)
+    for (CView* pView : pDoc->GetViews()) {
+        const CMdiChildFrame* pFrame = FrameOf(pView);
+        if (pFrame != this && !(pFrame && pFrame->IsClosed()))
             return false;
+    }
     return true;
 }
 

@@ -29,8 +29,11 @@ public:
     // Shows the frame and sends the view its OnInitialUpdate.
     virtual void InitialUpdateFrame();
     void UpdateTitle();
-    // Every view of the document is in this frame (false without a document).
+    // Every view of the document is in this frame or in a frame already closed (false
+    // without a document).
     bool HoldsAllViews() const;
+    // The close was accepted; the frame only waits for its deletion.
+    bool IsClosed() const { return m_bClosed; }
 
 protected:
     // Asks to save when closing this frame closes the document, that is when it holds
@@ -41,6 +44,7 @@ protected:
 
 private:
     CView* m_pView = nullptr;
+    bool m_bClosed = false;
     void RememberNormalGeometry();
 };
 

@@ -170,6 +170,43 @@ void DocumentTest::closingAWindowAsksOnlyWhenItHoldsAllViews() {
     QTRY_VERIFY(!pSecond);
 }
 
+// The first window's views stay with the document until the window is deleted; the second
+// close must not count them and lose the changes without asking.
+void DocumentTest::closingBothWindowsInOnePassAsksOnce() {
+    CMdiMainFrame frame;
+    frame.show();
+    std::unique_ptr<CDocTemplate> tmpl(MakeTemplate());
+    QPointer<CDocument> pDoc = tmpl->OpenDocumentFile(QString(), &frame);
+    QPointer<CMdiChildFrame> pFirst = frame.ChildFrames().value(0);
+    QVERIFY(pDoc && pFirst);
+    QPointer<CMdiChildFrame> pSecond = new CMdiChildFrame;
+    auto* pOther = new CTestView;
+    pOther->SetDocument(pDoc);
+    pSecond->SetView(pOther);
+    frame.AddChildFrame(pSecond);
+    pSecond->show();
+    pDoc->AddChanges(1);
+
+    CMessageBoxRecorder rec;
+    rec.Queue(ZID_CANCEL);
+    QVERIFY(pFirst->close());
+    QVERIFY(pFirst); // still waiting for its deletion
+    QVERIFY(pFirst->IsClosed());
+    QVERIFY(pSecond->HoldsAllViews());
+    QVERIFY(!pSecond->close());
+    QCOMPARE(rec.Count(), 1);
+    QCOMPARE(rec.Last().m_strText, QStringLiteral("Save changes to Untitled1?"));
+    QVERIFY(!pSecond->IsClosed());
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!pFirst);
+    QVERIFY(pDoc && pSecond);
+    QVERIFY(pDoc->IsModified());
+    QCOMPARE(pDoc->GetViews(), QList<CView*>{pOther});
+    QCOMPARE(frame.ChildFrames(), QList<CMdiChildFrame*>{pSecond.data()});
+    pDoc->SetChanges(0);
+}
+
 void DocumentTest::saveAsksForANameWhenThereIsNone() {
     CTestDoc doc;
     doc.SetTitle("Untitled1");

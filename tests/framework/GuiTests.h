@@ -32,6 +32,7 @@ private slots:
     void templateNumbersUntitledDocuments();
     void closingAModifiedWindowAsks();
     void closingAWindowAsksOnlyWhenItHoldsAllViews();
+    void closingBothWindowsInOnePassAsksOnce();
     void saveAsksForANameWhenThereIsNone();
 };
 

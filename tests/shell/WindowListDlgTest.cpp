@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +64,7 @@ private slots:
     void tileRectsCoverTheAreaOnce();
     void saveSavesTheSelectedAndRefills();
     void closeRemovesOnlyTheClosedLines();
+    void closeBothWindowsOfOneDocumentAsks();
 
 private:
     QTemporaryDir m_tmp;
@@ -305,6 +307,44 @@ void WindowListDlgTest::closeRemovesOnlyTheClosedLines() {
     SelectLines(dlg.List(), {"bravo.txt"});
     QTest::mouseClick(dlg.Button(1096), Qt::LeftButton);
     QCOMPARE(m_pMain->MdiArea()->activeSubWindow(), m_frames.at(4));
+}
+
+// Both windows close in one press: the second must still ask for the document's changes.
+void WindowListDlgTest::closeBothWindowsOfOneDocumentAsks() {
+    QPointer<CListDoc> pDoc = m_docs.at(3); // charlie.c
+    pDoc->SetChanges(1);
+    auto* pFrame = new CMdiChildFrame;
+    auto* pView = new CView;
+    pDoc->AddView(pView);
+    pFrame->SetView(pView);
+    m_pMain->AddChildFrame(pFrame);
+    pFrame->show();
+    m_frames << pFrame;
+
+    CMessageBoxRecorder boxes;
+    boxes.Queue(ZID_CANCEL);
+    CWindowListDlg dlg(m_pMain->MdiArea(), m_pMain.get());
+    dlg.show();
+    const QList<QListWidgetItem*> both =
+        dlg.List()->findItems(QStringLiteral("charlie.c*"), Qt::MatchExactly);
+    QCOMPARE(both.size(), 2);
+    QListWidget* pList = dlg.List();
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      pList->visualItemRect(both.at(0)).center());
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      pList->visualItemRect(both.at(1)).center());
+    QCOMPARE(pList->selectedItems().size(), 2);
+    QTest::mouseClick(dlg.Button(8), Qt::LeftButton);
+
+    QCOMPARE(boxes.Count(), 1);
+    QVERIFY(boxes.Last().m_strText.contains(QStringLiteral("charlie.c")));
+    QCOMPARE(Lines(pList).count(QStringLiteral("charlie.c*")), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(pDoc);
+    QVERIFY(pDoc->IsModified());
+    QCOMPARE(pDoc->GetViews().size(), 1);
+    QCOMPARE(m_pMain->MdiArea()->subWindowList().size(), 5);
+    QVERIFY(pDoc->m_savedTo.isEmpty());
 }
 
 QTEST_MAIN(WindowListDlgTest)
