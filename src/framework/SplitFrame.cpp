@@ -1,9 +1,13 @@
 #include "framework/SplitFrame.h"
 
+#include "framework/Document.h"
 #include "framework/Ids.h"
+#include "framework/Profile.h"
 #include "framework/View.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QLayout>
 #include <QSplitter>
 #include <QTimer>
 
@@ -121,4 +125,49 @@ void CSplitFrame::FocusOtherRow() {
     CView* pOther = RowView(RowView(0)->hasFocus() ? 1 : 0);
     pOther->setFocus();
     SetActiveView(pOther);
+}
+
+QString CSplitFrame::AutoSaveKeyOf(CDocument*) const {
+    return QString();
+}
+
+// The main window's close writes the entries itself and closes the documents without
+// this event.
+void CSplitFrame::closeEvent(QCloseEvent* pEvent) {
+    const bool bClosesDocument = HoldsAllViews();
+    QPointer<CDocument> pDoc = GetDocument();
+    const QString strKey = pDoc ? AutoSaveKeyOf(pDoc) : QString();
+    CMdiChildFrame::closeEvent(pEvent);
+    if (!bClosesDocument || !pDoc || !pEvent->isAccepted())
+        return;
+    // A Save As while closing names the document anew.
+    for (const QString& key : {strKey, AutoSaveKeyOf(pDoc)})
+        if (!key.isEmpty())
+            DeleteProfileTree(QStringLiteral("AutoSave\\") + key);
+}
+
+void CSplitFrame::InitialUpdateViewWhenShown() {
+    if (isVisible()) {
+        // Lays the splitter and its view out now, so the view knows its size.
+        if (layout())
+            layout()->activate();
+        InitialUpdateView();
+    } else
+        m_bViewPending = true;
+}
+
+void CSplitFrame::InitialUpdateView() {
+    m_bViewReady = true;
+    if (CView* pView = GetActiveView()) {
+        pView->OnInitialUpdate();
+        pView->setFocus();
+    }
+}
+
+void CSplitFrame::showEvent(QShowEvent* pEvent) {
+    CMdiChildFrame::showEvent(pEvent);
+    if (!m_bViewPending)
+        return;
+    m_bViewPending = false;
+    QTimer::singleShot(0, this, &CSplitFrame::InitialUpdateView);
 }

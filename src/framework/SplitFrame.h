@@ -34,9 +34,22 @@ protected:
     virtual CView* CreateRow(CView* pFirst) = 0;
     // The new row, sized and updated, takes over the first row's position.
     virtual void ContinueRow(CView* pFirst, CView* pRow) = 0;
+    // The name of pDoc's key under "AutoSave" (empty: the frame keeps no entry).
+    virtual QString AutoSaveKeyOf(CDocument* pDoc) const;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    // A frame that closes its document on its own deletes the document's "AutoSave" key, so
+    // that the next start does not reopen it, even after a crash.
+    void closeEvent(QCloseEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    // Sends the active view its first update at its final size, so that keeping the caret
+    // in sight does not scroll it; a frame still hidden (opened while the main window is)
+    // waits until it is shown and laid out.
+    void InitialUpdateViewWhenShown();
+    // The view has had its first update.
+    bool IsViewReady() const { return m_bViewReady; }
 
 private:
+    void InitialUpdateView();
     void AdoptRow(CView* pView);
     void OnSplitBoxDropped(int y);
     void CloseSmallRow();
@@ -46,4 +59,6 @@ private:
 
     QSplitter* m_pSplitter;
     QPointer<CSplitBox> m_pSplitBox; // a child of the view that shows it
+    bool m_bViewPending = false;
+    bool m_bViewReady = false;
 };

@@ -4,10 +4,6 @@
 #include "hex/HexDoc.h"
 #include "hex/HexView.h"
 
-#include <QCloseEvent>
-#include <QLayout>
-#include <QPointer>
-#include <QTimer>
 #include <QTimerEvent>
 
 std::function<int()> CHexFrame::s_fnGetFrameShowCmd = [] {
@@ -71,31 +67,8 @@ void CHexFrame::InitialUpdateFrame() {
     else
         showMaximized();
     StartAutoSaveTimer();
-    // The view takes its remembered caret and top row at its final size, so that keeping
-    // the caret in sight does not scroll it: a window opened while the main window is
-    // still hidden (the documents of the last run) waits until it is shown and laid out.
-    if (isVisible()) {
-        if (layout())
-            layout()->activate();
-        InitialUpdateView();
-    } else
-        m_bViewPending = true;
-}
-
-void CHexFrame::InitialUpdateView() {
-    m_bViewReady = true;
-    if (CView* pView = GetActiveView()) {
-        pView->OnInitialUpdate();
-        pView->setFocus();
-    }
-}
-
-void CHexFrame::showEvent(QShowEvent* pEvent) {
-    CSplitFrame::showEvent(pEvent);
-    if (!m_bViewPending)
-        return;
-    m_bViewPending = false;
-    QTimer::singleShot(0, this, &CHexFrame::InitialUpdateView);
+    // The view takes its remembered caret and top row once the window is laid out.
+    InitialUpdateViewWhenShown();
 }
 
 void CHexFrame::StartAutoSaveTimer() {
@@ -129,22 +102,11 @@ void CHexFrame::changeEvent(QEvent* pEvent) {
 
 void CHexFrame::RememberWindow() {
     auto* pDoc = qobject_cast<CHexDoc*>(GetDocument());
-    if (m_bViewReady && pDoc && CHexDoc::RestoreLastWnds())
+    if (IsViewReady() && pDoc && CHexDoc::RestoreLastWnds())
         pDoc->RememberWindow(this);
 }
 
-// A window closed on its own is not reopened at the next start, even after a crash: when
-// it closes its document, the document's "AutoSave" key goes with it. The main window's
-// close writes the entries itself and closes the documents without this event.
-void CHexFrame::closeEvent(QCloseEvent* pEvent) {
-    const bool bClosesDocument = HoldsAllViews();
-    QPointer<CHexDoc> pDoc = qobject_cast<CHexDoc*>(GetDocument());
-    const QString strKey = pDoc ? pDoc->AutoSaveKeyName() : QString();
-    CSplitFrame::closeEvent(pEvent);
-    if (!bClosesDocument || !pDoc || !pEvent->isAccepted())
-        return;
-    // A Save As while closing names the document anew.
-    for (const QString& key : {strKey, pDoc->AutoSaveKeyName()})
-        if (!key.isEmpty())
-            DeleteProfileTree(QStringLiteral("AutoSave\\") + key);
+QString CHexFrame::AutoSaveKeyOf(CDocument* pDoc) const {
+    auto* pHex = qobject_cast<CHexDoc*>(pDoc);
+    return pHex ? pHex->AutoSaveKeyName() : QString();
 }

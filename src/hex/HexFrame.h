@@ -42,16 +42,12 @@ protected:
     CView* CreateRow(CView* pFirst) override;
     void ContinueRow(CView* pFirst, CView* pRow) override;
     void changeEvent(QEvent* pEvent) override;
-    void closeEvent(QCloseEvent* pEvent) override;
-    void showEvent(QShowEvent* pEvent) override;
+    QString AutoSaveKeyOf(CDocument* pDoc) const override;
     void timerEvent(QTimerEvent* pEvent) override;
 
 private:
     void StartAutoSaveTimer();
-    void InitialUpdateView();
 
     QBasicTimer m_timer;
     bool m_bMaximize;
-    bool m_bViewPending = false;
-    bool m_bViewReady = false;
 };

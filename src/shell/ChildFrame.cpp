@@ -6,9 +6,7 @@
 #include "textview/TextViewOptions.h"
 
 #include <QEvent>
-#include <QLayout>
 #include <QMdiArea>
-#include <QTimer>
 #include <QTimerEvent>
 
 std::function<int()> CChildFrame::s_fnGetFrameShowCmd = [] {
@@ -43,32 +41,8 @@ void CChildFrame::InitialUpdateFrame() {
         showNormal();
     else
         show();
-    // The view takes its remembered caret and top line at its final size, so that keeping
-    // the caret in sight does not scroll it: a window opened while the main window is still
-    // hidden (the documents of the last run) waits until it is shown and laid out.
-    if (isVisible()) {
-        // Lays the splitter and its view out now, so the view knows its rows.
-        if (layout())
-            layout()->activate();
-        InitialUpdateView();
-    } else
-        m_bViewPending = true;
-}
-
-void CChildFrame::InitialUpdateView() {
-    m_bViewReady = true;
-    if (CView* pView = GetActiveView()) {
-        pView->OnInitialUpdate();
-        pView->setFocus();
-    }
-}
-
-void CChildFrame::showEvent(QShowEvent* pEvent) {
-    CPlovFrame::showEvent(pEvent);
-    if (!m_bViewPending)
-        return;
-    m_bViewPending = false;
-    QTimer::singleShot(0, this, &CChildFrame::InitialUpdateView);
+    // The view takes its remembered caret and top line once the window is laid out.
+    InitialUpdateViewWhenShown();
 }
 
 void CChildFrame::StartAutoSaveTimer() {
@@ -104,6 +78,6 @@ void CChildFrame::changeEvent(QEvent* pEvent) {
 void CChildFrame::RememberWindow() {
     auto* pDoc = qobject_cast<CPlovDoc*>(GetDocument());
     CPlovView* pView = TextView(0);
-    if (m_bViewReady && pDoc && pView && CTextViewOptions::Shared().m_bRestoreLastWnds)
+    if (IsViewReady() && pDoc && pView && CTextViewOptions::Shared().m_bRestoreLastWnds)
         pDoc->RememberWindow(this, pView->m_nCaret, pView->m_nTopLine);
 }

@@ -28,15 +28,11 @@ public:
 
 protected:
     void changeEvent(QEvent* pEvent) override;
-    void showEvent(QShowEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
 
 private:
     void StartAutoSaveTimer();
-    void InitialUpdateView();
 
     QBasicTimer m_timer;
     int m_nInterval = 0;
-    bool m_bViewPending = false;
-    bool m_bViewReady = false;
 };

@@ -1,11 +1,7 @@
 #include "textview/PlovFrame.h"
 
-#include "framework/Profile.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
-
-#include <QCloseEvent>
-#include <QPointer>
 
 CPlovFrame::CPlovFrame(QWidget* pParent) : CSplitFrame(pParent) {}
 
@@ -42,18 +38,7 @@ void CPlovFrame::ContinueRow(CView* pFirst, CView* pRow) {
     pView->UpdateCaret(false);
 }
 
-// A window closed on its own is not reopened at the next start, even after a crash: when
-// it closes its document, the document's "AutoSave" key goes with it. The main window's
-// close writes the entries itself and closes the documents without this event.
-void CPlovFrame::closeEvent(QCloseEvent* pEvent) {
-    const bool bClosesDocument = HoldsAllViews();
-    QPointer<CPlovDoc> pDoc = qobject_cast<CPlovDoc*>(GetDocument());
-    const QString strKey = pDoc ? pDoc->AutoSaveKeyName() : QString();
-    CSplitFrame::closeEvent(pEvent);
-    if (!bClosesDocument || !pDoc || !pEvent->isAccepted())
-        return;
-    // A Save As while closing names the document anew.
-    for (const QString& key : {strKey, pDoc->AutoSaveKeyName()})
-        if (!key.isEmpty())
-            DeleteProfileTree(QStringLiteral("AutoSave\\") + key);
+QString CPlovFrame::AutoSaveKeyOf(CDocument* pDoc) const {
+    auto* pPlov = qobject_cast<CPlovDoc*>(pDoc);
+    return pPlov ? pPlov->AutoSaveKeyName() : QString();
 }

@@ -21,5 +21,5 @@ public:
 protected:
     CView* CreateRow(CView* pFirst) override;
     void ContinueRow(CView* pFirst, CView* pRow) override;
-    void closeEvent(QCloseEvent* pEvent) override;
+    QString AutoSaveKeyOf(CDocument* pDoc) const override;
 };
