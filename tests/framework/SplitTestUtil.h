@@ -1,12 +1,20 @@
 // The split frame tests' fixture, checks and real mouse drags on the box and the bar.
 #pragma once
 
+#include "framework/MessageBox.h"
+#include "framework/Profile.h"
+#include "framework/ProfileSections.h"
 #include "framework/SplitFrame.h"
 #include "framework/View.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSplitter>
 #include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace SplitTest {
 
@@ -62,6 +70,36 @@ inline void DragBar(QSplitter* pSplitter, int y) {
     QTest::mouseRelease(pBar, Qt::LeftButton, Qt::NoModifier, to);
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Writes a window entry (caret 40) and a temporary path under the document's AutoSave key.
+inline void WriteAutoSaveEntry(const std::string& name) {
+    QVERIFY(RememberWindowEntry(AppProfile(), name, "0,1,-1,-1,-1,-1,0,0,300,200", 40, 2));
+    QVERIFY(WriteAutoSaveTmpPath(AppProfile(), name, "/tmp/$Zn-other"));
+}
+
+// pOther, a second window of pDoc, closes and keeps the entry; pFrame, its document changed
+// by typing keys into pTyped, keeps it while the save question is cancelled and deletes the
+// whole key when the answer is No.
+inline void VerifyLastCloseDeletesEntry(CSplitFrame* pOther, CSplitFrame* pFrame, CDocument* pDoc,
+                                        const std::string& name, QWidget* pTyped,
+                                        const char* keys) {
+    const QPointer<CDocument> pKept = pDoc;
+    const std::string key = AutoSaveKey(name);
+    QVERIFY(pOther->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(pKept);
+    QCOMPARE(AppProfile().GetInt(key, "CursorPos", 0), 40);
+    QTest::keyClicks(pTyped, keys);
+    CMessageBoxRecorder answers;
+    answers.Queue(ZID_CANCEL);
+    QVERIFY(!pFrame->close());
+    QVERIFY(AppProfile().KeyExists(key));
+    answers.Queue(ZID_NO);
+    QVERIFY(pFrame->close());
+    QVERIFY(!AppProfile().KeyExists(key));
+    const std::vector<std::string> names = AppProfile().EnumKeys("AutoSave");
+    QVERIFY(std::find(names.begin(), names.end(), name) == names.end());
 }
 
 } // namespace SplitTest

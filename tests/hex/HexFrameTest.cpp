@@ -212,25 +212,10 @@ private slots:
         QTemporaryDir dir;
         m_pDoc->SetPathName(dir.filePath("closed.bin"));
         const std::string name = ToProfile(m_pDoc->AutoSaveKeyName());
-        const std::string key = AutoSaveKey(name);
-        QVERIFY(RememberWindowEntry(AppProfile(), name, "0,1,-1,-1,-1,-1,0,0,300,200", 40, 2));
-        QVERIFY(WriteAutoSaveTmpPath(AppProfile(), name, "/tmp/$Zn-other"));
+        SplitTest::WriteAutoSaveEntry(name);
         auto* pOther = new CHexFrame;
         SplitTest::ShowFirstRow(pOther, new CHexView, m_pDoc, QSize(300, 200));
-        QVERIFY(pOther->close());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(m_pDoc);
-        QCOMPARE(AppProfile().GetInt(key, "CursorPos", 0), 40);
-        QTest::keyClicks(m_pFirst, "7");
-        CMessageBoxRecorder answers;
-        answers.Queue(ZID_CANCEL);
-        QVERIFY(!m_pFrame->close());
-        QVERIFY(AppProfile().KeyExists(key));
-        answers.Queue(ZID_NO);
-        QVERIFY(m_pFrame->close());
-        QVERIFY(!AppProfile().KeyExists(key));
-        const std::vector<std::string> names = AppProfile().EnumKeys("AutoSave");
-        QVERIFY(std::find(names.begin(), names.end(), name) == names.end());
+        SplitTest::VerifyLastCloseDeletesEntry(pOther, m_pFrame, m_pDoc, name, m_pFirst, "7");
     }
 
     void screenshotOfTwoRows() {

@@ -180,29 +180,14 @@ private slots:
         QTemporaryDir dir;
         m_pDoc->SetPathName(dir.filePath(QStringLiteral("closed.c")));
         const std::string name = ToProfile(m_pDoc->AutoSaveKeyName());
-        const std::string key = AutoSaveKey(name);
-        QVERIFY(RememberWindowEntry(AppProfile(), name, "0,1,-1,-1,-1,-1,0,0,300,200", 40, 2));
-        QVERIFY(WriteAutoSaveTmpPath(AppProfile(), name, "/tmp/$Zn-other"));
+        SplitTest::WriteAutoSaveEntry(name);
         const bool saved = std::exchange(CTextViewOptions::Shared().m_bRestoreLastWnds, true);
         auto restore =
             qScopeGuard([saved] { CTextViewOptions::Shared().m_bRestoreLastWnds = saved; });
         auto* pOther = new CPlovFrame;
         SplitTest::ShowFirstRow(pOther, new CPlovView, m_pDoc, QSize(300, 200));
         Caret(pOther->TextView(0), 5);
-        QVERIFY(pOther->close());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(m_pDoc);
-        QCOMPARE(AppProfile().GetInt(key, "CursorPos", 0), 40);
-        QTest::keyClicks(First(), "z");
-        CMessageBoxRecorder answers;
-        answers.Queue(ZID_CANCEL);
-        QVERIFY(!m_pFrame->close());
-        QVERIFY(AppProfile().KeyExists(key));
-        answers.Queue(ZID_NO);
-        QVERIFY(m_pFrame->close());
-        QVERIFY(!AppProfile().KeyExists(key));
-        const std::vector<std::string> names = AppProfile().EnumKeys("AutoSave");
-        QVERIFY(std::find(names.begin(), names.end(), name) == names.end());
+        SplitTest::VerifyLastCloseDeletesEntry(pOther, m_pFrame, m_pDoc, name, First(), "z");
     }
 
     void screenshotOfTwoRows() {
