@@ -467,14 +467,17 @@ void CHexView::OnInitialUpdate() {
     if (pDoc && CHexDoc::RestoreLastWnds() && !pDoc->GetPathName().isEmpty()) {
         CAutoSaveEntry e = ReadAutoSaveEntry(AppProfile(), ToProfile(pDoc->AutoSaveKeyName()));
         RestorePosition(e.m_nLinePos, e.m_nCursorPos);
+        return;
     }
     UpdateCaret(true);
 }
 
+// No scrolling to the caret: the view may not have its final size yet (a window
+// un-maximized by the next one opened), and the remembered top row is kept as it was.
 void CHexView::RestorePosition(int nTopRow, int nCaret) {
-    SetTopRow(nTopRow);
+    SetTopRow(std::clamp(nTopRow, 0, Size() / kRow));
     m_nCaret = m_nAnchor = std::clamp(nCaret, 0, Size());
-    UpdateCaret(true);
+    UpdateCaret(false);
 }
 
 void CHexView::focusInEvent(QFocusEvent* pEvent) {

@@ -473,7 +473,7 @@ bool CPlovView::RestorePosition() {
     CAutoSaveEntry e = ReadAutoSaveEntry(AppProfile(), ToProfile(pDoc->AutoSaveKeyName()));
     m_nCaret = m_nAnchor = std::clamp(e.m_nCursorPos, 0, Length());
     m_nCaretX = PosToX(m_nCaret);
-    SetTopLine(e.m_nLinePos);
+    SetTopLine(std::clamp(e.m_nLinePos, 0, std::max(0, pDoc->Core().Lines() - 1)));
     return true;
 }
 
@@ -483,7 +483,9 @@ void CPlovView::OnInitialUpdate() {
         if (pView != this)
             pView->ScrollColumns(-pView->m_nScrollX / std::max(1, pView->m_metrics.ColumnWidth()));
     m_nScrollX = 0;
-    RestorePosition();
+    // The remembered top line is kept as it was: the view may not have its final size yet
+    // (a window un-maximized by the next one opened), so no scrolling to the caret here.
+    const bool bRestored = RestorePosition();
     update();
-    UpdateCaret(true);
+    UpdateCaret(!bRestored);
 }

@@ -137,6 +137,7 @@ private:
     void ReportPosition();
     // Another view of the document edited at pos: keeps this selection on its text.
     void ShiftForEdit(int pos, int delta);
+    // Top line and caret from the window memory of the last run; false when not restoring.
     bool RestorePosition();
 
     // keys

@@ -1,6 +1,7 @@
 #include "hex/HexView.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
+#include "framework/ProfileSections.h"
 #include "hex/HexClipboard.h"
 #include "hex/HexDoc.h"
 #include "hex/HexFrame.h"
@@ -10,6 +11,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -527,6 +529,68 @@ private slots:
         QVERIFY(off.pixelColor(8, 2 * v.LineHeight() + v.LineHeight() / 2) !=
                 QColor(0xE0, 0xE0, 0xE0));
         QCOMPARE(off.pixelColor(8, v.LineHeight() / 2), QColor(0xE0, 0xE0, 0xE0));
+    }
+
+    // The remembered top row is taken as it was, also when the caret is out of sight at the
+    // window's size then or after the window shrinks (the maximized window that the next
+    // one opened un-maximizes); the first move brings the caret into view as usual.
+    void restoredTopRowStaysWhenTheWindowIsSmaller_data() {
+        QTest::addColumn<int>("linePos");
+        QTest::addColumn<int>("caretRow");
+        QTest::addColumn<bool>("restoreMaximized");
+        QTest::addColumn<int>("expectTop");
+        QTest::newRow("restored maximized, then smaller") << 122 << 130 << true << 122;
+        QTest::newRow("restored small, caret below") << 122 << 200 << false << 122;
+        QTest::newRow("restored small, caret above") << 122 << 100 << false << 122;
+        QTest::newRow("top beyond the end") << 9000 << 150 << false << 4096;
+        QTest::newRow("negative top") << -3 << 150 << true << 0;
+    }
+    void restoredTopRowStaysWhenTheWindowIsSmaller() {
+        QFETCH(int, linePos);
+        QFETCH(int, caretRow);
+        QFETCH(bool, restoreMaximized);
+        QFETCH(int, expectTop);
+        QTemporaryDir dir;
+        auto* pDoc = new CHexDoc;
+        auto deleteDoc = qScopeGuard([pDoc] { delete pDoc; });
+        pDoc->SetPathName(dir.filePath("f.bin"));
+        Load(*pDoc, Counting(64 * 1024)); // 4096 rows of 16
+        const int caret = caretRow * 16 + 3;
+        QVERIFY(RememberWindowEntry(AppProfile(), ToProfile(pDoc->AutoSaveKeyName()), "", caret,
+                                    linePos));
+        QMdiArea area;
+        area.resize(720, 600);
+        auto* pFrame = new CHexFrame;
+        auto* pView = new CHexView;
+        pView->SetDocument(pDoc);
+        pFrame->SetView(pView);
+        area.addSubWindow(pFrame);
+        const QRect small(10, 10, 400, 140);
+        if (restoreMaximized)
+            pFrame->showMaximized();
+        else
+            pFrame->setGeometry(small);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QApplication::processEvents();
+        pView->OnInitialUpdate();
+        QCOMPARE(pView->m_nTopRow, expectTop);
+        const int restoredRows = pView->VisibleRows();
+        if (restoreMaximized) {
+            pFrame->showNormal();
+            pFrame->setGeometry(small);
+            QApplication::processEvents();
+            QVERIFY(pView->VisibleRows() < restoredRows);
+        }
+        const int rows = pView->VisibleRows();
+        QVERIFY2(caretRow < expectTop || caretRow >= expectTop + rows, "caret in sight");
+        QCOMPARE(pView->m_nTopRow, expectTop);
+        QCOMPARE(pView->m_nCaret, caret);
+        QCOMPARE(pView->m_nAnchor, caret);
+        pView->setFocus();
+        QTest::keyClick(pView, Qt::Key_Right);
+        QCOMPARE(pView->m_nCaret, caret + 1);
+        QVERIFY(pView->m_nTopRow <= caretRow && caretRow < pView->m_nTopRow + rows);
     }
 
     void frameSplitsIntoTwoViewsAndKeepsItsMaximizeFlag() {

@@ -105,6 +105,14 @@ QStringList HexLines(const QStringList& lines) {
     return lines.filter(QRegularExpression("^hex "));
 }
 
+// 300 numbered lines with CR LF ends.
+QByteArray LongText() {
+    QByteArray text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + QByteArray::number(i) + "\r\n";
+    return text;
+}
+
 // 64 KB that open as a binary document.
 QByteArray BinaryBytes() {
     QByteArray bytes(64 * 1024, '\0');
@@ -132,6 +140,7 @@ private slots:
     void secondStartWithoutArgumentsRunsOnItsOwn();
     void restartReopensDocumentsWithCaretAndTopLine();
     void restartReopensBinaryWindowWithCaretAndTopRow();
+    void windowsReopenedBeforeTheLastKeepTheirTop();
     void windowsClosedOnTheirOwnStayClosedAfterAKill();
     void killedEditorsEditsComeBackUnderTheFilesName();
     void differenceFileStartsTheToolAndEnds();
@@ -176,12 +185,9 @@ void ShellEndToEndTest::secondStartWithoutArgumentsRunsOnItsOwn() {
 
 void ShellEndToEndTest::restartReopensDocumentsWithCaretAndTopLine() {
     CPlace place;
-    QByteArray text;
-    for (int i = 0; i < 300; ++i)
-        text += "line " + QByteArray::number(i) + "\r\n";
     // Reopened last (the last run's entries come back in name order), so it ends active and
     // maximized, at the size it had.
-    const QString a = place.File("z-long.txt", text);
+    const QString a = place.File("z-long.txt", LongText());
     const QString b = place.File("other.cpp", "int x;\r\n");
     QStringList first = Finish(place.Driver("down:150;right:3;report;close", {b}));
     QVERIFY2(!first.contains("not finished"), qPrintable(first.join('\n')));
@@ -224,6 +230,27 @@ void ShellEndToEndTest::restartReopensBinaryWindowWithCaretAndTopRow() {
         QCOMPARE(DocLines(after).size(), 1);
         QVERIFY(after.filter("box:").isEmpty());
     }
+}
+
+// The scrolled windows come back first (name order): the next window's maximizing makes them
+// smaller, and their top line and row stay where they were.
+void ShellEndToEndTest::windowsReopenedBeforeTheLastKeepTheirTop() {
+    CPlace place;
+    const QString a = place.File("a-long.txt", LongText());
+    const QString bin = place.File("b-data.bin", BinaryBytes());
+    const QString last = place.File("z-last.txt", "last\r\n");
+    QStringList before = Finish(place.Driver(
+        "open:" + a + ";down:150;right:3;open:" + bin + ";down:150;right:3;report;close", {last}));
+    const QString longBefore = DocLines(before).filter("title=a-long.txt ").value(0);
+    QVERIFY2(!longBefore.isEmpty() && !longBefore.contains(" top=0 "), qPrintable(longBefore));
+    QCOMPARE(HexLines(before).size(), 1);
+    QVERIFY2(!HexLines(before)[0].endsWith(" top=0"), qPrintable(HexLines(before)[0]));
+    QStringList after = Finish(place.Driver("report;close"));
+    QStringList docsBefore = DocLines(before), docsAfter = DocLines(after);
+    docsBefore.sort();
+    docsAfter.sort();
+    QCOMPARE(docsAfter, docsBefore);
+    QCOMPARE(HexLines(after), HexLines(before));
 }
 
 // One text and one binary window closed during the session, then a crash: the next start

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
 #include <QPaintEvent>
@@ -720,6 +721,73 @@ private slots:
         QCOMPARE(m_pView->m_nTopLine, 105);
         QCOMPARE(m_pView->m_nCaret, 900);
         QCOMPARE(m_pView->m_nAnchor, 900);
+    }
+
+    // The remembered top line is taken as it was, also when the caret is out of sight at the
+    // window's size then or after the window shrinks (the maximized window that the next
+    // one opened un-maximizes); the first move brings the caret into view as usual.
+    void restoredTopLineStaysWhenTheWindowIsSmaller_data() {
+        QTest::addColumn<int>("linePos");
+        QTest::addColumn<int>("caretLine");
+        QTest::addColumn<bool>("restoreMaximized");
+        QTest::addColumn<int>("expectTop"); // -1: the last line
+        QTest::newRow("restored maximized, then smaller") << 129 << 139 << true << 129;
+        QTest::newRow("restored small, caret below") << 129 << 160 << false << 129;
+        QTest::newRow("restored small, caret above") << 129 << 100 << false << 129;
+        QTest::newRow("top beyond the end") << 900 << 150 << false << -1;
+        QTest::newRow("negative top") << -7 << 150 << true << 0;
+    }
+    void restoredTopLineStaysWhenTheWindowIsSmaller() {
+        QFETCH(int, linePos);
+        QFETCH(int, caretLine);
+        QFETCH(bool, restoreMaximized);
+        QFETCH(int, expectTop);
+        QTemporaryDir dir;
+        auto* pDoc = new CPlovDoc;
+        auto deleteDoc = qScopeGuard([pDoc] { delete pDoc; });
+        pDoc->SetPathName(dir.filePath("f.txt"));
+        SetDocText(*pDoc, Lines(200), 0);
+        if (expectTop < 0)
+            expectTop = pDoc->Core().Lines() - 1;
+        const int caret = pDoc->Core().LineStart(caretLine) + 2;
+        QVERIFY(RememberWindowEntry(AppProfile(), ToProfile(pDoc->AutoSaveKeyName()), "", caret,
+                                    linePos));
+        CTextViewOptions::Shared().m_bRestoreLastWnds = true;
+        QMdiArea area;
+        area.resize(640, 600);
+        auto* pFrame = new CPlovFrame;
+        auto* pView = new CPlovView;
+        pView->SetDocument(pDoc);
+        pFrame->SetView(pView);
+        area.addSubWindow(pFrame);
+        const QRect small(10, 10, 320, 140);
+        if (restoreMaximized)
+            pFrame->showMaximized();
+        else
+            pFrame->setGeometry(small);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QApplication::processEvents();
+        pView->OnInitialUpdate();
+        QCOMPARE(pView->m_nTopLine, expectTop);
+        const int restoredRows = pView->VisibleRows();
+        if (restoreMaximized) {
+            pFrame->showNormal();
+            pFrame->setGeometry(small);
+            QApplication::processEvents();
+            QVERIFY(pView->VisibleRows() < restoredRows);
+        }
+        const int rows = pView->VisibleRows();
+        QVERIFY2(caretLine < expectTop || caretLine >= expectTop + rows, "caret in sight");
+        QCOMPARE(pView->m_nTopLine, expectTop);
+        QCOMPARE(pView->m_nCaret, caret);
+        QCOMPARE(pView->m_nAnchor, caret);
+        if (restoreMaximized && expectTop > 0)
+            QVERIFY(pFrame->grab().save("/tmp/textview_restored_smaller.png"));
+        pView->setFocus();
+        QTest::keyClick(pView, Qt::Key_Right);
+        QCOMPARE(pView->m_nCaret, caret + 1);
+        QVERIFY(pView->m_nTopLine <= caretLine && caretLine < pView->m_nTopLine + rows);
     }
 
     void screenshotOfColouredC() {
