@@ -3,7 +3,8 @@
 
 #include "framework/Ids.h"
 #include "text/PlovDoc.h"
-#include "textview/Ansi.h"
+#include "common/Ansi.h"
+#include "framework/AnsiText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,14 +16,6 @@
 #include <string>
 
 namespace {
-
-// The bytes as the characters they are shown as.
-QString BytesAsText(const char* p, int n) {
-    QString s(n, QChar());
-    for (int i = 0; i < n; ++i)
-        s[i] = QChar(AnsiToUnicode(static_cast<unsigned char>(p[i])));
-    return s;
-}
 
 // Clipboard text as code-page bytes up to its first NUL, line ends made LF (a CR before an LF
 // goes, any other CR becomes an LF); a character the code page lacks becomes '?', once even
@@ -104,7 +97,7 @@ bool CPlovView::event(QEvent* pEvent) {
 void CPlovView::OnEditCopy() {
     if (!GetDocument() || !HasSelection())
         return;
-    QApplication::clipboard()->setText(BytesAsText(Text() + SelStart(), SelEnd() - SelStart()));
+    QApplication::clipboard()->setText(AnsiToQString(Text() + SelStart(), SelEnd() - SelStart()));
 }
 
 void CPlovView::OnEditCut() {

@@ -4,7 +4,7 @@
 #include "framework/Ids.h"
 #include "framework/MdiFrame.h"
 #include "text/PlovDoc.h"
-#include "textview/Ansi.h"
+#include "common/Ansi.h"
 #include "textview/TextLayout.h"
 #include "textview/TextMoves.h"
 #include "textview/TextViewOptions.h"

@@ -4,7 +4,8 @@
 #include "framework/Ids.h"
 #include "framework/MdiFrame.h"
 #include "text/PlovDoc.h"
-#include "textview/Ansi.h"
+#include "common/Ansi.h"
+#include "framework/AnsiText.h"
 #include "textview/TextMoves.h"
 #include "textview/TextViewOptions.h"
 
@@ -38,13 +39,6 @@ const QCursor& LineSelectCursor() {
         return QCursor(pm, 15, 8);
     }();
     return cursor;
-}
-
-QString AnsiToQString(const char* p, int n) {
-    QString s(n, QChar());
-    for (int i = 0; i < n; ++i)
-        s[i] = QChar(AnsiToUnicode(static_cast<unsigned char>(p[i])));
-    return s;
 }
 
 // Bytes of the text in the code page; characters it lacks become '?', NULs are dropped.

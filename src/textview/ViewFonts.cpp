@@ -1,6 +1,6 @@
 #include "textview/ViewFonts.h"
 
-#include "textview/Ansi.h"
+#include "common/Ansi.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "textview/Ansi.h"
+#include "common/Ansi.h"
 
 namespace {
 // 0x80..0x9F; the rest of the page equals Latin-1.
