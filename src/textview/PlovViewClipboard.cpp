@@ -1,10 +1,10 @@
 // Plain-text Copy, Cut and Paste of the text view.
 #include "textview/PlovView.h"
 
-#include "framework/Ids.h"
-#include "text/PlovDoc.h"
 #include "common/Ansi.h"
 #include "framework/AnsiText.h"
+#include "framework/Ids.h"
+#include "text/PlovDoc.h"
 
 #include <QApplication>
 #include <QClipboard>

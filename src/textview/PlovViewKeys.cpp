@@ -1,10 +1,10 @@
 #include "textview/PlovView.h"
 
+#include "common/Ansi.h"
 #include "framework/Beep.h"
 #include "framework/Ids.h"
 #include "framework/MdiFrame.h"
 #include "text/PlovDoc.h"
-#include "common/Ansi.h"
 #include "textview/TextLayout.h"
 #include "textview/TextMoves.h"
 #include "textview/TextViewOptions.h"

@@ -1,11 +1,11 @@
 #include "textview/PlovView.h"
 
+#include "common/Ansi.h"
+#include "framework/AnsiText.h"
 #include "framework/CmdUI.h"
 #include "framework/Ids.h"
 #include "framework/MdiFrame.h"
 #include "text/PlovDoc.h"
-#include "common/Ansi.h"
-#include "framework/AnsiText.h"
 #include "textview/TextMoves.h"
 #include "textview/TextViewOptions.h"
 
