@@ -1,5 +1,7 @@
 #include "hex/HexFileIo.h"
 
+#include "common/HugePages.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <random>
 #include <system_error>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -64,16 +65,7 @@ fs::path ResolveTarget(const fs::path& path) {
 // faults costs several times the read itself. The block stays a malloc block,
 // so free and realloc apply as usual.
 uint8_t* AllocateBuffer(size_t n) {
-    constexpr size_t kHuge = size_t(2) << 20;
-    if (n < kHuge)
-        return static_cast<uint8_t*>(std::malloc(n));
-    size_t nRounded = (n + kHuge - 1) & ~(kHuge - 1);
-    void* p = std::aligned_alloc(kHuge, nRounded);
-#ifdef MADV_HUGEPAGE
-    if (p)
-        ::madvise(p, nRounded, MADV_HUGEPAGE);
-#endif
-    return static_cast<uint8_t*>(p);
+    return static_cast<uint8_t*>(HugePages::AllocateLarge(n));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "syntax/HugePages.h"
+#include "common/HugePages.h"
 
 #include <algorithm>
 #include <cstdlib>

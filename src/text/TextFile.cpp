@@ -1,5 +1,7 @@
 #include "text/TextFile.h"
 
+#include "common/HugePages.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -8,9 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -183,16 +182,7 @@ int FoldTextImage(char* p, int n, CTextFileContent& info) {
 // Large texts get a block aligned for huge pages: filling 100 MB through 4 KB page faults
 // costs several times the read itself. It stays a malloc block for realloc and free.
 static char* AllocateText(size_t n) {
-    constexpr size_t kHuge = size_t(2) << 20;
-    if (n < kHuge)
-        return static_cast<char*>(std::malloc(n));
-    const size_t rounded = (n + kHuge - 1) & ~(kHuge - 1);
-    void* p = std::aligned_alloc(kHuge, rounded);
-#if defined(MADV_HUGEPAGE)
-    if (p)
-        ::madvise(p, rounded, MADV_HUGEPAGE);
-#endif
-    return static_cast<char*>(p);
+    return static_cast<char*>(HugePages::AllocateLarge(n));
 }
 
 ETextRead ReadTextFile(const std::string& path, CTextFileContent& out) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -26,5 +27,13 @@ inline void Advise(const void* p, size_t bytes) {
     (void)bytes;
 #endif
 }
+
+// Larger requests are refused outright: no address space holds them, and rounding them up
+// could wrap around.
+inline constexpr size_t kMaxBlock = size_t(1) << 46;
+
+// Uninitialised memory for nBytes (at least one byte), freed with std::free; blocks of a huge
+// page or more are aligned to it and advised. Null when the memory cannot be had.
+void* AllocateLarge(size_t nBytes);
 
 } // namespace HugePages
