@@ -1,6 +1,7 @@
 #include "hex/HexFileIo.h"
 
 #include "common/HugePages.h"
+#include "common/SafeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,8 +11,6 @@
 #include <memory>
 #include <random>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -49,16 +48,6 @@ FilePtr CreateUnique(const fs::path& dir, const std::string& prefix, std::string
             break;
     }
     return nullptr;
-}
-
-fs::path ResolveTarget(const fs::path& path) {
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        fs::path t = fs::weakly_canonical(path, ec);
-        if (!ec)
-            return t;
-    }
-    return path;
 }
 
 // Large buffers are aligned for huge pages: filling 200 MB through 4 KB page
@@ -100,39 +89,11 @@ ReadResult ReadWholeFile(const std::string& path, uint8_t*& pData, int32_t& nSiz
 }
 
 bool WriteFileInPlace(const std::string& path, const uint8_t* pData, int32_t nSize) {
-    FilePtr f(std::fopen(path.c_str(), "wb"));
-    if (!f)
-        return false;
-    bool bOk = WriteAll(f.get(), pData, nSize);
-    return std::fclose(f.release()) == 0 && bOk;
+    return ::WriteFileInPlace(path, [&](std::FILE* f) { return WriteAll(f, pData, nSize); });
 }
 
 bool SaveFileSafely(const std::string& path, const uint8_t* pData, int32_t nSize) {
-    fs::path target = ResolveTarget(path);
-    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string tmp;
-    std::string prefix = target.filename().string();
-    prefix.insert(prefix.begin(), '.');
-    prefix.push_back('.');
-    FilePtr f = CreateUnique(dir, prefix, tmp);
-    if (!f)
-        return WriteFileInPlace(target.string(), pData, nSize);
-    bool bOk = WriteAll(f.get(), pData, nSize) && ::fsync(fileno(f.get())) == 0;
-    bOk = std::fclose(f.release()) == 0 && bOk;
-    std::error_code ec;
-    if (bOk) {
-        auto st = fs::status(target, ec);
-        fs::perms perms = !ec && fs::exists(st)
-                              ? st.permissions()
-                              : fs::perms::owner_read | fs::perms::owner_write |
-                                    fs::perms::group_read | fs::perms::others_read;
-        fs::permissions(tmp, perms, ec);
-        fs::rename(tmp, target, ec);
-        bOk = !ec;
-    }
-    if (!bOk)
-        fs::remove(tmp, ec);
-    return bOk;
+    return ::SaveFileSafely(path, [&](std::FILE* f) { return WriteAll(f, pData, nSize); });
 }
 
 std::string BackupPathFor(const std::string& path) {

@@ -1,15 +1,14 @@
 #include "text/TextFile.h"
 
 #include "common/HugePages.h"
+#include "common/SafeFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -245,79 +244,16 @@ bool WriteBody(std::FILE* f, const char* text, int n, bool bUnix) {
     return true;
 }
 
-bool WriteAndClose(std::FILE* f, const char* text, int n, bool bUnix) {
-    bool ok = WriteBody(f, text, n, bUnix);
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
-}
-
-// The file a save must replace: a symbolic link is followed to its target.
-fs::path SaveTarget(const fs::path& path) {
-    std::error_code ec;
-    fs::path p = path;
-    for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
-        fs::path t = fs::read_symlink(p, ec);
-        if (ec)
-            break;
-        p = t.is_absolute() ? t : p.parent_path() / t;
-    }
-    return p;
-}
-
-std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& tmp) {
-    std::random_device rd;
-    std::mt19937 gen(rd());
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    for (int tries = 0; tries < 20; ++tries) {
-        char tag[16];
-        std::snprintf(tag, sizeof tag, "%08x", unsigned(gen()));
-        std::string name(1, '.');
-        name.append(target.filename().string()).append(1, '.').append(tag).append(".tmp");
-        tmp = dir / name;
-        if (std::FILE* f = std::fopen(tmp.c_str(), "wbx"))
-            return f;
-        if (errno != EEXIST)
-            return nullptr;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool WriteTextInPlace(const std::string& path, const char* text, int n, bool bUnix,
                       bool ownerOnly) {
-    std::error_code ec;
-    const bool existed = fs::exists(path, ec);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    if (ownerOnly && !existed)
-        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write,
-                        fs::perm_options::replace, ec);
-    return WriteAndClose(f, text, n, bUnix);
+    return WriteFileInPlace(
+        path, [&](std::FILE* f) { return WriteBody(f, text, n, bUnix); }, ownerOnly);
 }
 
 bool SaveTextFile(const std::string& path, const char* text, int n, bool bUnix) {
-    const fs::path target = SaveTarget(path);
-    fs::path tmp;
-    std::FILE* f = CreateTemporaryBeside(target, tmp);
-    if (!f)
-        return WriteTextInPlace(target.string(), text, n, bUnix, false);
-    std::error_code ec;
-    const auto st = fs::status(target, ec);
-    if (!ec && fs::exists(st))
-        fs::permissions(tmp, st.permissions(), fs::perm_options::replace, ec);
-    if (!WriteAndClose(f, text, n, bUnix)) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return SaveFileSafely(path, [&](std::FILE* f) { return WriteBody(f, text, n, bUnix); });
 }
 
 bool IsFileNewer(const std::string& a, const std::string& b) {
