@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/AppSettings.h"
 #include "framework/View.h"
 #include "textview/ViewFonts.h"
 #include "textview/ViewMetrics.h"
@@ -119,6 +120,7 @@ protected:
     bool event(QEvent* pEvent) override;
 
 private:
+    void OnSettingChanged(ESetting id);
     CTextLayout Layout() const;
     int Length() const;
     const char* Text() const;
