@@ -7,9 +7,7 @@
 
 #include <QTimerEvent>
 
-
-CHexFrame::CHexFrame(QWidget* pParent)
-    : CSplitFrame(pParent), m_bMaximize(FrameShowCmd() == 1) {
+CHexFrame::CHexFrame(QWidget* pParent) : CSplitFrame(pParent), m_bMaximize(FrameShowCmd() == 1) {
     connect(this, &QMdiSubWindow::aboutToActivate, this, &CHexFrame::StartAutoSaveTimer);
     connect(&AppSettings(), &CAppSettings::changed, this, [this](ESetting id) {
         if (id == ESetting::AutoSaveMins)

@@ -34,7 +34,6 @@ public:
     // The main window calls it before it closes the documents.
     void RememberWindow();
 
-
 protected:
     CView* CreateRow(CView* pFirst) override;
     void ContinueRow(CView* pFirst, CView* pRow) override;

@@ -1,9 +1,9 @@
 #include "hex/HexView.h"
 
+#include "framework/AppSettings.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
-#include "framework/AppSettings.h"
 #include "hex/HexClipboard.h"
 #include "hex/HexDoc.h"
 

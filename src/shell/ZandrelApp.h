@@ -3,8 +3,8 @@
 #pragma once
 
 #include "framework/App.h"
-#include "framework/HistoryList.h"
 #include "framework/AppSettings.h"
+#include "framework/HistoryList.h"
 #include "shell/CommandLine.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "text/PlovDoc.h"
 
-#include "framework/Ids.h"
 #include "framework/AppSettings.h"
+#include "framework/Ids.h"
 #include "framework/View.h"
 
 CPlovDoc::CPlovDoc(QObject* pParent) : CDocument(pParent) {

@@ -89,9 +89,8 @@ QList<CPlovView*> CPlovView::Siblings() const {
 void CPlovView::RegisterCommands() {
     OnCommand(ID_EDIT_SELECTALL, [this] { SelectAll(); });
     // Every text view repaints on the owner's notice.
-    OnCommand(ID_VIEW_WHITESPACE, [] {
-        AppSettings().Change([](CSettings& s) { s.m_bViewWhite = !s.m_bViewWhite; });
-    });
+    OnCommand(ID_VIEW_WHITESPACE,
+              [] { AppSettings().Change([](CSettings& s) { s.m_bViewWhite = !s.m_bViewWhite; }); });
     CCmdTarget::OnUpdate(ID_VIEW_WHITESPACE,
                          [](CCmdUI& ui) { ui.SetCheck(AppSettings().Get().m_bViewWhite ? 1 : 0); });
     auto undoRedo = [this](bool bUndo) {

@@ -308,8 +308,8 @@ TEST_F(SettingsOwnerTest, ChangeWritesAndTellsOnlyTheChangedValues) {
         s.m_bViewWhite = true;
         s.m_strFontName = "Courier"; // the value it had: neither written nor told
     }));
-    EXPECT_EQ(m_told, (std::vector<ESetting>{ESetting::TabSize, ESetting::ViewWhite,
-                                             ESetting::BGColor}));
+    EXPECT_EQ(m_told,
+              (std::vector<ESetting>{ESetting::TabSize, ESetting::ViewWhite, ESetting::BGColor}));
     EXPECT_EQ(Stored(), (std::vector<std::string>{"BGColor", "TabSize", "ViewWhite"}));
     CSettings r;
     LoadSettings(m_store, r);

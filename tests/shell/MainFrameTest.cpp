@@ -1,6 +1,7 @@
 // The first window: the empty main window with menu 128 and the four status panes, driven
 // through real mouse clicks, and the settings it writes at exit.
 #include "shell/MainFrame.h"
+#include "framework/AppSettings.h"
 #include "framework/Beep.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
@@ -8,7 +9,6 @@
 #include "shell/StatusBarEx.h"
 #include "shell/ZandrelApp.h"
 #include "text/PlovDoc.h"
-#include "framework/AppSettings.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -25,7 +25,9 @@ namespace {
 // Counts the paint events a widget receives.
 class CPaintCounter : public QObject {
 public:
-    explicit CPaintCounter(QWidget* pWidget) : QObject(pWidget) { pWidget->installEventFilter(this); }
+    explicit CPaintCounter(QWidget* pWidget) : QObject(pWidget) {
+        pWidget->installEventFilter(this);
+    }
     int Take() { return std::exchange(m_n, 0); }
 
 protected:

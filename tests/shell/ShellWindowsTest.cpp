@@ -537,7 +537,9 @@ void ShellWindowsTest::everyWindowHasItsAutosaveTimer() {
     auto* pFrame = qobject_cast<CChildFrame*>(CMdiChildFrame::FrameOf(pDoc->GetFirstView()));
     QVERIFY(pFrame->AutoSaveTimerActive());
     QCOMPARE(pFrame->AutoSaveInterval(), 60000);
-    auto setMins = [](int n) { AppSettings().Change([n](CSettings& s) { s.m_nAutoSaveMins = n; }); };
+    auto setMins = [](int n) {
+        AppSettings().Change([n](CSettings& s) { s.m_nAutoSaveMins = n; });
+    };
     // Open windows follow a changed period; new ones start with it.
     setMins(3);
     QCOMPARE(pFrame->AutoSaveInterval(), 180000);

@@ -1,5 +1,6 @@
 #include "textview/PlovFrame.h"
 
+#include "framework/AppSettings.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -7,7 +8,6 @@
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
-#include "framework/AppSettings.h"
 
 #include "CSample.h"
 #include "DocTestUtil.h"
@@ -96,8 +96,9 @@ private slots:
             RememberWindowEntry(AppProfile(), ToProfile(m_pDoc->AutoSaveKeyName()), "", 900, 105));
         const int saved = AppSettings().Get().m_nRestoreLastWnds;
         AppSettings().Change([](CSettings& s) { s.m_nRestoreLastWnds = 1; });
-        auto restore = qScopeGuard(
-            [saved] { AppSettings().Change([saved](CSettings& s) { s.m_nRestoreLastWnds = saved; }); });
+        auto restore = qScopeGuard([saved] {
+            AppSettings().Change([saved](CSettings& s) { s.m_nRestoreLastWnds = saved; });
+        });
         First()->SetTopLine(20);
         Caret(First(), m_pDoc->Core().LineStart(25));
         First()->ScrollColumns(4);
@@ -184,8 +185,9 @@ private slots:
         SplitTest::WriteAutoSaveEntry(name);
         const int saved = AppSettings().Get().m_nRestoreLastWnds;
         AppSettings().Change([](CSettings& s) { s.m_nRestoreLastWnds = 1; });
-        auto restore = qScopeGuard(
-            [saved] { AppSettings().Change([saved](CSettings& s) { s.m_nRestoreLastWnds = saved; }); });
+        auto restore = qScopeGuard([saved] {
+            AppSettings().Change([saved](CSettings& s) { s.m_nRestoreLastWnds = saved; });
+        });
         auto* pOther = new CPlovFrame;
         SplitTest::ShowFirstRow(pOther, new CPlovView, m_pDoc, QSize(300, 200));
         Caret(pOther->TextView(0), 5);

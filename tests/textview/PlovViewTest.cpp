@@ -1,5 +1,6 @@
 #include "textview/PlovView.h"
 
+#include "framework/AppSettings.h"
 #include "framework/Beep.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
@@ -7,7 +8,6 @@
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovFrame.h"
-#include "framework/AppSettings.h"
 
 #include "CSample.h"
 #include "DocTestUtil.h"
