@@ -77,6 +77,9 @@ public:
     void OnBookmarkNext();
 
     void OnInitialUpdate() override;
+    bool GetPosition(int& nCaret, int& nTop) const override;
+    // The second row continues the first: top row, caret and selection.
+    void ContinueFrom(const CView& first) override;
     // Top row and caret from the window memory of the last run.
     void RestorePosition(int nTopRow, int nCaret);
 

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     int nArgs = int(args.size());
     args.push_back(nullptr);
     CZandrelApp app(nArgs, args.data());
-    CChildFrame::s_fnAutoSavePeriod = [](int) { return 200; };
+    CFileFrame::s_fnAutoSavePeriod = [](int) { return 200; };
     SetMessageAnswerer([](const QString& text, const QString&, unsigned) {
         Print(QStringLiteral("box: ") + text);
         return ZID_NO;
