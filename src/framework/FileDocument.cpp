@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace {
@@ -65,6 +66,11 @@ void CFileDocument::StartAutoSave() {
     m_strAutoSavePath = file.fileName();
     file.close();
     m_bCopyWritten = false;
+    // The empty copy a crash left under this entry is replaced: nothing names it after this.
+    const QString old =
+        FromProfile(ReadAutoSaveEntry(AppProfile(), ToProfile(AutoSaveKeyName())).m_strTmpPath);
+    if (!old.isEmpty() && QFileInfo(old).isFile() && QFileInfo(old).size() == 0)
+        QFile::remove(old);
     RewriteAutoSaveEntry();
 }
 

@@ -1,10 +1,13 @@
 #include "shell/ZandrelApp.h"
 
+#include "common/AutoSaveCopy.h"
 #include "framework/DocTemplate.h"
+#include "framework/FileDocument.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
+#include "shell/FileClass.h"
 #include "shell/InstanceChannel.h"
 #include "shell/MainFrame.h"
 #include "syntax/SyntaxList.h"
@@ -23,7 +26,8 @@ std::function<bool(const QString&, const QStringList&, const QString&)>
         };
 std::function<bool(int)> CZandrelApp::s_fnEditSyntax;
 
-CZandrelApp::CZandrelApp(int& argc, char** argv) : CApplication(argc, argv) {
+CZandrelApp::CZandrelApp(int& argc, char** argv)
+    : CApplication(argc, argv), m_started(QDateTime::currentDateTime()) {
     setOrganizationName(QStringLiteral("Vantocell"));
     setApplicationName(QStringLiteral("Zandrel"));
     for (int i = 1; i < argc; ++i)
@@ -116,15 +120,61 @@ void CZandrelApp::LoadSyntaxFiles() {
     CSyntaxList::App().LoadAll(QFile::encodeName(m_strAppDir).toStdString());
 }
 
+// The entries of the last run: its files, and its untitled documents that have a copy. The
+// copies are read before anything opens, since a new document writes an entry of its own.
 void CZandrelApp::ReopenLastDocuments() {
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::vector<std::string> copies;
+    for (const std::string& name : AutoSaveKeyNames(AppProfile())) {
+        entries.emplace_back(name, ReadAutoSaveEntry(AppProfile(), name).m_strTmpPath);
+        copies.push_back(entries.back().second);
+    }
+    DeleteStrayCopies(copies);
     const CSettings& s = AppSettings().Get();
     if (!m_args.isEmpty() || (!s.AutoSaveOn() && !s.RestoreLastWnds()))
         return;
-    for (const std::string& name : AutoSaveKeyNames(AppProfile())) {
+    for (const auto& [name, copy] : entries) {
         const QString path = FromProfile(name);
-        if (QFileInfo(path).isFile())
+        if (IsUntitledKeyName(name))
+            ReopenUntitled(path, QFile::decodeName(QByteArray::fromStdString(copy)));
+        else if (QFileInfo(path).isFile())
             OpenDocumentFile(path);
     }
+}
+
+// Copies that nothing names are left by a run that ended before it could say so. A copy made
+// since this start may be one a running editor is about to name, and an editor with another
+// settings store names its copies there: while one runs, nothing goes.
+void CZandrelApp::DeleteStrayCopies(const std::vector<std::string>& named) {
+    if (CInstanceChannel::OtherStoresInUse())
+        return;
+    for (const std::string& stray : StrayCopies(QFile::encodeName(QDir::tempPath()).toStdString(),
+                                                CFileDocument::kAutoSavePrefix, named)) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(stray));
+        if (QFileInfo(path).lastModified() < m_started)
+            QFile::remove(path);
+    }
+}
+
+// A copy that was never written (or cannot be read) goes, with its entry.
+void CZandrelApp::ReopenUntitled(const QString& title, const QString& copy) {
+    const std::string native = QFile::encodeName(copy).toStdString();
+    CDocument* pDoc = nullptr;
+    if (AppSettings().Get().AutoSaveOn() && IsRecoverableCopy(native, std::string())) {
+        const int nClass = ClassifyFile(native);
+        CDocTemplate* pTemplate = IsTextClass(nClass) ? m_pTextTemplate : m_pBinaryTemplate;
+        pDoc = pTemplate->OpenNewDocument(
+            title,
+            [&](CDocument* p) {
+                auto* pFile = qobject_cast<CFileDocument*>(p);
+                return pFile && pFile->RecoverUntitled(title, copy);
+            },
+            MainFrame());
+    }
+    if (pDoc)
+        return;
+    QFile::remove(copy);
+    DeleteProfileTree(FromProfile(AutoSaveKey(ToProfile(title))));
 }
 
 bool CZandrelApp::ProcessShellCommand() {

@@ -7,6 +7,7 @@
 #include "framework/HistoryList.h"
 #include "shell/CommandLine.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <functional>
@@ -73,6 +74,8 @@ private:
     void RegisterCommands();
     void LoadSyntaxFiles();
     void ReopenLastDocuments();
+    void ReopenUntitled(const QString& title, const QString& copy);
+    void DeleteStrayCopies(const std::vector<std::string>& named);
     bool ProcessShellCommand();
     void ShowMainWindow();
     void OnChannelMessage(const QString& text);
@@ -80,6 +83,7 @@ private:
     void Uninstall();
     void SaveOnExit();
 
+    QDateTime m_started;
     CInstanceChannel* m_pChannel = nullptr;
     bool m_bSettingsRead = false;
     QStringList m_args;

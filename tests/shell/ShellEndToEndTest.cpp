@@ -3,9 +3,11 @@
 // kill, and the start forms that end at once.
 #include "framework/ProfileStore.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -43,6 +45,9 @@ public:
     }
     QString AppDir() const { return m_dir.path() + "/app"; }
     QString Home() const { return m_dir.path() + "/home"; }
+    // The editors' temporary folder, where their autosave copies go.
+    QString Tmp() const { return m_tmp.path(); }
+    QStringList Copies() const { return QDir(Tmp()).entryList({"$Zn*"}, QDir::Files); }
     QString File(const QString& name, const QByteArray& bytes) const {
         QFile f(m_dir.path() + "/" + name);
         f.open(QIODevice::WriteOnly);
@@ -55,6 +60,7 @@ public:
         auto* p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZANDREL_CONFIG_HOME", Home());
+        env.insert("TMPDIR", Tmp());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // The editor finds its folder from where it runs; the driver is told.
         if (program == DriverPath())
@@ -84,6 +90,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_tmp{"/tmp/zp-XXXXXX"}; // short: the channel's socket is made below it
     QList<QProcess*> m_processes;
 };
 
@@ -143,6 +150,8 @@ private slots:
     void windowsReopenedBeforeTheLastKeepTheirTop();
     void windowsClosedOnTheirOwnStayClosedAfterAKill();
     void killedEditorsEditsComeBackUnderTheFilesName();
+    void killBeforeTheFirstChangeOpensTheFileItself();
+    void killedUntitledTextComesBackAsUntitled();
     void differenceFileStartsTheToolAndEnds();
     void embeddingStartsHidden();
     void startFormsThatEndAtOnce();
@@ -309,6 +318,71 @@ void ShellEndToEndTest::killedEditorsEditsComeBackUnderTheFilesName() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("original\r\n"));
+}
+
+// Opened and left through several autosave ticks without a change: no copy of the text is
+// made, and the next start opens the file, unmodified.
+void ShellEndToEndTest::killBeforeTheFirstChangeOpensTheFileItself() {
+    CPlace place;
+    const QString path = place.File("calm.txt", "untouched\r\n");
+    QProcess* pEditor = place.Driver("wait:800;ready;hang", {path});
+    QVERIFY(WaitFor([&] {
+        pEditor->waitForReadyRead(50);
+        return pEditor->canReadLine() && pEditor->readLine().startsWith("ready");
+    }));
+    pEditor->kill();
+    QVERIFY(pEditor->waitForFinished(5000));
+    const QString copy = QString::fromStdString(
+        place.Store().GetString("AutoSave\\" + path.toStdString(), "tmpPath", ""));
+    QVERIFY2(copy.startsWith(place.Tmp() + "/$Zn"), qPrintable(copy));
+    QCOMPARE(QFileInfo(copy).size(), 0);
+
+    QStringList after = Finish(place.Driver("report;close"));
+    QStringList docs = DocLines(after);
+    QCOMPARE(docs.size(), 1);
+    QVERIFY2(docs[0].startsWith("doc title=calm.txt caret="), qPrintable(docs[0]));
+    QVERIFY2(docs[0].contains("text=untouched%0A"), qPrintable(docs[0]));
+    QVERIFY2(after.filter("box:").isEmpty(), qPrintable(after.join('\n')));
+    // The copy that was never written went with the document.
+    QCOMPARE(place.Copies(), QStringList());
+}
+
+// Ctrl+N, typing, an autosave, a kill: the next start shows the text as "Untitled1", not
+// saved. A copy that no entry names (left by another crash) is deleted at that start.
+void ShellEndToEndTest::killedUntitledTextComesBackAsUntitled() {
+    CPlace place;
+    QProcess* pEditor = place.Driver("new;type:draft of a note;waitautosave;ready;hang");
+    QStringList lines;
+    QVERIFY(WaitFor([&] {
+        pEditor->waitForReadyRead(50);
+        while (pEditor->canReadLine())
+            lines << QString::fromLocal8Bit(pEditor->readLine()).trimmed();
+        return lines.contains("ready");
+    }));
+    QVERIFY2(lines.filter("autosave not written").isEmpty(), qPrintable(lines.join('\n')));
+    pEditor->kill();
+    QVERIFY(pEditor->waitForFinished(5000));
+    const QStringList copies = place.Copies();
+    QCOMPARE(copies.size(), 1);
+    QFile stray(place.Tmp() + "/$ZnStray1");
+    QVERIFY(stray.open(QIODevice::WriteOnly));
+    stray.write("left by an older crash");
+    QVERIFY(stray.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                              QFileDevice::FileModificationTime));
+    stray.close();
+    const QString other = place.File("$Zn-not-in-tmp", "x");
+
+    QStringList after = Finish(place.Driver("report;close"));
+    QStringList docs = DocLines(after);
+    QCOMPARE(docs.size(), 1);
+    QVERIFY2(docs[0].startsWith("doc title=Untitled1* "), qPrintable(docs[0]));
+    QVERIFY2(docs[0].contains("text=draft%20of%20a%20note"), qPrintable(docs[0]));
+    QCOMPARE(after.filter("box: Save changes to Untitled1").size(), 1);
+    QVERIFY(!stray.exists());
+    QVERIFY(QFile::exists(other));
+    // Closed without saving, normally: nothing comes back, and the copy is gone.
+    QCOMPARE(place.Copies(), QStringList());
+    QCOMPARE(DocLines(Finish(place.Driver("report;close"))), QStringList());
 }
 
 void ShellEndToEndTest::differenceFileStartsTheToolAndEnds() {

@@ -3,8 +3,9 @@
 //
 //   zandrel_driver "step;step;..." [editor arguments...]
 //
-// Steps: open:PATH, type:TEXT, down:N, right:N, closewindow:TITLE (activates the window of
-// that title and gives File Close), waitautosave, report, ready, close, hang.
+// Steps: open:PATH, new (File New), type:TEXT, down:N, right:N, closewindow:TITLE (activates
+// the window of that title and gives File Close), wait:MS (the events run), waitautosave,
+// report, ready, close, hang.
 // Every message box is answered No and printed as "box: <text>".
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -127,6 +128,10 @@ int main(int argc, char** argv) {
         const QString arg = step.section(QLatin1Char(':'), 1);
         if (step.startsWith(QLatin1String("open:")))
             app.OpenDocumentFile(arg);
+        else if (step == QLatin1String("new"))
+            app.OnCmdMsg(ID_FILE_NEW);
+        else if (step.startsWith(QLatin1String("wait:")))
+            QTest::qWait(arg.toInt());
         else if (step.startsWith(QLatin1String("type:")))
             QTest::keyClicks(ActiveTextView(), arg);
         else if (step.startsWith(QLatin1String("down:")))
