@@ -103,6 +103,7 @@ void CPlovView::RegisterCommands() {
         CPlovDoc* pDoc = GetDocument();
         if (!pDoc)
             return;
+        const auto own = OwnEdit();
         CTextSelection sel{m_nAnchor, m_nCaret};
         if (bUndo ? pDoc->Core().Undo(sel) : pDoc->Core().Redo(sel)) {
             m_nAnchor = sel.m_nAnchor;
@@ -328,10 +329,32 @@ void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
         update();
         UpdateCaret(false);
         break;
+    case CPlovDoc::HintTextChanged:
+        if (m_nOwnEdits == 0)
+            FollowChange(*static_cast<const CChange*>(pHint));
+        break;
     default:
         update();
         break;
     }
+}
+
+void CPlovView::FollowChange(const CChange& change) {
+    const int caret = m_nCaret;
+    m_nAnchor = change.MapPos(m_nAnchor);
+    m_nCaret = change.MapPos(m_nCaret);
+    if (m_nCaret != caret)
+        m_nCaretX = PosToX(m_nCaret);
+    const int top =
+        std::clamp(change.MapLine(m_nTopLine), 0, std::max(0, GetDocument()->Core().Lines() - 1));
+    if (top != m_nTopLine) {
+        m_nTopLine = top;
+        UpdateScrollBars();
+        update();
+    } else if (m_nAnchor != m_nCaret) {
+        update(); // the selection's rows may have moved
+    }
+    UpdateCaret(false);
 }
 
 // ---- caret
