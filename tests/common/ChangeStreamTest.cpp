@@ -98,9 +98,10 @@ TEST(ChangeStream, BatchSpanAndMappingMatchTheText) {
         EXPECT_EQ(old.substr(size_t(c.nPos + c.nRemoved)),
                   text.substr(size_t(c.nPos + c.nInserted)))
             << round;
-        for (size_t i = 0; i < origin.size(); ++i)
+        for (size_t i = 0; i < origin.size(); ++i) {
             if (origin[i] >= 0)
                 EXPECT_EQ(c.MapPos(origin[i], EAssoc::After), int(i)) << round;
+        }
     }
 }
 
