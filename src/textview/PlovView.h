@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ChangeStream.h"
+#include "framework/AppSettings.h"
 #include "framework/View.h"
 #include "textview/ViewFonts.h"
 #include "textview/ViewMetrics.h"
@@ -121,6 +122,7 @@ protected:
     bool event(QEvent* pEvent) override;
 
 private:
+    void OnSettingChanged(ESetting id);
     CTextLayout Layout() const;
     int Length() const;
     const char* Text() const;

@@ -7,7 +7,6 @@
 #include "text/PlovDoc.h"
 #include "textview/TextLayout.h"
 #include "textview/TextMoves.h"
-#include "textview/TextViewOptions.h"
 
 #include <QKeyEvent>
 
@@ -15,7 +14,7 @@
 
 namespace {
 bool VirtualSpaces() {
-    return CTextViewOptions::Shared().m_bVirtualSP;
+    return AppSettings().Get().m_bVirtualSP;
 }
 } // namespace
 
