@@ -156,6 +156,10 @@ private:
     void OnEditCopy();
     void OnEditCut();
     void OnEditPaste();
+    void RegisterExportCommands();
+    void OnCopyAsRtf();
+    void OnCopyAsHtml();
+    void OnFileExport();
 
     // mouse and drag
     int MouseCaretX(int pos, int x) const;

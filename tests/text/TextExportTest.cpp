@@ -46,12 +46,12 @@ struct Store {
     std::string Rtf(int a = 0, int b = -1) {
         CStringTarget t;
         WriteRtf(t, s, a, b < 0 ? s.Length() : b, "Mono");
-        return t.m_str;
+        return t.Str();
     }
     std::string Html(int a = 0, int b = -1) {
         CStringTarget t;
         WriteHtml(t, s, a, b < 0 ? s.Length() : b);
-        return t.m_str;
+        return t.Str();
     }
     CTextStore s;
 };
@@ -70,12 +70,7 @@ TEST(RtfExport, EscapesControlBytesAndKeepsQuotes) {
     struct Case {
         std::string text, body;
     } cases[] = {
-        {"\\", "\\\\"},
-        {"{", "\\{"},
-        {"}", "\\}"},
-        {"\"", "\""},
-        {"'", "'"},
-        {"\xe9", "\\'e9"},
+        {"\\", "\\\\"}, {"{", "\\{"}, {"}", "\\}"}, {"\"", "\""}, {"'", "'"}, {"\xe9", "\\'e9"},
     };
     for (const auto& c : cases) {
         Store st(c.text);
@@ -91,19 +86,19 @@ TEST(RtfExport, EscapesControlBytesAndKeepsQuotes) {
 
 TEST(RtfExport, ColoursInOrderOfFirstUseAndStyleWords) {
     Store st("if /*c*/ x;", 1);
-    EXPECT_EQ(st.Rtf(), kRtfHead +
-                            "\\red0\\green0\\blue255;\\red0\\green0\\blue0;"
-                            "\\red0\\green128\\blue0;\\red255\\green0\\blue0;}\n\\f0\\f20"
-                            "{\\cf1 \\b if}{\\cf2  }{\\cf3 \\i \\ul /}{\\cf3 \\i \\ul *}{\\cf3 \\i \\ul c}"
-                            "{\\cf3 \\i \\ul */}{\\cf2  }{\\cf2 x}"
-                            "{\\cf4 ;}}");
+    EXPECT_EQ(st.Rtf(),
+              kRtfHead +
+                  "\\red0\\green0\\blue255;\\red0\\green0\\blue0;"
+                  "\\red0\\green128\\blue0;\\red255\\green0\\blue0;}\n\\f0\\f20"
+                  "{\\cf1 \\b if}{\\cf2  }{\\cf3 \\i \\ul /}{\\cf3 \\i \\ul *}{\\cf3 \\i \\ul c}"
+                  "{\\cf3 \\i \\ul */}{\\cf2  }{\\cf2 x}"
+                  "{\\cf4 ;}}");
 }
 
 TEST(RtfExport, RangeCutsRunsAtItsEnds) {
     Store st("return ab;", 1);
-    EXPECT_EQ(st.Rtf(2, 8), kRtfHead +
-                                "\\red0\\green0\\blue255;\\red0\\green0\\blue0;}\n\\f0\\f20"
-                                "{\\cf1 \\b turn}{\\cf2  }{\\cf2 a}}");
+    EXPECT_EQ(st.Rtf(2, 8), kRtfHead + "\\red0\\green0\\blue255;\\red0\\green0\\blue0;}\n\\f0\\f20"
+                                       "{\\cf1 \\b turn}{\\cf2  }{\\cf2 a}}");
     EXPECT_EQ(st.Rtf(4, 4), kRtfHead + "}\n\\f0\\f20}");
 }
 
@@ -131,7 +126,7 @@ TEST(HtmlExport, PageNamesItsCharacterSet) {
     Store st("\xe9");
     CStringTarget t;
     WriteHtmlPage(t, st.s);
-    EXPECT_EQ(t.m_str, "<html><head><meta charset=\"windows-1252\"></head><body>"
+    EXPECT_EQ(t.Str(), "<html><head><meta charset=\"windows-1252\"></head><body>"
                        "<pre><font color=#000000>\xe9</font></pre></body></html>");
 }
 

@@ -243,8 +243,8 @@ private slots:
                           QPoint(kTextLeft + 3 * cell + 1, lh + lh / 2)); // inside "second"
         CPlovView::s_fnTrackMenu = nullptr;
         QVERIFY(enabled.value("&Copy to Clipboard"));
-        QVERIFY(enabled.contains("&Copy as HTML") && !enabled.value("&Copy as HTML"));
-        QVERIFY(enabled.contains("&Copy as RTF") && !enabled.value("&Copy as RTF"));
+        QVERIFY(enabled.value("&Copy as HTML"));
+        QVERIFY(enabled.value("&Copy as RTF"));
         QCOMPARE(Clip()->text(), QString("line\nsecond"));
         QCOMPARE(v.SelStart(), 6);
         QCOMPARE(v.SelEnd(), 17);
