@@ -154,6 +154,8 @@ private:
     // clipboard
     void RegisterClipboardCommands();
     void OnEditCopy();
+    // Copies the selection as text; false when the clipboard did not take it.
+    bool CopySelection();
     void OnEditCut();
     void OnEditPaste();
     void RegisterExportCommands();

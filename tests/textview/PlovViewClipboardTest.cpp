@@ -202,16 +202,12 @@ private slots:
         Open("some text");
         Clip()->clear();
         Select(2, 2);
-        QVERIFY(!Enabled(ID_EDIT_COPY));
-        QVERIFY(!Enabled(ID_EDIT_CUT));
-        QVERIFY(!Enabled(ID_EDIT_PASTE));
+        for (int nID : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_COPYHTML, ID_EDIT_COPYRTF})
+            QVERIFY(!Enabled(nID));
         Select(2, 4);
-        QVERIFY(Enabled(ID_EDIT_COPY));
-        QVERIFY(Enabled(ID_EDIT_CUT));
+        for (int nID : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_COPYHTML, ID_EDIT_COPYRTF})
+            QVERIFY(Enabled(nID));
         QVERIFY(!Enabled(ID_EDIT_PASTE));
-        // The export copies have no writer yet: disabled, with or without a selection.
-        QVERIFY(!Enabled(ID_EDIT_COPYHTML));
-        QVERIFY(!Enabled(ID_EDIT_COPYRTF));
         Clip()->setText("x");
         QVERIFY(Enabled(ID_EDIT_PASTE));
         auto* pImage = new QMimeData;
