@@ -147,8 +147,12 @@ bool CHexDoc::ReadRecoveredCopy(const QString& copy) {
 }
 
 void CHexDoc::RedrawRows(int32_t first, int32_t last) {
-    for (CHexView* pView : HexViews())
-        pView->RedrawRows(first, last);
+    CRowRange range{first, last};
+    UpdateAllViews(nullptr, HintRows, &range);
+}
+
+void CHexDoc::BytesChanged(const CChange& change) {
+    UpdateAllViews(nullptr, HintBytesChanged, const_cast<CChange*>(&change));
 }
 
 void CHexDoc::ResizeRefused() {

@@ -14,6 +14,15 @@ class QWidget;
 class CHexDoc : public CFileDocument, public CHexDocCore, private IHexDocListener {
     Q_OBJECT
 public:
+    // Hints of UpdateAllViews.
+    enum EHint : qintptr {
+        HintRows = 0x4801,         // pHint: const CRowRange*, rows to repaint
+        HintBytesChanged = 0x4802, // pHint: const CChange*, the core's change notice
+    };
+    struct CRowRange {
+        int32_t nFirst, nLast; // last -1: to the bottom
+    };
+
     explicit CHexDoc(QObject* pParent = nullptr);
     ~CHexDoc() override;
 
@@ -32,6 +41,7 @@ private:
     void RedrawRows(int32_t first, int32_t last) override;
     void ResizeRefused() override;
     void ModifiedChanged(bool bModified) override;
+    void BytesChanged(const CChange& change) override;
     bool LoadFrom(const QString& path, bool& bRecovered);
     bool WriteAutoSaveCopy(const std::string& path) override;
     bool ReadRecoveredCopy(const QString& copy) override;

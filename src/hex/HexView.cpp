@@ -300,10 +300,43 @@ void CHexView::RepaintWindowRows(int first, int last) {
 void CHexView::RedrawRows(int first, int last) {
     RefreshLayout();
     UpdateScrollBars();
-    m_nCaret = std::min(m_nCaret, Size());
-    m_nAnchor = std::min(m_nAnchor, Size());
     RepaintWindowRows(first - m_nTopRow, last < 0 ? -1 : last - m_nTopRow);
-    UpdateCaret(true);
+    UpdateCaret(false);
+}
+
+void CHexView::OnUpdate(CView* pSender, qintptr lHint, void* pHint) {
+    switch (lHint) {
+    case CHexDoc::HintRows: {
+        const auto* r = static_cast<const CHexDoc::CRowRange*>(pHint);
+        RedrawRows(r->nFirst, r->nLast);
+        break;
+    }
+    case CHexDoc::HintBytesChanged:
+        if (m_nOwnEdits == 0)
+            FollowChange(*static_cast<const CChange*>(pHint));
+        break;
+    default:
+        CView::OnUpdate(pSender, lHint, pHint);
+        break;
+    }
+}
+
+void CHexView::FollowChange(const CChange& change) {
+    m_nAnchor = std::clamp(change.MapPos(m_nAnchor), 0, Size());
+    m_nCaret = std::clamp(change.MapPos(m_nCaret), 0, Size());
+    // The byte at the top follows, not the row start: edits of a few bytes each move it less
+    // than a row, and together they may move it by rows.
+    const int nBase = m_nTopByte / kRow == m_nTopRow ? m_nTopByte : m_nTopRow * kRow;
+    const int nTopByte = std::clamp(change.MapPos(nBase, EAssoc::Before), 0, Size());
+    if (nTopByte / kRow != m_nTopRow)
+        SetTopRow(nTopByte / kRow);
+    m_nTopByte = nTopByte;
+    UpdateClient();
+    UpdateCaret(false);
+}
+
+COwnEditScope<CHexDocCore> CHexView::OwnEdit() {
+    return COwnEditScope<CHexDocCore>(GetDocument(), m_nOwnEdits);
 }
 
 void CHexView::UpdateCaret(bool bScroll) {
@@ -346,6 +379,7 @@ bool CHexView::InsertAtSelection(const uint8_t* pBytes, int nLen) {
     CHexDoc* pDoc = GetDocument();
     if (!pDoc)
         return false;
+    const auto own = OwnEdit();
     int nStart = SelStart();
     bool bOk;
     if (HasSelection()) {
@@ -366,6 +400,7 @@ bool CHexView::OverwriteAtSelection(uint8_t value) {
     CHexDoc* pDoc = GetDocument();
     if (!pDoc)
         return false;
+    const auto own = OwnEdit();
     if (HasSelection())
         return InsertAtSelection(&value, 1);
     int nPos = m_nCaret;
@@ -380,6 +415,7 @@ void CHexView::DeleteSelection() {
     CHexDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
+    const auto own = OwnEdit();
     int nStart = SelStart();
     int nLen = std::max(1, SelEnd() - nStart);
     m_nCaret = m_nAnchor = nStart;
@@ -391,6 +427,7 @@ void CHexView::SelectRange(int a, int b) {
     CHexDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
+    const auto own = OwnEdit();
     int nMax = std::max(a, b);
     if (nMax > Size() && pDoc->m_bCanResize) {
         QByteArray fill(nMax - Size(), char(std::min(a, b) & 0xFF));
@@ -406,6 +443,7 @@ void CHexView::OnEditUndo() {
     CHexDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
+    const auto own = OwnEdit();
     int nPos = pDoc->Undo();
     if (nPos >= 0)
         m_nCaret = m_nAnchor = std::min(nPos, Size());
@@ -416,6 +454,7 @@ void CHexView::OnEditRedo() {
     CHexDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
+    const auto own = OwnEdit();
     int nPos = pDoc->Redo();
     if (nPos >= 0)
         m_nCaret = m_nAnchor = std::min(nPos, Size());

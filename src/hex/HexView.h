@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ChangeStream.h"
 #include "framework/SettingsValues.h"
 #include "framework/View.h"
 #include "hex/HexCellAtlas.h"
@@ -15,6 +16,7 @@
 #include <functional>
 
 class CHexDoc;
+class CHexDocCore;
 class QMenu;
 class QScrollBar;
 
@@ -80,6 +82,7 @@ public:
     bool GetPosition(int& nCaret, int& nTop) const override;
     // The second row continues the first: top row, caret and selection.
     void ContinueFrom(const CView& first) override;
+    void OnUpdate(CView* pSender, qintptr lHint, void* pHint) override;
     // Top row and caret from the window memory of the last run.
     void RestorePosition(int nTopRow, int nCaret);
 
@@ -153,6 +156,10 @@ private:
     void RepaintWindowRows(int first, int last);
     // Repaints the rows, not the scroll bars.
     void UpdateClient();
+    // Keeps caret, selection and top row on their bytes through a change of the document.
+    void FollowChange(const CChange& change);
+    // Edits of this view: reported as typing, caret placed by the view (see COwnEditScope).
+    COwnEditScope<CHexDocCore> OwnEdit();
 
     CHexViewOptions m_opts;
     CHexLayout m_layout;
@@ -172,4 +179,6 @@ private:
     bool m_bDragging = false;
     QString m_strStatus;
     QMenu* m_pMenu = nullptr;
+    int m_nOwnEdits = 0; // own edit scopes alive
+    int m_nTopByte = 0;  // the byte the top row follows (when still in that row)
 };

@@ -45,6 +45,10 @@ void CPlovDoc::OnFontsChanged() {
     emit fontsChanged();
 }
 
+void CPlovDoc::OnTextChanged(const CChange& change) {
+    UpdateAllViews(nullptr, HintTextChanged, const_cast<CChange*>(&change));
+}
+
 void CPlovDoc::OnChangeCount(int nChanges) {
     SetChanges(nChanges);
 }

@@ -17,6 +17,7 @@ public:
         HintRedrawLines = 0x7401, // pHint: const CLineRange*
         HintLayout = 0x7402,
         HintFonts = 0x7403,
+        HintTextChanged = 0x7404, // pHint: const CChange*, the core's change notice
     };
     struct CLineRange {
         int nFirst, nLast; // last -1: to the bottom
@@ -65,6 +66,7 @@ private:
     void OnLayoutChanged() override;
     void OnChangeCount(int nChanges) override;
     void OnFontsChanged() override;
+    void OnTextChanged(const CChange& change) override;
     void SetCounter(int nChanges);
     // Reads source into the buffer, with the messages for the file shown as path.
     bool ReadContent(const QString& source, const QString& path);

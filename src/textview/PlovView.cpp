@@ -97,6 +97,7 @@ void CPlovView::RegisterCommands() {
         CPlovDoc* pDoc = GetDocument();
         if (!pDoc)
             return;
+        const auto own = OwnEdit();
         CTextSelection sel{m_nAnchor, m_nCaret};
         if (bUndo ? pDoc->Core().Undo(sel) : pDoc->Core().Redo(sel)) {
             m_nAnchor = sel.m_nAnchor;
@@ -109,6 +110,7 @@ void CPlovView::RegisterCommands() {
     OnCommand(ID_EDIT_UNDO, [undoRedo] { undoRedo(true); });
     OnCommand(ID_EDIT_REDO, [undoRedo] { undoRedo(false); });
     RegisterClipboardCommands();
+    RegisterExportCommands();
 }
 
 // ---- fonts and layout
@@ -322,6 +324,10 @@ void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
         update();
         UpdateCaret(false);
         break;
+    case CPlovDoc::HintTextChanged:
+        if (m_nOwnEdits == 0)
+            FollowChange(*static_cast<const CChange*>(pHint));
+        break;
     default:
         update();
         break;
@@ -342,6 +348,24 @@ void CPlovView::ContinueFrom(const CView& first) {
     m_nCaret = pFrom->m_nCaret;
     m_nCaretX = pFrom->m_nCaretX;
     SetTopLine(pFrom->m_nTopLine);
+    UpdateCaret(false);
+}
+
+void CPlovView::FollowChange(const CChange& change) {
+    const int caret = m_nCaret;
+    m_nAnchor = change.MapPos(m_nAnchor);
+    m_nCaret = change.MapPos(m_nCaret);
+    if (m_nCaret != caret)
+        m_nCaretX = PosToX(m_nCaret);
+    const int top =
+        std::clamp(change.MapLine(m_nTopLine), 0, std::max(0, GetDocument()->Core().Lines() - 1));
+    if (top != m_nTopLine) {
+        m_nTopLine = top;
+        UpdateScrollBars();
+        update();
+    } else if (m_nAnchor != m_nCaret) {
+        update(); // the selection's rows may have moved
+    }
     UpdateCaret(false);
 }
 
