@@ -509,12 +509,6 @@ void CHexView::OnBookmarkNext() {
     UpdateCaret(true);
 }
 
-bool CHexView::GetPosition(int& nCaret, int& nTop) const {
-    nCaret = m_nCaret;
-    nTop = m_nTopRow;
-    return true;
-}
-
 void CHexView::ContinueFrom(const CView& first) {
     auto* pFrom = qobject_cast<const CHexView*>(&first);
     if (!pFrom)

@@ -79,7 +79,9 @@ public:
     void OnBookmarkNext();
 
     void OnInitialUpdate() override;
-    bool GetPosition(int& nCaret, int& nTop) const override;
+    bool GetPosition(int& nCaret, int& nTop) const override {
+        return (nCaret = m_nCaret, nTop = m_nTopRow, true);
+    }
     // The second row continues the first: top row, caret and selection.
     void ContinueFrom(const CView& first) override;
     void OnUpdate(CView* pSender, qintptr lHint, void* pHint) override;

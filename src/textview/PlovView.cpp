@@ -334,12 +334,6 @@ void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
     }
 }
 
-bool CPlovView::GetPosition(int& nCaret, int& nTop) const {
-    nCaret = m_nCaret;
-    nTop = m_nTopLine;
-    return true;
-}
-
 void CPlovView::ContinueFrom(const CView& first) {
     auto* pFrom = qobject_cast<const CPlovView*>(&first);
     if (!pFrom)
