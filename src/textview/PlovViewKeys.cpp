@@ -8,7 +8,6 @@
 
 #include <QKeyEvent>
 
-
 // ---- keys
 
 CCmdRoute CPlovView::Route() const {

@@ -252,17 +252,16 @@ void CTextEditModel::OverwriteAtCaret(char ch) {
     CPlovDocCore* pDoc = DocCore();
     if (!pDoc)
         return;
-    const auto own = OwnEdit();
-    const bool bGroup = HasSelection();
-    if (bGroup) {
-        pDoc->BeginUndoGroup();
-        DeleteSelection();
+    // The key takes the place of a selection; overwriting the byte after it as well would
+    // lose a character nobody selected (the binary view does the same).
+    if (HasSelection()) {
+        InsertAtCaret(&ch, 1);
+        return;
     }
+    const auto own = OwnEdit();
     const int pos = m_nCaret;
     pDoc->OverwriteChar(pos, ch);
     m_nAnchor = m_nCaret = pos + 1;
-    if (bGroup)
-        pDoc->EndUndoGroup();
     m_nCaretX = PosToX(m_nCaret);
     UpdateCaret(true);
 }
@@ -349,8 +348,7 @@ void CTextEditModel::FollowChange(const CChange& change) {
     m_nCaret = change.MapPos(m_nCaret);
     if (m_nCaret != caret)
         m_nCaretX = PosToX(m_nCaret);
-    const int top =
-        std::clamp(change.MapLine(m_nTopLine), 0, std::max(0, DocCore()->Lines() - 1));
+    const int top = std::clamp(change.MapLine(m_nTopLine), 0, std::max(0, DocCore()->Lines() - 1));
     if (top != m_nTopLine) {
         m_nTopLine = top;
         RepaintAll();

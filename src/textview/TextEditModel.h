@@ -58,6 +58,7 @@ public:
     void Backspace();
     // Replaces the selection (one undo step with it) by the text.
     void InsertAtCaret(const char* text, int n);
+    // Replaces the character at the caret (appends at the end); a selection is replaced.
     void OverwriteAtCaret(char ch);
     // Deletes the selection, or the character at the caret.
     void DeleteSelection();
