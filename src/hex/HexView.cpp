@@ -1,9 +1,9 @@
 #include "hex/HexView.h"
 
+#include "framework/AppSettings.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
-#include "framework/Settings.h"
 #include "hex/HexClipboard.h"
 #include "hex/HexDoc.h"
 
@@ -24,17 +24,11 @@ constexpr int kGutter = CHexLayout::GutterWidth;
 
 } // namespace
 
-CHexViewOptions CHexViewOptions::FromSettings(const CSettings& s) {
-    CHexViewOptions o;
-    o.m_nHexBytesPerCol = s.m_nHexBytesPerCol;
-    o.m_bHexShowPos = s.m_bHexShowPos;
-    o.m_clrBG = FromColorRef(s.m_clrBG);
-    o.m_clrFG = FromColorRef(s.m_clrFG);
-    o.m_clrSelBg = FromColorRef(s.m_clrSelBg);
-    o.m_clrSelFg = FromColorRef(s.m_clrSelFg);
-    o.m_clrGutter = FromColorRef(s.m_clrGutter);
-    return o;
-}
+CHexViewOptions::CHexViewOptions(const CSettings& s)
+    : m_nHexBytesPerCol(s.m_nHexBytesPerCol), m_bHexShowPos(s.m_bHexShowPos),
+      m_clrBG(FromColorRef(s.m_clrBG)), m_clrFG(FromColorRef(s.m_clrFG)),
+      m_clrSelBg(FromColorRef(s.m_clrSelBg)), m_clrSelFg(FromColorRef(s.m_clrSelFg)),
+      m_clrGutter(FromColorRef(s.m_clrGutter)) {}
 
 QString HexPositionText(int nOffset, int nSelLen) {
     QString s = QString::asprintf("Pos: %Xh (%d)", unsigned(nOffset), nOffset);
@@ -83,6 +77,22 @@ CHexView::CHexView(QWidget* pParent)
     CCmdTarget::OnUpdate(ID_EDIT_COPY, [this](CCmdUI& ui) { ui.Enable(HasSelection()); });
     CCmdTarget::OnUpdate(ID_EDIT_CUT, [this](CCmdUI& ui) { ui.Enable(HasSelection()); });
     CCmdTarget::OnUpdate(ID_EDIT_PASTE, [](CCmdUI& ui) { ui.Enable(HexClipboard::HasText()); });
+    m_opts = CHexViewOptions(AppSettings().Get());
+    connect(&AppSettings(), &CAppSettings::changed, this, [this](ESetting id) {
+        switch (id) {
+        case ESetting::BGColor:
+        case ESetting::FGColor:
+        case ESetting::SelBgColor:
+        case ESetting::SelFgColor:
+        case ESetting::GutterColor:
+        case ESetting::HexBytesPerCol:
+        case ESetting::HexShowPos:
+            SetOptions(CHexViewOptions(AppSettings().Get()));
+            break;
+        default:
+            break;
+        }
+    });
     UpdateScrollBars();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ChangeStream.h"
+#include "framework/SettingsValues.h"
 #include "framework/View.h"
 #include "hex/HexCellAtlas.h"
 #include "hex/HexLayout.h"
@@ -18,19 +19,18 @@ class CHexDoc;
 class CHexDocCore;
 class QMenu;
 class QScrollBar;
-struct CSettings;
 
 // What the hex view takes from the settings; it reads them, never writes.
 struct CHexViewOptions {
-    int m_nHexBytesPerCol = 8;
-    bool m_bHexShowPos = true;
-    QColor m_clrBG = QColor(0xFF, 0xFF, 0xFF);
-    QColor m_clrFG = QColor(0, 0, 0);
-    QColor m_clrSelBg = QColor(0, 0, 0);
-    QColor m_clrSelFg = QColor(0xFF, 0xFF, 0xFF);
-    QColor m_clrGutter = QColor(0xE0, 0xE0, 0xE0);
+    explicit CHexViewOptions(const CSettings& s = CSettings());
 
-    static CHexViewOptions FromSettings(const CSettings& s);
+    int m_nHexBytesPerCol;
+    bool m_bHexShowPos;
+    QColor m_clrBG;
+    QColor m_clrFG;
+    QColor m_clrSelBg;
+    QColor m_clrSelFg;
+    QColor m_clrGutter;
 };
 
 // "Pos: %Xh (%d)", or with a selection "Pos: %Xh (%d), Len= %Xh (%d)".

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ChangeStream.h"
+#include "framework/SettingsValues.h"
 #include "text/TextStore.h"
 #include "text/TextUndo.h"
 
@@ -88,7 +89,7 @@ public:
     int m_nFontHeight = -13;
     int m_nUndoMode = 0; // 1 undoing, -1 redoing
     CTextUndoRing m_undo;
-    int m_nTabSize = 4;
+    int m_nTabSize = CSettings().m_nTabSize; // the document takes the setting's value
 
 private:
     uint8_t UndoStep(CTextSelection& sel);

@@ -1,4 +1,5 @@
 #include "hex/HexView.h"
+#include "framework/AppSettings.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
@@ -594,7 +595,7 @@ private slots:
     }
 
     void frameSplitsIntoTwoViewsAndKeepsItsMaximizeFlag() {
-        WriteProfileInt("Settings", "FrameShowCmd", 1);
+        SetFrameShowCmd(1);
         QMdiArea area;
         area.resize(600, 400);
         area.show();
@@ -615,7 +616,7 @@ private slots:
         QVERIFY(pFrame->SplitView() == pSecond); // at most two panes
         pFrame->showNormal();
         QVERIFY(!pFrame->IsMaximizeFlagSet());
-        QCOMPARE(GetProfileInt("Settings", "FrameShowCmd", -1), 0);
+        QCOMPARE(FrameShowCmd(), 0);
         delete pFrame;
         delete pDoc;
     }
