@@ -107,6 +107,7 @@ protected:
     bool event(QEvent* pEvent) override;
 
 private:
+    void OnSettingChanged(ESetting id);
     CPlovDocCore* DocCore() const override;
     bool VirtualSpace() const override;
     void RepaintLines(int first, int last) override;
