@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QProcess>
 
 #include <exception>
@@ -30,6 +31,12 @@ CZandrelApp::CZandrelApp(int& argc, char** argv)
     : CApplication(argc, argv), m_started(QDateTime::currentDateTime()) {
     setOrganizationName(QStringLiteral("Vantocell"));
     setApplicationName(QStringLiteral("Zandrel"));
+    // The desktop matches our windows to the installed entry by this name.
+    setDesktopFileName(QStringLiteral("zandrel"));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/zandrel-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
     for (int i = 1; i < argc; ++i)
         m_args.append(QString::fromLocal8Bit(argv[i]));
 }
