@@ -138,6 +138,26 @@ bool WaitFor(const std::function<bool()>& fn, int nMs = 10000) {
     return false;
 }
 
+// The one document line of a report, else the whole report.
+QString OnlyDoc(const QStringList& lines) {
+    const QStringList docs = DocLines(lines);
+    return docs.size() == 1 ? docs[0] : lines.join('\n');
+}
+
+// Reads the script's lines until "ready", then kills the editor as a crash would.
+QStringList KillWhenReady(QProcess* p) {
+    QStringList lines;
+    WaitFor([&] {
+        p->waitForReadyRead(50);
+        while (p->canReadLine())
+            lines << QString::fromLocal8Bit(p->readLine()).trimmed();
+        return lines.contains("ready");
+    });
+    p->kill();
+    p->waitForFinished(5000);
+    return lines;
+}
+
 } // namespace
 
 class ShellEndToEndTest : public QObject {
@@ -300,19 +320,13 @@ void ShellEndToEndTest::killedEditorsEditsComeBackUnderTheFilesName() {
     CPlace place;
     const QString path = place.File("kept.txt", "original\r\n");
     QProcess* pEditor = place.Driver("type:EDITED ;waitautosave;ready;hang", {path});
-    QVERIFY(WaitFor([&] {
-        pEditor->waitForReadyRead(50);
-        return pEditor->canReadLine() && pEditor->readLine().startsWith("ready");
-    }));
-    pEditor->kill();
-    QVERIFY(pEditor->waitForFinished(5000));
+    QVERIFY(KillWhenReady(pEditor).contains("ready"));
     QCOMPARE(pEditor->exitStatus(), QProcess::CrashExit);
 
     QStringList after = Finish(place.Driver("report;close"));
-    QStringList docs = DocLines(after);
-    QCOMPARE(docs.size(), 1);
-    QVERIFY2(docs[0].startsWith("doc title=kept.txt* "), qPrintable(docs[0]));
-    QVERIFY2(docs[0].contains("text=EDITED%20original%0A"), qPrintable(docs[0]));
+    const QString doc = OnlyDoc(after);
+    QVERIFY2(doc.startsWith("doc title=kept.txt* ") && doc.contains("text=EDITED%20original%0A"),
+             qPrintable(doc));
     // Closing asks to save; answered No, the file keeps its text.
     QCOMPARE(after.filter("box: Save changes to").size(), 1);
     QFile file(path);
@@ -325,23 +339,16 @@ void ShellEndToEndTest::killedEditorsEditsComeBackUnderTheFilesName() {
 void ShellEndToEndTest::killBeforeTheFirstChangeOpensTheFileItself() {
     CPlace place;
     const QString path = place.File("calm.txt", "untouched\r\n");
-    QProcess* pEditor = place.Driver("wait:800;ready;hang", {path});
-    QVERIFY(WaitFor([&] {
-        pEditor->waitForReadyRead(50);
-        return pEditor->canReadLine() && pEditor->readLine().startsWith("ready");
-    }));
-    pEditor->kill();
-    QVERIFY(pEditor->waitForFinished(5000));
+    QVERIFY(KillWhenReady(place.Driver("wait:800;ready;hang", {path})).contains("ready"));
     const QString copy = QString::fromStdString(
         place.Store().GetString("AutoSave\\" + path.toStdString(), "tmpPath", ""));
     QVERIFY2(copy.startsWith(place.Tmp() + "/$Zn"), qPrintable(copy));
     QCOMPARE(QFileInfo(copy).size(), 0);
 
     QStringList after = Finish(place.Driver("report;close"));
-    QStringList docs = DocLines(after);
-    QCOMPARE(docs.size(), 1);
-    QVERIFY2(docs[0].startsWith("doc title=calm.txt caret="), qPrintable(docs[0]));
-    QVERIFY2(docs[0].contains("text=untouched%0A"), qPrintable(docs[0]));
+    const QString doc = OnlyDoc(after);
+    QVERIFY2(doc.startsWith("doc title=calm.txt caret=") && doc.contains("text=untouched%0A"),
+             qPrintable(doc));
     QVERIFY2(after.filter("box:").isEmpty(), qPrintable(after.join('\n')));
     // The copy that was never written went with the document.
     QCOMPARE(place.Copies(), QStringList());
@@ -351,17 +358,10 @@ void ShellEndToEndTest::killBeforeTheFirstChangeOpensTheFileItself() {
 // saved. A copy that no entry names (left by another crash) is deleted at that start.
 void ShellEndToEndTest::killedUntitledTextComesBackAsUntitled() {
     CPlace place;
-    QProcess* pEditor = place.Driver("new;type:draft of a note;waitautosave;ready;hang");
-    QStringList lines;
-    QVERIFY(WaitFor([&] {
-        pEditor->waitForReadyRead(50);
-        while (pEditor->canReadLine())
-            lines << QString::fromLocal8Bit(pEditor->readLine()).trimmed();
-        return lines.contains("ready");
-    }));
-    QVERIFY2(lines.filter("autosave not written").isEmpty(), qPrintable(lines.join('\n')));
-    pEditor->kill();
-    QVERIFY(pEditor->waitForFinished(5000));
+    const QStringList lines =
+        KillWhenReady(place.Driver("new;type:draft of a note;waitautosave;ready;hang"));
+    QVERIFY2(lines.contains("ready") && lines.filter("autosave not written").isEmpty(),
+             qPrintable(lines.join('\n')));
     const QStringList copies = place.Copies();
     QCOMPARE(copies.size(), 1);
     QFile stray(place.Tmp() + "/$ZnStray1");
@@ -373,10 +373,9 @@ void ShellEndToEndTest::killedUntitledTextComesBackAsUntitled() {
     const QString other = place.File("$Zn-not-in-tmp", "x");
 
     QStringList after = Finish(place.Driver("report;close"));
-    QStringList docs = DocLines(after);
-    QCOMPARE(docs.size(), 1);
-    QVERIFY2(docs[0].startsWith("doc title=Untitled1* "), qPrintable(docs[0]));
-    QVERIFY2(docs[0].contains("text=draft%20of%20a%20note"), qPrintable(docs[0]));
+    const QString doc = OnlyDoc(after);
+    QVERIFY2(doc.startsWith("doc title=Untitled1* ") && doc.contains("text=draft%20of%20a%20note"),
+             qPrintable(doc));
     QCOMPARE(after.filter("box: Save changes to Untitled1").size(), 1);
     QVERIFY(!stray.exists());
     QVERIFY(QFile::exists(other));
