@@ -119,6 +119,8 @@ bool CZandrelApp::StartUp() {
         return true;
     if (!ProcessShellCommand())
         return false;
+    if (!m_args.isEmpty())
+        ReopenUnsavedWork();
     ShowMainWindow();
     return true;
 }
@@ -130,21 +132,36 @@ void CZandrelApp::LoadSyntaxFiles() {
 // The entries of the last run: its files, and its untitled documents that have a copy. The
 // copies are read before anything opens, since a new document writes an entry of its own.
 void CZandrelApp::ReopenLastDocuments() {
-    std::vector<std::pair<std::string, std::string>> entries;
     std::vector<std::string> copies;
     for (const std::string& name : AutoSaveKeyNames(AppProfile())) {
-        entries.emplace_back(name, ReadAutoSaveEntry(AppProfile(), name).m_strTmpPath);
-        copies.push_back(entries.back().second);
+        m_lastRun.emplace_back(name, ReadAutoSaveEntry(AppProfile(), name).m_strTmpPath);
+        copies.push_back(m_lastRun.back().second);
     }
     DeleteStrayCopies(copies);
     const CSettings& s = AppSettings().Get();
-    if (!m_args.isEmpty() || (!s.AutoSaveOn() && !s.RestoreLastWnds()))
+    if (m_args.isEmpty() && (s.AutoSaveOn() || s.RestoreLastWnds()))
+        ReopenEntries(false);
+}
+
+// A start that names a file opens the last run's documents only where they hold unsaved work,
+// since this run's exit forgets their entries and the next start then deletes their copies.
+// The named file stays the active window.
+void CZandrelApp::ReopenUnsavedWork() {
+    if (!AppSettings().Get().AutoSaveOn())
         return;
-    for (const auto& [name, copy] : entries) {
+    ReopenEntries(true);
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
+        FindOpenDocument(QString::fromLocal8Bit(m_cmdInfo.m_strFileName));
+}
+
+void CZandrelApp::ReopenEntries(bool bUnsavedOnly) {
+    for (const auto& [name, copy] : m_lastRun) {
         const QString path = FromProfile(name);
+        const QString copyPath = QFile::decodeName(QByteArray::fromStdString(copy));
         if (IsUntitledKeyName(name))
-            ReopenUntitled(path, QFile::decodeName(QByteArray::fromStdString(copy)));
-        else if (QFileInfo(path).isFile())
+            ReopenUntitled(path, copyPath);
+        else if (QFileInfo(path).isFile() &&
+                 (!bUnsavedOnly || IsRecoverableCopy(copy, QFile::encodeName(path).toStdString())))
             OpenDocumentFile(path);
     }
 }

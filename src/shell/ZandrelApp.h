@@ -11,6 +11,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class CDocTemplate;
 class CDocument;
@@ -74,6 +77,8 @@ private:
     void RegisterCommands();
     void LoadSyntaxFiles();
     void ReopenLastDocuments();
+    void ReopenUnsavedWork();
+    void ReopenEntries(bool bUnsavedOnly);
     void ReopenUntitled(const QString& title, const QString& copy);
     void DeleteStrayCopies(const std::vector<std::string>& named);
     bool ProcessShellCommand();
@@ -84,6 +89,7 @@ private:
     void SaveOnExit();
 
     QDateTime m_started;
+    std::vector<std::pair<std::string, std::string>> m_lastRun; // "AutoSave" names, their copies
     CInstanceChannel* m_pChannel = nullptr;
     bool m_bSettingsRead = false;
     QStringList m_args;

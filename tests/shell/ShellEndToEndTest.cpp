@@ -172,6 +172,7 @@ private slots:
     void killedEditorsEditsComeBackUnderTheFilesName();
     void killBeforeTheFirstChangeOpensTheFileItself();
     void killedUntitledTextComesBackAsUntitled();
+    void startNamingAFileStillBringsBackUnsavedWork();
     void differenceFileStartsTheToolAndEnds();
     void embeddingStartsHidden();
     void startFormsThatEndAtOnce();
@@ -382,6 +383,29 @@ void ShellEndToEndTest::killedUntitledTextComesBackAsUntitled() {
     // Closed without saving, normally: nothing comes back, and the copy is gone.
     QCOMPARE(place.Copies(), QStringList());
     QCOMPARE(DocLines(Finish(place.Driver("report;close"))), QStringList());
+}
+
+// After a kill, a start that names a file opens that file and, of the last run, only the
+// documents with unsaved work; an unchanged one stays closed.
+void ShellEndToEndTest::startNamingAFileStillBringsBackUnsavedWork() {
+    CPlace place;
+    const QString calm = place.File("a-calm.txt", "calm\r\n");
+    const QString edited = place.File("b-edited.txt", "edited\r\n");
+    const QString named = place.File("c-named.txt", "named\r\n");
+    const QStringList lines = KillWhenReady(place.Driver(
+        "open:" + edited + ";type:NEW ;new;type:draft;waitautosave;wait:600;ready;hang", {calm}));
+    QVERIFY2(lines.contains("ready") && lines.filter("autosave not written").isEmpty(),
+             qPrintable(lines.join('\n')));
+
+    QStringList docs = DocLines(Finish(place.Driver("report;close", {named})));
+    docs.sort();
+    QCOMPARE(docs.size(), 3);
+    QVERIFY2(docs[0].startsWith("doc title=Untitled1* ") && docs[0].contains("text=draft"),
+             qPrintable(docs.join('\n')));
+    QVERIFY2(docs[1].startsWith("doc title=b-edited.txt* ") &&
+                 docs[1].contains("text=NEW%20edited%0A"),
+             qPrintable(docs.join('\n')));
+    QVERIFY2(docs[2].startsWith("doc title=c-named.txt "), qPrintable(docs.join('\n')));
 }
 
 void ShellEndToEndTest::differenceFileStartsTheToolAndEnds() {
