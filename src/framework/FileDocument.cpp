@@ -7,6 +7,7 @@
 #include "framework/ProfileSections.h"
 #include "framework/WindowPlacement.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,12 @@ bool AutoSaveOn() {
 }
 
 } // namespace
+
+QString CFileDocument::CopyNamePrefix() {
+    const QByteArray dir = QDir::cleanPath(FromProfile(AppProfile().GetDir())).toUtf8();
+    const QByteArray tag = QCryptographicHash::hash(dir, QCryptographicHash::Sha1).toHex().left(8);
+    return QLatin1String(kAutoSavePrefix) + QString::fromLatin1(tag) + QLatin1Char('-');
+}
 
 CFileDocument::CFileDocument(QObject* pParent) : CDocument(pParent) {
     connect(&AppSettings(), &CAppSettings::changed, this,
@@ -56,7 +63,7 @@ void CFileDocument::StartAutoSave() {
         return;
     // Created for the user alone (mode 0600): the copy holds the user's text. It stays empty
     // until the document is changed, so opening a file costs no copy of it.
-    QTemporaryFile file(QDir::tempPath() + QLatin1Char('/') + QLatin1String(kAutoSavePrefix) +
+    QTemporaryFile file(QDir::tempPath() + QLatin1Char('/') + CopyNamePrefix() +
                         QStringLiteral("XXXXXX"));
     file.setAutoRemove(false);
     if (!file.open()) {

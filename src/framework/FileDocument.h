@@ -12,6 +12,9 @@ class CFileDocument : public CDocument {
     Q_OBJECT
 public:
     static constexpr const char* kAutoSavePrefix = "$Zn";
+    // How the names of this settings store's copies begin: the prefix and a tag of the store,
+    // so that an editor of one store never takes another store's copy for a stray.
+    static QString CopyNamePrefix();
 
     explicit CFileDocument(QObject* pParent = nullptr);
     ~CFileDocument() override;

@@ -6,7 +6,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -35,24 +34,6 @@ QString CInstanceChannel::ServerName() {
         .arg(dir, QLatin1String(kInstanceService))
         .arg(uint(getuid()))
         .arg(QString::fromLatin1(hash));
-}
-
-bool CInstanceChannel::OtherStoresInUse() {
-    const QFileInfo own(ServerName());
-    const QString prefix =
-        QStringLiteral("%1-%2-").arg(QLatin1String(kInstanceService)).arg(uint(getuid()));
-    const QStringList names = own.dir().entryList({prefix + QLatin1Char('*')}, QDir::System);
-    for (const QString& name : names) {
-        if (name == own.fileName())
-            continue;
-        QLocalSocket probe;
-        probe.connectToServer(own.dir().filePath(name));
-        if (probe.waitForConnected(200)) {
-            probe.abort();
-            return true;
-        }
-    }
-    return false;
 }
 
 bool CInstanceChannel::SendToRunning(const QByteArray& commandLine, int nTimeoutMs) {

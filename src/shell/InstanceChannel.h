@@ -17,8 +17,6 @@ public:
     // "ZANDREL_SERVER", the user id and a hash of the profile folder: editors that share a
     // settings store share the channel.
     static QString ServerName();
-    // True when an editor of this user with another settings store answers on its channel.
-    static bool OtherStoresInUse();
     // True when a running editor took the connection and the text was written.
     static bool SendToRunning(const QByteArray& commandLine, int nTimeoutMs = 2000);
 

@@ -166,14 +166,12 @@ void CZandrelApp::ReopenEntries(bool bUnsavedOnly) {
     }
 }
 
-// Copies that nothing names are left by a run that ended before it could say so. A copy made
-// since this start may be one a running editor is about to name, and an editor with another
-// settings store names its copies there: while one runs, nothing goes.
+// Copies of this settings store that nothing names are left by a run that ended before it could
+// say so. A copy made since this start may be one a running editor is about to name.
 void CZandrelApp::DeleteStrayCopies(const std::vector<std::string>& named) {
-    if (CInstanceChannel::OtherStoresInUse())
-        return;
-    for (const std::string& stray : StrayCopies(QFile::encodeName(QDir::tempPath()).toStdString(),
-                                                CFileDocument::kAutoSavePrefix, named)) {
+    for (const std::string& stray :
+         StrayCopies(QFile::encodeName(QDir::tempPath()).toStdString(),
+                     CFileDocument::CopyNamePrefix().toStdString(), named)) {
         const QString path = QFile::decodeName(QByteArray::fromStdString(stray));
         if (QFileInfo(path).lastModified() < m_started)
             QFile::remove(path);

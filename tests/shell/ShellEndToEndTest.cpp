@@ -365,13 +365,22 @@ void ShellEndToEndTest::killedUntitledTextComesBackAsUntitled() {
              qPrintable(lines.join('\n')));
     const QStringList copies = place.Copies();
     QCOMPARE(copies.size(), 1);
-    QFile stray(place.Tmp() + "/$ZnStray1");
+    // A copy's name carries a tag of its settings store after "$Zn".
+    const QString ours = copies[0].left(copies[0].indexOf('-') + 1);
+    QVERIFY2(ours.size() == 12, qPrintable(copies[0]));
+    QFile stray(place.Tmp() + "/" + ours + "Stray1");
     QVERIFY(stray.open(QIODevice::WriteOnly));
     stray.write("left by an older crash");
     QVERIFY(stray.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                               QFileDevice::FileModificationTime));
     stray.close();
     const QString other = place.File("$Zn-not-in-tmp", "x");
+    QFile otherStore(place.Tmp() + "/$Zn00000000-of-another-store");
+    QVERIFY(otherStore.open(QIODevice::WriteOnly));
+    otherStore.write("another store's copy");
+    QVERIFY(otherStore.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                   QFileDevice::FileModificationTime));
+    otherStore.close();
 
     QStringList after = Finish(place.Driver("report;close"));
     const QString doc = OnlyDoc(after);
@@ -381,7 +390,8 @@ void ShellEndToEndTest::killedUntitledTextComesBackAsUntitled() {
     QVERIFY(!stray.exists());
     QVERIFY(QFile::exists(other));
     // Closed without saving, normally: nothing comes back, and the copy is gone.
-    QCOMPARE(place.Copies(), QStringList());
+    QCOMPARE(place.Copies(), QStringList{QFileInfo(otherStore).fileName()});
+    otherStore.remove();
     QCOMPARE(DocLines(Finish(place.Driver("report;close"))), QStringList());
 }
 
