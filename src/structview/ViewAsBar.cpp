@@ -100,7 +100,9 @@ void CViewAsBar::CreateControls() {
         SelectItem();
     });
     connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { SelectItem(); });
-    connect(m_pList, &CViewAsList::valueEdited, this, &CViewAsBar::OnValueEdited);
+    // After the editor has closed: the rows are rebuilt under it otherwise.
+    connect(m_pList, &CViewAsList::valueEdited, this, &CViewAsBar::OnValueEdited,
+            Qt::QueuedConnection);
 }
 
 void CViewAsBar::resizeEvent(QResizeEvent*) {

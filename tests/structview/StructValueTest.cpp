@@ -182,10 +182,14 @@ TEST(StructValueTest, FormattedValuesReadBackToTheirBytes) {
 
 // The program runs with the user's locale; numbers stay in the C form.
 TEST(StructValueTest, LocaleDoesNotChangeTheDecimalPoint) {
-    const char* pszLocale = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "C.UTF-8"})
-        if ((pszLocale = std::setlocale(LC_ALL, name)))
+    bool bComma = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"})
+        if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') {
+            bComma = true;
             break;
+        }
+    if (!bComma)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
     const Bytes data = {0x00, 0x00, 0xC0, 0x3F};
     EXPECT_EQ(Format(tF4, data, 0), "1.500000");
     const std::optional<Bytes> bytes = ParseValue(tF4, "1.5", 4);
