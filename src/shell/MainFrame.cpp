@@ -14,8 +14,8 @@
 #include "shell/ChildFrame.h"
 #include "shell/StatusBarEx.h"
 #include "shell/WindowListDlg.h"
-#include "structview/ViewAsBar.h"
 #include "shell/ZandrelApp.h"
+#include "structview/ViewAsBar.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
 

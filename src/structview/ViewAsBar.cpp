@@ -202,6 +202,11 @@ void CViewAsBar::RebuildRows() {
         rows.append(pRow);
     }
     m_pList->addTopLevelItems(rows);
+    // Names as wide as they are, but the values keep room of their own.
+    m_pList->resizeColumnToContents(0);
+    const int nMaxName = m_pList->viewport()->width() * 3 / 5;
+    if (m_pList->columnWidth(0) > nMaxName)
+        m_pList->setColumnWidth(0, std::max(30, nMaxName));
     UpdateValues();
     UpdateDescription();
 }
@@ -276,6 +281,7 @@ void CViewAsBar::UpdateDescription() {
         text += QString::fromLatin1(StructTypeName(m_defs.m_items[size_t(nItem)].nType)) +
                 QLatin1Char('\n') + FromBytes(desc);
     m_pDesc->setText(text);
+    m_pDesc->setToolTip(text); // a long description does not fit its two lines
 }
 
 // ---- editing

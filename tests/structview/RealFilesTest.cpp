@@ -67,8 +67,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         int nPos = 0;
         const QString shipped = qEnvironmentVariable("ZANDREL_PROGRAM_DIR") + "/structs.cp";
-        QCOMPARE(m_defs.Load(QFile::encodeName(shipped).toStdString(), nPos),
-                 CStructDefs::loadOk);
+        QCOMPARE(m_defs.Load(QFile::encodeName(shipped).toStdString(), nPos), CStructDefs::loadOk);
     }
 
     void pngFromQt() {
@@ -113,9 +112,10 @@ private slots:
     }
 
     void zipFromPython() {
-        const QString err = Python("import zipfile\n"
-                                   "with zipfile.ZipFile('a.zip', 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                                   "    z.writestr('hello.txt', 'hello, hello, hello')\n");
+        const QString err =
+            Python("import zipfile\n"
+                   "with zipfile.ZipFile('a.zip', 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                   "    z.writestr('hello.txt', 'hello, hello, hello')\n");
         QVERIFY2(err.isEmpty(), qPrintable(err));
         const QByteArray data = ReadAll(m_dir.path() + "/a.zip");
         const auto local = Members("ZipLocalHeader", data, 0);
@@ -158,12 +158,12 @@ private slots:
     }
 
     void gzipAndTarFromPython() {
-        const QString err = Python(
-            "import gzip, tarfile, io\n"
-            "open('a.gz', 'wb').write(gzip.compress(b'some text', mtime=1234567890))\n"
-            "with tarfile.open('a.tar', 'w', format=tarfile.USTAR_FORMAT) as t:\n"
-            "    i = tarfile.TarInfo('notes.txt'); i.size = 5; i.mode = 0o644\n"
-            "    t.addfile(i, io.BytesIO(b'12345'))\n");
+        const QString err =
+            Python("import gzip, tarfile, io\n"
+                   "open('a.gz', 'wb').write(gzip.compress(b'some text', mtime=1234567890))\n"
+                   "with tarfile.open('a.tar', 'w', format=tarfile.USTAR_FORMAT) as t:\n"
+                   "    i = tarfile.TarInfo('notes.txt'); i.size = 5; i.mode = 0o644\n"
+                   "    t.addfile(i, io.BytesIO(b'12345'))\n");
         QVERIFY2(err.isEmpty(), qPrintable(err));
         const auto gz = Members("GzipHeader", ReadAll(m_dir.path() + "/a.gz"), 0);
         QCOMPARE(gz.value("id1"), QString("31"));
@@ -210,7 +210,8 @@ private slots:
             QCOMPARE(p.value("align"), QString::number(ph.p_align));
         }
         // The section of the section names is a string table.
-        const auto s = Members("Elf64SectionHeader", data, int64_t(eh.e_shoff) + eh.e_shstrndx * 64);
+        const auto s =
+            Members("Elf64SectionHeader", data, int64_t(eh.e_shoff) + eh.e_shstrndx * 64);
         QCOMPARE(s.value("type"), QString::number(SHT_STRTAB));
     }
 };

@@ -22,12 +22,24 @@ TEST(ShippedStructsTest, LoadsWithADescriptionForEveryItem) {
     int nPos = 0;
     ASSERT_EQ(defs.Load(ShippedPath(), nPos), CStructDefs::loadOk) << defs.m_strError;
     const std::map<std::string, int64_t> sizes = {
-        {"BmpFileHeader", 14},      {"BmpInfoHeader", 40},      {"GifHeader", 13},
-        {"PngHeader", 33},          {"TgaHeader", 18},          {"ZipLocalHeader", 30},
-        {"ZipCentralEntry", 46},    {"ZipEndRecord", 22},       {"GzipHeader", 10},
-        {"TarHeader", 512},         {"WavRiffHeader", 12},      {"WavFmtChunk", 24},
-        {"Elf64Header", 64},        {"Elf64ProgramHeader", 56}, {"Elf64SectionHeader", 64},
-        {"DosHeader", 64},          {"PeHeader", 24},           {"CoffHeader", 20},
+        {"BmpFileHeader", 14},
+        {"BmpInfoHeader", 40},
+        {"GifHeader", 13},
+        {"PngHeader", 33},
+        {"TgaHeader", 18},
+        {"ZipLocalHeader", 30},
+        {"ZipCentralEntry", 46},
+        {"ZipEndRecord", 22},
+        {"GzipHeader", 10},
+        {"TarHeader", 512},
+        {"WavRiffHeader", 12},
+        {"WavFmtChunk", 24},
+        {"Elf64Header", 64},
+        {"Elf64ProgramHeader", 56},
+        {"Elf64SectionHeader", 64},
+        {"DosHeader", 64},
+        {"PeHeader", 24},
+        {"CoffHeader", 20},
         {"Pe32PlusOptionalHeader", 240},
     };
     std::map<std::string, int64_t> found;

@@ -42,8 +42,8 @@ CStructDefs Loaded(const std::string& text) {
 TEST(StructDefsTest, BasicTypesComeFirstWhateverTheFile) {
     CStructDefs defs = Loaded("struct A { u1 a; };");
     ASSERT_GE(defs.m_items.size(), size_t(kStructTypes));
-    const char* names[] = {"struct", "char",  "uint1", "uint2", "uint4",  "uint8",
-                           "int1",   "int2",  "int4",  "int8",  "float4", "float8"};
+    const char* names[] = {"struct", "char", "uint1", "uint2", "uint4",  "uint8",
+                           "int1",   "int2", "int4",  "int8",  "float4", "float8"};
     for (int i = 0; i < kStructTypes; ++i) {
         const STRUCTITEM& item = defs.m_items[size_t(i)];
         EXPECT_EQ(item.nType, i);
@@ -162,8 +162,8 @@ TEST(StructDefsTest, ErrorsNameLineAndOffendingToken) {
         {"struct A { u1 a[-1]; };", "Line: 1, Pos: 16: Error: number expected", 16},
         {"struct A { u1 a[2; };", "Line: 1, Pos: 17: Error: ']' expected", 17},
         {"struct A { u1 a[65537]; };", "Line: 1, Pos: 16: Error: array too large", 16},
-        {"struct A { u1 a[99999999999999999999999]; };",
-         "Line: 1, Pos: 16: Error: array too large", 16},
+        {"struct A { u1 a[99999999999999999999999]; };", "Line: 1, Pos: 16: Error: array too large",
+         16},
         // The text ends where a token is required: the last token read is named.
         {"struct", "Line: 1, Pos: 0: Error: identifier expected", 0},
         {"struct A { u1 a;", "Line: 1, Pos: 15: Error: '}' expected", 15},

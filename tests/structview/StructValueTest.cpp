@@ -1,5 +1,5 @@
-#include "structview/StructDefs.h"
 #include "structview/StructValue.h"
+#include "structview/StructDefs.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +117,8 @@ TEST(StructValueTest, ParsesByTheTypesConversion) {
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.m_nType) + " '" + c.m_pszText + "'");
-        const std::optional<Bytes> bytes = ParseValue(c.m_nType, c.m_pszText, StructTypeSize(c.m_nType));
+        const std::optional<Bytes> bytes =
+            ParseValue(c.m_nType, c.m_pszText, StructTypeSize(c.m_nType));
         ASSERT_TRUE(bytes.has_value());
         EXPECT_EQ(*bytes, c.m_bytes);
     }
@@ -173,7 +174,8 @@ TEST(StructValueTest, FormattedValuesReadBackToTheirBytes) {
         ASSERT_TRUE(bytes);
         EXPECT_EQ(FormatValue(tF4, bytes->data(), 4, 0, 4), text);
     }
-    for (const char* text : {"1.000000000000000E+00", "-3.125000000000000E-02", "1.000000000000000E+300"}) {
+    for (const char* text :
+         {"1.000000000000000E+00", "-3.125000000000000E-02", "1.000000000000000E+300"}) {
         const std::optional<Bytes> bytes = ParseValue(tF8, text, 8);
         ASSERT_TRUE(bytes);
         EXPECT_EQ(FormatValue(tF8, bytes->data(), 8, 0, 8), text);

@@ -1,11 +1,11 @@
 // The View As bar beside a hex view in one window, driven by keys and the mouse.
+#include "structview/ViewAsBar.h"
 #include "framework/App.h"
 #include "framework/MdiFrame.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
 #include "hex/HexDoc.h"
 #include "hex/HexView.h"
-#include "structview/ViewAsBar.h"
 #include "structview/ViewAsList.h"
 
 #include <QApplication>
@@ -180,8 +180,8 @@ private slots:
         QCOMPARE(Entries(m_pBar->TypeList()), QStringList{"General"});
         QCOMPARE(Column(List(), 0), kBasicNames);
         QCOMPARE(Column(List(), 1),
-                 QStringList({"A", "65", "65345", "2155872065", "4647714817602223937", "65",
-                              "-191", "-2139095231", "4647714817602223937", "-0.000000",
+                 QStringList({"A", "65", "65345", "2155872065", "4647714817602223937", "65", "-191",
+                              "-2139095231", "4647714817602223937", "-0.000000",
                               "5.120002450942776E+02"}));
         QCOMPARE(m_pBar->DescriptionLabel()->text(), QString("Type:  basic"));
         // The caret moves: the values follow.
@@ -201,8 +201,8 @@ private slots:
         QCOMPARE(Value("char"), QString("A"));
         QCOMPARE(Value("uint1"), QString("65"));
         QCOMPARE(Value("int1"), QString("65"));
-        for (const char* name : {"uint2", "uint4", "uint8", "int2", "int4", "int8", "float4",
-                                 "float8"})
+        for (const char* name :
+             {"uint2", "uint4", "uint8", "int2", "int4", "int8", "float4", "float8"})
             QCOMPARE(Value(name), QString("?"));
         // 0x80 as char is "?"; as numbers it is 128 and -128.
         QTest::keyClick(m_pView, Qt::Key_Left);
