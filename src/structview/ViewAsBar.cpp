@@ -241,16 +241,18 @@ void CViewAsBar::Refresh() {
 void CViewAsBar::SetHexView(CHexView* pView) {
     if (m_pView == pView)
         return;
-    if (m_pView)
-        disconnect(m_pView, nullptr, this, nullptr);
     m_pView = pView;
+    // Every hex view the bar has followed hides it when it goes, not only the current one.
     if (pView)
-        connect(pView, &QObject::destroyed, this, [this] {
-            if (m_fnViewGone)
-                m_fnViewGone();
-            UpdateValues();
-        });
+        connect(pView, &QObject::destroyed, this, &CViewAsBar::OnViewDestroyed,
+                Qt::UniqueConnection);
     Refresh();
+}
+
+void CViewAsBar::OnViewDestroyed() {
+    if (m_fnViewGone)
+        m_fnViewGone();
+    UpdateValues();
 }
 
 int64_t CViewAsBar::ItemOffset(int nRow) const {

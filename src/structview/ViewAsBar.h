@@ -48,7 +48,7 @@ public:
     // Opens a file as a text document with the caret at an offset, in view and focused (the
     // main frame provides it).
     std::function<void(const QString& path, int nPos)> m_fnOpenAt;
-    // Asked when the view the bar follows goes away (the main frame hides the bar).
+    // Asked when a hex view the bar has followed goes away (the main frame hides the bar).
     std::function<void()> m_fnViewGone;
 
 protected:
@@ -64,6 +64,7 @@ private:
     void SelectItem();
     void UpdateDescription();
     void OnValueEdited(int nRow, const QString& text);
+    void OnViewDestroyed();
     bool ReplaceRange(int64_t nPos, const std::vector<uint8_t>& bytes);
     void EditDefinitions();
     int CurrentItem() const;

@@ -421,8 +421,18 @@ private slots:
         QCOMPARE(Value("uint1"), QString("1"));
         int nGone = 0;
         m_pBar->m_fnViewGone = [&nGone] { ++nGone; };
-        delete m_pView;
+        // A view the bar followed before goes: the bar is told, the values stay.
+        auto* pOther = new CHexView(m_pHost.get());
+        pOther->SetDocument(m_pDoc.get());
+        m_pBar->SetHexView(pOther);
+        m_pBar->SetHexView(m_pView);
+        m_pBar->SetHexView(pOther);
+        m_pBar->SetHexView(m_pView);
+        delete pOther;
         QCOMPARE(nGone, 1);
+        QCOMPARE(Value("uint1"), QString("1"));
+        delete m_pView;
+        QCOMPARE(nGone, 2);
         QVERIFY(!m_pBar->HexView());
         QCOMPARE(Column(List(), 1), QStringList(11, QString()));
         ClickRow("uint4"); // nothing to select, nothing breaks
