@@ -3,13 +3,13 @@
 
 #include "framework/AnsiText.h"
 #include "framework/App.h"
+#include "framework/AppSettings.h"
 #include "framework/FileDialog.h"
 #include "framework/Ids.h"
 #include "framework/MdiFrame.h"
 #include "framework/MessageBox.h"
 #include "text/PlovDoc.h"
 #include "text/TextExport.h"
-#include "textview/TextViewOptions.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,7 +25,7 @@ namespace {
 const QString kExportFilters = QStringLiteral("Rich Text files (*.rtf);;HTML file (*.htm *.html)");
 
 std::string FontName() {
-    return CTextViewOptions::Shared().m_strFontName.toStdString();
+    return AppSettings().Get().m_strFontName;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "hex/HexDocCore.h"
+#include "OwnedBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,7 @@ protected:
     void SetUp() override { doc.SetListener(&listener); }
 
     void Load(const std::string& bytes) {
-        auto* p = static_cast<uint8_t*>(std::malloc(bytes.size() ? bytes.size() : 1));
-        std::memcpy(p, bytes.data(), bytes.size());
-        doc.AssignData(p, int32_t(bytes.size()));
+        doc.AssignData(MallocBytes(bytes), int32_t(bytes.size()));
         listener.redraws.clear();
     }
     std::string Bytes() const {

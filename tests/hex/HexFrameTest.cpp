@@ -8,7 +8,7 @@
 #include "hex/HexDoc.h"
 #include "hex/HexView.h"
 
-#include "SplitTestUtil.h"
+#include "SplitFixtures.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -1,4 +1,5 @@
 #include "hex/HexView.h"
+#include "OwnedBuffer.h"
 #include "framework/AppSettings.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -18,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -28,9 +28,7 @@ QByteArray Bytes(const CHexDoc& doc) {
 }
 
 void Load(CHexDoc& doc, const QByteArray& bytes) {
-    auto* p = static_cast<uint8_t*>(std::malloc(size_t(std::max<qsizetype>(1, bytes.size()))));
-    std::memcpy(p, bytes.constData(), size_t(bytes.size()));
-    doc.AssignData(p, int32_t(bytes.size()));
+    doc.AssignData(MallocBytes(bytes.toStdString()), int32_t(bytes.size()));
 }
 
 QByteArray Counting(int n) {

@@ -1,9 +1,8 @@
-#include "DocTestUtil.h"
+#include "OwnedBuffer.h"
+#include "TextFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 
 TEST(PlovDocCore, InsertFoldsOnlyCrBeforeLf) {
@@ -228,9 +227,7 @@ TEST(PlovDocCore, EveryEditReachesTheListenersOnceWithItsSource) {
     // The deleted line end took the bookmark on it.
     EXPECT_EQ(d.m_bookmarks.size(), 1u);
     f.changes.clear();
-    char* p = static_cast<char*>(std::malloc(4));
-    std::memcpy(p, "new", 4);
-    d.SetText(p, 3);
+    d.SetText(MallocText("new"), 3);
     ASSERT_EQ(f.changes.size(), 1u);
     EXPECT_EQ(f.changes[0].eSource, EChangeSource::Bulk);
     EXPECT_EQ(f.changes[0].nInserted, 3);

@@ -10,8 +10,8 @@
 #include "textview/PlovView.h"
 
 #include "CSample.h"
-#include "DocTestUtil.h"
-#include "SplitTestUtil.h"
+#include "DocFixtures.h"
+#include "SplitFixtures.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -48,9 +48,9 @@ class PlovFrameTest : public QObject {
 
 private slots:
     void init() {
-        static const int syntax = CSyntaxList::App().Add(BenchCSyntax());
+        static const int syntax = CSyntaxList::App().Add(SampleCSyntax());
         m_pDoc = new CPlovDoc;
-        SetDocText(*m_pDoc, QByteArray::fromStdString(BenchCText(8000)) + Lines(200), syntax);
+        SetDocText(*m_pDoc, QByteArray::fromStdString(SampleCText(8000)) + Lines(200), syntax);
         m_pFrame = new CPlovFrame;
         m_pFirst = new CPlovView;
         SplitTest::ShowFirstRow(m_pFrame, m_pFirst, m_pDoc, QSize(500, 400));

@@ -4,7 +4,7 @@
 #include "framework/Ids.h"
 #include "text/PlovDoc.h"
 
-#include "DocTestUtil.h"
+#include "DocFixtures.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,15 +1,15 @@
 // Export to a file and the RTF and HTML copies of the text view, through its menus.
 #include "textview/PlovView.h"
 
+#include "framework/AppSettings.h"
 #include "framework/FileDialog.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "text/TextExport.h"
-#include "textview/TextViewOptions.h"
 
-#include "DocTestUtil.h"
+#include "DocFixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -136,8 +136,7 @@ private slots:
         const QMimeData* pData = QApplication::clipboard()->mimeData();
         QVERIFY(pData);
         CStringTarget want;
-        WriteRtf(want, m_pDoc->Store(), 0, 14,
-                 CTextViewOptions::Shared().m_strFontName.toStdString());
+        WriteRtf(want, m_pDoc->Store(), 0, 14, AppSettings().Get().m_strFontName);
         QCOMPARE(pData->data("text/rtf"), QByteArray::fromStdString(want.Str()));
         QCOMPARE(pData->data("application/rtf"), QByteArray::fromStdString(want.Str()));
         QVERIFY(want.Str().find("\\'e9") != std::string::npos);

@@ -3,13 +3,12 @@
 #include "framework/Ids.h"
 #include "text/PlovDoc.h"
 
-#include "DocTestUtil.h"
+#include "DocFixtures.h"
 
 #include <QApplication>
 #include <QStyle>
 #include <QTest>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 

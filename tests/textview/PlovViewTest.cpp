@@ -10,7 +10,7 @@
 #include "textview/PlovFrame.h"
 
 #include "CSample.h"
-#include "DocTestUtil.h"
+#include "DocFixtures.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,7 +36,7 @@ int CSyntaxIndex(bool bAutoIndent = false) {
     static int plain = -1, indent = -1;
     int& slot = bAutoIndent ? indent : plain;
     if (slot < 0) {
-        CSyntax s = BenchCSyntax();
+        CSyntax s = SampleCSyntax();
         s.m_bAutoIndent = bAutoIndent;
         slot = CSyntaxList::App().Add(s);
     }

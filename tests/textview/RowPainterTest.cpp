@@ -1,5 +1,5 @@
 #include "textview/RowPainter.h"
-#include "ViewTestUtil.h"
+#include "TextFixtures.h"
 #include "text/PlovDocCore.h"
 
 #include <gtest/gtest.h>
