@@ -1,9 +1,9 @@
 #include "structview/StructDefs.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -194,33 +194,24 @@ TEST(StructDefsTest, ItemsBeforeAnErrorStay) {
 }
 
 TEST(StructDefsTest, LoadReadsTheFileWithLineEndsFolded) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("zandrel-structs-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "structs.cp").string();
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "struct A\r\n{\r\n  u1 a; // one\r\n  u2 b\r\n};\r\n";
-    }
+    CTempDir dir;
+    const std::string path =
+        dir.Write("structs.cp", "struct A\r\n{\r\n  u1 a; // one\r\n  u2 b\r\n};\r\n");
     CStructDefs defs;
     int nPos = 0;
     ASSERT_EQ(defs.Load(path, nPos), CStructDefs::loadError);
     // As the text document holds it: "struct A\n{\n  u1 a; // one\n  u2 b\n};"
     EXPECT_EQ(defs.m_strError, "Line: 5, Pos: 33: Error: ';' expected");
     EXPECT_EQ(nPos, 33);
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "struct A\r\n{\r\n  u1 a; // one\r\n};\r\n";
-    }
+    WriteFileBytes(path, "struct A\r\n{\r\n  u1 a; // one\r\n};\r\n");
     ASSERT_EQ(defs.Load(path, nPos), CStructDefs::loadOk);
     EXPECT_EQ(defs.DescriptionOf(13), " one");
 
     // A missing file: the twelve basic types and nothing else.
-    EXPECT_EQ(defs.Load((dir / "none.cp").string(), nPos), CStructDefs::loadNoFile);
+    EXPECT_EQ(defs.Load(dir.File("none.cp"), nPos), CStructDefs::loadNoFile);
     EXPECT_EQ(defs.m_items.size(), size_t(kStructTypes));
     EXPECT_EQ(defs.m_names.size(), size_t(2 * kStructTypes));
     EXPECT_TRUE(defs.Structures().empty());
-    std::filesystem::remove_all(dir);
 }
 
 // Random bytes and cut-off definitions: loading ends with a result and a well-formed table.
