@@ -248,6 +248,15 @@ private slots:
         QCOMPARE(m_pView->m_nCaret, 2);
         QCOMPARE(m_pView->m_nAnchor, 6);
         QCOMPARE(m_pBar->DescriptionLabel()->text(), QString("Type: uint4\n"));
+        // Dropping the Type list down selects the row's bytes again.
+        m_pView->SelectWithinData(0, 0);
+        QTest::keyClick(m_pBar->TypeList(), Qt::Key_F4);
+        QCOMPARE(m_pView->m_nCaret, 2);
+        QCOMPARE(m_pView->m_nAnchor, 6);
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                          : m_pBar->TypeList(),
+                        Qt::Key_Escape);
+        QCOMPARE(m_pBar->TypeList()->currentText(), QString("Pair"));
         ChooseAlign(2); // "4-byte": the u1 takes four bytes
         QCOMPARE(m_pBar->AlignList()->currentText(), QString("4-byte"));
         QCOMPARE(Column(List(), 1), QStringList({"1", "134678021"}));
