@@ -3,6 +3,8 @@
 #include "structview/StructDefs.h"
 #include "structview/StructValue.h"
 
+#include "TempDir.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -18,8 +20,17 @@
 namespace {
 
 QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return QByteArray::fromStdString(ReadFileBytes(QFile::encodeName(path).toStdString()));
+}
+
+using CExpected = QList<QPair<const char*, QString>>;
+
+// Each member shows its value.
+void Expect(const QMap<QString, QString>& shown, const CExpected& expected) {
+    for (const auto& [pszName, value] : expected)
+        QVERIFY2(shown.value(pszName) == value,
+                 qPrintable(QStringLiteral("%1 = %2, not %3")
+                                .arg(pszName, shown.value(pszName, "<none>"), value)));
 }
 
 } // namespace
@@ -76,18 +87,20 @@ private slots:
         image.fill(Qt::red);
         QVERIFY(image.save(path, "PNG"));
         const auto m = Members("PngHeader", ReadAll(path), 0);
-        QCOMPARE(m.value("signature[0]"), QString("137"));
-        QCOMPARE(m.value("signature[1]"), QString("80"));
-        QCOMPARE(m.value("ihdrLength[3]"), QString("13"));
         QCOMPARE(Chars(m, "ihdrType", 4), QString("IHDR"));
         // Big-endian, byte by byte: 300 = 1 * 256 + 44.
-        QCOMPARE(Chars(m, "width", 4), QString("00144"));
-        QCOMPARE(m.value("width[2]"), QString("1"));
-        QCOMPARE(m.value("width[3]"), QString("44"));
-        QCOMPARE(m.value("height[3]"), QString("21"));
-        QCOMPARE(m.value("bitDepth"), QString("8"));
-        QCOMPARE(m.value("colorType"), QString("6"));
-        QCOMPARE(m.value("interlace"), QString("0"));
+        Expect(m, {{"signature[0]", "137"},
+                   {"signature[1]", "80"},
+                   {"ihdrLength[3]", "13"},
+                   {"width[0]", "0"},
+                   {"width[1]", "0"},
+                   {"width[2]", "1"},
+                   {"width[3]", "44"},
+                   {"height[2]", "0"},
+                   {"height[3]", "21"},
+                   {"bitDepth", "8"},
+                   {"colorType", "6"},
+                   {"interlace", "0"}});
     }
 
     void bmpFromQt() {
@@ -148,13 +161,13 @@ private slots:
         QCOMPARE(riff.value("riffSize"), QString::number(data.size() - 8));
         const auto fmt = Members("WavFmtChunk", data, 12);
         QCOMPARE(Chars(fmt, "chunkId", 3), QString("fmt"));
-        QCOMPARE(fmt.value("chunkSize"), QString("16"));
-        QCOMPARE(fmt.value("audioFormat"), QString("1"));
-        QCOMPARE(fmt.value("channels"), QString("2"));
-        QCOMPARE(fmt.value("sampleRate"), QString("22050"));
-        QCOMPARE(fmt.value("byteRate"), QString("88200"));
-        QCOMPARE(fmt.value("blockAlign"), QString("4"));
-        QCOMPARE(fmt.value("bitsPerSample"), QString("16"));
+        Expect(fmt, {{"chunkSize", "16"},
+                     {"audioFormat", "1"},
+                     {"channels", "2"},
+                     {"sampleRate", "22050"},
+                     {"byteRate", "88200"},
+                     {"blockAlign", "4"},
+                     {"bitsPerSample", "16"}});
     }
 
     void gzipAndTarFromPython() {
@@ -166,10 +179,7 @@ private slots:
                    "    t.addfile(i, io.BytesIO(b'12345'))\n");
         QVERIFY2(err.isEmpty(), qPrintable(err));
         const auto gz = Members("GzipHeader", ReadAll(m_dir.path() + "/a.gz"), 0);
-        QCOMPARE(gz.value("id1"), QString("31"));
-        QCOMPARE(gz.value("id2"), QString("139"));
-        QCOMPARE(gz.value("method"), QString("8"));
-        QCOMPARE(gz.value("modTime"), QString("1234567890"));
+        Expect(gz, {{"id1", "31"}, {"id2", "139"}, {"method", "8"}, {"modTime", "1234567890"}});
         const auto tar = Members("TarHeader", ReadAll(m_dir.path() + "/a.tar"), 0);
         QCOMPARE(Chars(tar, "name", 9), QString("notes.txt"));
         QCOMPARE(tar.value("name[9]"), QString("?")); // the terminating NUL
@@ -186,20 +196,20 @@ private slots:
         Elf64_Ehdr eh;
         std::memcpy(&eh, data.constData(), sizeof eh);
         const auto h = Members("Elf64Header", data, 0);
-        QCOMPARE(h.value("magic0"), QString("127"));
         QCOMPARE(Chars(h, "magic", 3), QString("ELF"));
-        QCOMPARE(h.value("fileClass"), QString("2"));
-        QCOMPARE(h.value("machine"), QString::number(eh.e_machine));
+        Expect(h, {{"magic0", "127"},
+                   {"fileClass", "2"},
+                   {"machine", QString::number(eh.e_machine)},
+                   {"phoff", QString::number(eh.e_phoff)},
+                   {"shoff", QString::number(eh.e_shoff)},
+                   {"entry", QString::number(eh.e_entry)},
+                   {"ehsize", "64"},
+                   {"phentsize", "56"},
+                   {"shentsize", "64"},
+                   {"shnum", QString::number(eh.e_shnum)}});
 #if defined(__x86_64__)
         QCOMPARE(h.value("machine"), QString("62"));
 #endif
-        QCOMPARE(h.value("phoff"), QString::number(eh.e_phoff));
-        QCOMPARE(h.value("shoff"), QString::number(eh.e_shoff));
-        QCOMPARE(h.value("entry"), QString::number(eh.e_entry));
-        QCOMPARE(h.value("ehsize"), QString("64"));
-        QCOMPARE(h.value("phentsize"), QString("56"));
-        QCOMPARE(h.value("shentsize"), QString("64"));
-        QCOMPARE(h.value("shnum"), QString::number(eh.e_shnum));
         for (int i = 0; i < eh.e_phnum; ++i) {
             Elf64_Phdr ph;
             std::memcpy(&ph, data.constData() + eh.e_phoff + i * sizeof ph, sizeof ph);

@@ -8,6 +8,8 @@
 #include "hex/HexView.h"
 #include "structview/ViewAsList.h"
 
+#include "OwnedBuffer.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -73,9 +75,7 @@ private:
     void Open(const QByteArray& bytes) {
         m_pHost.reset();
         m_pDoc = std::make_unique<CHexDoc>();
-        auto* p = static_cast<uint8_t*>(std::malloc(size_t(std::max<qsizetype>(1, bytes.size()))));
-        std::memcpy(p, bytes.constData(), size_t(bytes.size()));
-        m_pDoc->AssignData(p, int32_t(bytes.size()));
+        m_pDoc->AssignData(MallocBytes(bytes.toStdString()), int32_t(bytes.size()));
         m_pHost = std::make_unique<QWidget>();
         auto* pLayout = new QHBoxLayout(m_pHost.get());
         m_pView = new CHexView;
