@@ -3,10 +3,10 @@
 //
 //   zandrel_driver "step;step;..." [editor arguments...]
 //
-// Steps: open:PATH, type:TEXT, down:N, right:N, closewindow:TITLE (activates the window of
-// that title and gives File Close), command:ID (the menu item of that id), viewastype:NAME
-// (picks the View As bar's Type entry by keys), grab:PNG (the main window), waitautosave,
-// report, reportbar, ready, close, hang.
+// Steps: open:PATH, type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N, closewindow:TITLE
+// (activates the window of that title and gives File Close), command:ID (the menu item of that
+// id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG (the main window),
+// waitautosave, report, reportbar, ready, close, hang.
 // Every message box is answered No and printed as "box: <text>".
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -26,6 +26,7 @@
 #include <QDeadlineTimer>
 #include <QDockWidget>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTest>
@@ -175,6 +176,8 @@ int main(int argc, char** argv) {
             app.OpenDocumentFile(arg);
         else if (step.startsWith(QLatin1String("type:")))
             QTest::keyClicks(ActiveTextView(), arg);
+        else if (step.startsWith(QLatin1String("key:")))
+            QTest::keySequence(ActiveView(), QKeySequence(arg));
         else if (step.startsWith(QLatin1String("down:")))
             Repeat(Qt::Key_Down, arg.toInt());
         else if (step.startsWith(QLatin1String("right:")))
