@@ -54,7 +54,7 @@ function(_zandrel_test_props name label)
   set(tmp /tmp/zt-${build_hash}/${name})
   file(MAKE_DIRECTORY ${tmp})
   set_tests_properties(${name} PROPERTIES LABELS ${label}
-    ENVIRONMENT "ZANDREL_CONFIG_HOME=${home};TMPDIR=${tmp};QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;ZANDREL_PROGRAM_DIR=${ZANDREL_PROGRAM_DIR};ZANDREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "ZANDREL_CONFIG_HOME=${home};ZANDREL_DATA_HOME=${home}/data;TMPDIR=${tmp};QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;ZANDREL_PROGRAM_DIR=${ZANDREL_PROGRAM_DIR};ZANDREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 function(zandrel_core_test name)
