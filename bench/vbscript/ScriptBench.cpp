@@ -2,6 +2,7 @@
 
 #include "vbscript/DispatchTable.h"
 #include "vbscript/ScriptHost.h"
+#include "vbscript/VariantOps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +43,157 @@ void BM_MillionIterationLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_MillionIterationLoop)->Unit(benchmark::kMillisecond);
+
+// Runs code once per iteration with a Result sink; the last result becomes the label.
+void RunScript(benchmark::State& state, const std::string& strCode) {
+    std::string strResult;
+    for (auto _ : state) {
+        CScriptHost host;
+        host.SetLanguage("VBScript");
+        auto sink = std::make_shared<CDispatchTable>();
+        sink->AddMethod("Result", [&](const std::vector<CVariant>& a) {
+            strResult = a.empty() ? std::string() : VbToStr(a[0]);
+            return CVariant();
+        });
+        host.AddObject("Sink", sink, true);
+        if (!host.AddCode(strCode))
+            state.SkipWithError(host.Error().m_strDescription.c_str());
+    }
+    state.SetLabel(strResult);
+}
+
+// Len of a 1 MB string, 10,000 times: the string must not be copied per call.
+void BM_Len1MB(benchmark::State& state) {
+    RunScript(state, R"(
+Dim s, i, n
+s = String(1048576, "x")
+For i = 1 To 10000
+    n = Len(s)
+Next
+Result n
+)");
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_Len1MB)->Unit(benchmark::kMillisecond);
+
+// The same loop with a one-character string: what Len costs without its argument's size.
+void BM_Len1Char(benchmark::State& state) {
+    RunScript(state, R"(
+Dim s, i, n
+s = "x"
+For i = 1 To 10000
+    n = Len(s)
+Next
+Result n
+)");
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_Len1Char)->Unit(benchmark::kMillisecond);
+
+// 80,000 appends of a short piece by s = s & piece.
+void BM_Append80000(benchmark::State& state) {
+    RunScript(state, R"(
+Dim s, i
+s = ""
+For i = 1 To 80000
+    s = s & "piece" & (i Mod 10)
+Next
+Result Len(s)
+)");
+}
+BENCHMARK(BM_Append80000)->Unit(benchmark::kMillisecond);
+
+// The same text built through an array and Join: the peer of the appends.
+void BM_JoinAppend80000(benchmark::State& state) {
+    RunScript(state, R"(
+Dim a(), i
+ReDim a(79999)
+For i = 1 To 80000
+    a(i - 1) = "piece" & (i Mod 10)
+Next
+Result Len(Join(a, ""))
+)");
+}
+BENCHMARK(BM_JoinAppend80000)->Unit(benchmark::kMillisecond);
+
+// 100,000 pseudo-random numbers from a linear congruence, the same in every run.
+const char* const kFill = R"(
+Dim a(), n, i, x
+n = 100000
+ReDim a(n - 1)
+x = 12345
+For i = 0 To n - 1
+    x = (x * 1103 + 12345) Mod 1000003
+    a(i) = x
+Next
+Function Sorted()
+    Dim k
+    Sorted = True
+    For k = 1 To n - 1
+        If a(k - 1) > a(k) Then Sorted = False
+    Next
+End Function
+)";
+
+void BM_ShellSort100000(benchmark::State& state) {
+    RunScript(state, std::string(kFill) + R"(
+Dim gap, j, t
+gap = n \ 2
+Do While gap > 0
+    For i = gap To n - 1
+        t = a(i)
+        j = i
+        Do While j >= gap
+            If a(j - gap) <= t Then Exit Do
+            a(j) = a(j - gap)
+            j = j - gap
+        Loop
+        a(j) = t
+    Next
+    gap = gap \ 2
+Loop
+Result Sorted()
+)");
+}
+BENCHMARK(BM_ShellSort100000)->Unit(benchmark::kMillisecond);
+
+void BM_QuickSort100000(benchmark::State& state) {
+    RunScript(state, std::string(kFill) + R"(
+Sub QuickSort(lo, hi)
+    Dim p, l, h, t
+    Do While lo < hi
+        p = a((lo + hi) \ 2)
+        l = lo
+        h = hi
+        Do While l <= h
+            Do While a(l) < p
+                l = l + 1
+            Loop
+            Do While a(h) > p
+                h = h - 1
+            Loop
+            If l <= h Then
+                t = a(l)
+                a(l) = a(h)
+                a(h) = t
+                l = l + 1
+                h = h - 1
+            End If
+        Loop
+        If h - lo < hi - l Then
+            QuickSort lo, h
+            lo = l
+        Else
+            QuickSort l, hi
+            hi = h
+        End If
+    Loop
+End Sub
+QuickSort 0, n - 1
+Result Sorted()
+)");
+}
+BENCHMARK(BM_QuickSort100000)->Unit(benchmark::kMillisecond);
 
 // Parsing a macro file of many procedures.
 void BM_ParseMacroFile(benchmark::State& state) {

@@ -72,6 +72,7 @@ private:
     void ExecErase(const CVbDimStmt& s);
     void ExecConst(const CVbConstStmt& s);
     void ExecCallStmt(const CVbExpr& e);
+    bool AppendInPlace(const CVbAssignStmt& a);
     bool Condition(const CVbExpr& e);
     void CheckInterrupt() const;
 

@@ -28,3 +28,21 @@ CVariant CVariant::Detached() const {
             e = e.Detached();
     return v;
 }
+
+const std::string& CVariant::EmptyStr() {
+    static const std::string s;
+    return s;
+}
+
+void CVariant::AppendStr(std::string_view s) {
+    if (!m_pStr)
+        m_pStr = std::make_shared<std::string>(s);
+    else if (m_pStr.use_count() == 1)
+        m_pStr->append(s);
+    else {
+        auto p = std::make_shared<std::string>();
+        p->reserve(m_pStr->size() + s.size());
+        p->append(*m_pStr).append(s);
+        m_pStr = std::move(p);
+    }
+}

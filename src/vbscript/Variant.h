@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class IDispatchObject;
@@ -52,7 +53,7 @@ public:
     static CVariant Date(double d) { return Real(vtDate, d); }
     static CVariant String(std::string str) {
         CVariant v(vtString);
-        v.m_str = std::move(str);
+        v.m_pStr = std::make_shared<std::string>(std::move(str));
         return v;
     }
     // A null pointer is Nothing.
@@ -86,8 +87,12 @@ public:
 
     int32_t IntValue() const { return m_n; } // for the integral subtypes
     double RealValue() const { return m_d; } // for Double and Date
-    const std::string& Str() const { return m_str; }
-    std::string& Str() { return m_str; }
+    // Copies of a string value share its bytes; they are copied only when one is changed.
+    const std::string& Str() const { return m_pStr ? *m_pStr : EmptyStr(); }
+    // True when both are strings holding the same shared bytes.
+    bool SharesStr(const CVariant& o) const { return m_pStr && m_pStr == o.m_pStr; }
+    // Appends to a string value; in place when no other value shares its bytes.
+    void AppendStr(std::string_view s);
     const std::shared_ptr<IDispatchObject>& Obj() const { return m_pObj; }
     const std::shared_ptr<CVbArray>& Arr() const { return m_pArr; }
 
@@ -107,12 +112,14 @@ private:
         return v;
     }
 
+    static const std::string& EmptyStr();
+
     EType m_eType = vtEmpty;
     union {
         int32_t m_n = 0;
         double m_d;
     };
-    std::string m_str;
+    std::shared_ptr<std::string> m_pStr;
     std::shared_ptr<IDispatchObject> m_pObj;
     std::shared_ptr<CVbArray> m_pArr;
 };

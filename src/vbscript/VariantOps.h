@@ -55,6 +55,11 @@ int32_t VbToLong(const CVariant& v);    // rounds half to even; Overflow outside
 int32_t VbToInteger(const CVariant& v); // the same within 16 bits
 bool VbToBool(const CVariant& v);
 std::string VbToStr(const CVariant& v);
+// The text of v as VbToStr gives it: a string's own bytes without a copy, else the conversion
+// kept in tmp.
+const std::string& VbStrOf(const CVariant& v, std::string& tmp);
+// Appends what `&` makes of v (Null adds nothing).
+void VbAppendConcat(std::string& s, const CVariant& v);
 // Date serial of v (dates, numbers and date strings).
 double VbToDate(const CVariant& v);
 
