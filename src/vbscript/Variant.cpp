@@ -18,15 +18,14 @@ CVariant CVariant::FromInt64(int64_t n) {
 }
 
 CVariant CVariant::Detached() const {
-    if (m_eType != vtArray || !m_pArr)
+    if (m_eType != vtArray || !m_p)
         return *this;
-    CVariant v(vtArray);
-    v.m_pArr = std::make_shared<CVbArray>(*m_pArr);
-    v.m_pArr->m_bFixed = false;
-    for (CVariant& e : v.m_pArr->m_vData)
+    auto pArr = std::make_shared<CVbArray>(*Arr());
+    pArr->m_bFixed = false;
+    for (CVariant& e : pArr->m_vData)
         if (e.IsArray())
             e = e.Detached();
-    return v;
+    return Array(std::move(pArr));
 }
 
 const std::string& CVariant::EmptyStr() {
@@ -35,14 +34,13 @@ const std::string& CVariant::EmptyStr() {
 }
 
 void CVariant::AppendStr(std::string_view s) {
-    if (!m_pStr)
-        m_pStr = std::make_shared<std::string>(s);
-    else if (m_pStr.use_count() == 1)
-        m_pStr->append(s);
-    else {
-        auto p = std::make_shared<std::string>();
-        p->reserve(m_pStr->size() + s.size());
-        p->append(*m_pStr).append(s);
-        m_pStr = std::move(p);
+    if (m_eType == vtString && m_p && m_p.use_count() == 1) {
+        static_cast<std::string*>(m_p.get())->append(s);
+        return;
     }
+    auto p = std::make_shared<std::string>();
+    p->reserve(Str().size() + s.size());
+    p->append(Str()).append(s);
+    m_p = std::move(p);
+    m_eType = vtString;
 }
