@@ -417,6 +417,10 @@ void CVbInterpreter::Assign(const CVbExpr& target, CVariant vValue, bool bSet) {
     switch (target.m_eKind) {
     case ekName: {
         const auto& n = static_cast<const CVbNameExpr&>(target);
+        if (n.m_nLocal >= 0 && !m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) {
+            *m_pFrame->m_vRefs[n.m_nLocal] = std::move(vValue); // a declared local: the usual case
+            return;
+        }
         if (!LocalRef(n) && Resolve(n) == rsMember) {
             m_vObjects[n.m_nCacheIndex].m_pObj->SetProperty(n.m_strName, {}, vValue);
             return;

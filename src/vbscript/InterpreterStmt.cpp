@@ -101,7 +101,8 @@ CVbInterpreter::EFlow CVbInterpreter::ExecInner(const CVbStmt& s) {
 // built piece by piece costs its length, not its length squared. The pieces are evaluated and
 // converted in the order `&` takes them; when they change s itself, the plain result is stored.
 bool CVbInterpreter::AppendInPlace(const CVbAssignStmt& a) {
-    if (a.m_bSet || a.m_pTarget->m_eKind != ekName)
+    if (a.m_bSet || a.m_pTarget->m_eKind != ekName || a.m_pValue->m_eKind != ekBinary ||
+        static_cast<const CVbBinaryExpr&>(*a.m_pValue).m_eOp != opConcat)
         return false;
     std::vector<const CVbExpr*> vRights;
     const CVbExpr* pLeft = a.m_pValue.get();

@@ -38,6 +38,27 @@ public:
     };
 
     CVariant() = default;
+    // Written out so that a copy of a number touches no reference count.
+    CVariant(const CVariant& o) noexcept : m_eType(o.m_eType), m_n(o.m_n) {
+        if (o.m_p)
+            m_p = o.m_p;
+    }
+    CVariant(CVariant&& o) noexcept : m_eType(o.m_eType), m_n(o.m_n), m_p(std::move(o.m_p)) {}
+    CVariant& operator=(const CVariant& o) noexcept {
+        m_eType = o.m_eType;
+        m_n = o.m_n;
+        if (m_p || o.m_p)
+            m_p = o.m_p;
+        return *this;
+    }
+    CVariant& operator=(CVariant&& o) noexcept {
+        m_eType = o.m_eType;
+        m_n = o.m_n;
+        if (m_p || o.m_p)
+            m_p = std::move(o.m_p);
+        return *this;
+    }
+    ~CVariant() = default;
 
     static CVariant Null() { return CVariant(vtNull); }
     static CVariant Missing() { return CVariant(vtError); }
@@ -85,7 +106,7 @@ public:
     // Number-like subtypes (Empty and strings excluded).
     bool IsNumber() const { return IsIntegral() || m_eType == vtDouble || m_eType == vtDate; }
 
-    int32_t IntValue() const { return m_n; } // for the integral subtypes
+    int32_t IntValue() const { return static_cast<int32_t>(m_n); } // for the integral subtypes
     double RealValue() const { return m_d; } // for Double and Date
     // Copies of a string value share its bytes; they are copied only when one is changed.
     const std::string& Str() const {
@@ -126,7 +147,7 @@ private:
 
     EType m_eType = vtEmpty;
     union {
-        int32_t m_n = 0;
+        int64_t m_n = 0; // an int32_t kept whole-word: no partial writes of the union to stall on
         double m_d;
     };
     std::shared_ptr<void> m_p; // the string, object or array of m_eType; shared by copies
