@@ -547,19 +547,27 @@ double Clock(CVbRuntime& rt) {
     return rt.m_fnClock();
 }
 
+// Seconds since midnight of a date serial, with the clock's fraction.
+double SecondsOfDay(double d) {
+    return (d - std::floor(d)) * 86400.0;
+}
+// Now and Time keep whole seconds; only Timer shows the fraction.
+double WholeSeconds(double d) {
+    return std::floor(d) + std::floor(SecondsOfDay(d) + 1e-6) / 86400.0;
+}
+
 CVariant FnNow(CVbRuntime& rt, const Args&) {
-    return CVariant::Date(Clock(rt));
+    return CVariant::Date(WholeSeconds(Clock(rt)));
 }
 CVariant FnDate(CVbRuntime& rt, const Args&) {
     return CVariant::Date(std::floor(Clock(rt)));
 }
 CVariant FnTime(CVbRuntime& rt, const Args&) {
-    double d = Clock(rt);
+    double d = WholeSeconds(Clock(rt));
     return CVariant::Date(d - std::floor(d));
 }
 CVariant FnTimer(CVbRuntime& rt, const Args&) {
-    double d = Clock(rt);
-    return CVariant::Double(std::round((d - std::floor(d)) * 86400.0 * 100) / 100);
+    return CVariant::Double(std::round(SecondsOfDay(Clock(rt)) * 1000) / 1000);
 }
 
 template <int kPart> CVariant FnDatePart(CVbRuntime&, const Args& a) {

@@ -21,8 +21,7 @@ private:
 // A procedure frame taken from the pool of the current call depth, so that calls reuse the
 // storage of their slots; the values are released when the call ends.
 struct CVbInterpreter::CPooledFrame {
-    explicit CPooledFrame(CVbInterpreter& interp)
-        : m_interp(interp), m_f(TakeFrame(interp)) {}
+    explicit CPooledFrame(CVbInterpreter& interp) : m_interp(interp), m_f(TakeFrame(interp)) {}
     ~CPooledFrame() {
         m_f.m_vSlots.clear();
         m_f.m_vWith.clear();
@@ -388,8 +387,7 @@ CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CV
             const auto& n = static_cast<const CVbNameExpr&>(*pArg);
             if (!(n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) && !n.m_bResult) {
                 if (CVariant* p = VariableRef(n, true, false)) {
-                    if (!(Resolve(n) == rsGlobal && !LocalRef(n) &&
-                          GlobalOf(n).m_bConst)) {
+                    if (!(Resolve(n) == rsGlobal && !LocalRef(n) && GlobalOf(n).m_bConst)) {
                         f.m_vRefs[i] = p;
                         continue;
                     }

@@ -107,7 +107,7 @@ public:
     bool IsNumber() const { return IsIntegral() || m_eType == vtDouble || m_eType == vtDate; }
 
     int32_t IntValue() const { return static_cast<int32_t>(m_n); } // for the integral subtypes
-    double RealValue() const { return m_d; } // for Double and Date
+    double RealValue() const { return m_d; }                       // for Double and Date
     // Copies of a string value share its bytes; they are copied only when one is changed.
     const std::string& Str() const {
         return m_eType == vtString && m_p ? *static_cast<const std::string*>(m_p.get())
