@@ -52,19 +52,18 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size
     uint8_t* buf = pNew;
     const size_t nNew = nNewInOut;
     const size_t nWalk = m_nMaxCandidates;
-    std::vector<int32_t> cand;
     size_t w = 0, r = 0;
     while (nNew - r > kZvdWindow) {
-        // The head is needed even when no candidate may be walked.
-        const size_t nFound = index.Gather(ZvdHash(buf + r), std::max<size_t>(nWalk, 1), cand);
-        if (nFound) {
-            const int32_t head = cand[0];
-            size_t best = ZvdCommon(pOld + head, buf + r, std::min(nNew - r, nOld - size_t(head)));
-            const size_t nCand = std::min(nFound, nWalk);
-            for (size_t i = 0; i < nCand; ++i) {
-                if (i + kPrefetch < nCand)
-                    __builtin_prefetch(pOld + cand[i + kPrefetch]);
-                const int32_t q = cand[i];
+        // The head is needed even when no candidate may be walked; it is also the first
+        // candidate, which ties with itself and is never recorded.
+        const uint32_t h = ZvdHash(buf + r);
+        CZvdIndex::CWalk walk(index, h);
+        int32_t q;
+        if (walk.Next(q)) {
+            size_t best = ZvdCommon(pOld + q, buf + r, std::min(nNew - r, nOld - size_t(q)));
+            for (size_t i = 1; i < nWalk && walk.Next(q); ++i) {
+                if (const uint32_t* pAhead = walk.Ahead(kPrefetch))
+                    __builtin_prefetch(pOld + *pAhead);
                 const size_t c = ZvdCommon(pOld + q, buf + r, std::min(nNew - r, nOld - size_t(q)));
                 if (c <= best)
                     continue;
@@ -76,6 +75,11 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size
                 const size_t nCur = w + (nNew - r);
                 if (onPiece && !onPiece(int(uint64_t(w) * 100 / nCur)))
                     return EZvdGen::Aborted;
+                // Beating best (> kZvdWindow) takes a candidate whose first twelve bytes equal
+                // those at r, so the window at r must hash into this bucket; else the rest of
+                // the walk cannot record anything.
+                if (nNew - r <= kZvdWindow || ZvdHash(buf + r) != h)
+                    break;
             }
         }
         buf[w++] = buf[r++];

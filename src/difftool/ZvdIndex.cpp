@@ -58,17 +58,12 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
 }
 
 size_t CZvdIndex::Gather(uint32_t h, size_t nMax, std::vector<int32_t>& buf) const {
+    CWalk walk(*this, h);
     size_t n = 0;
-    for (size_t s = m_nSegments; s-- > 0 && n < nMax;) {
-        const uint32_t* table = Table(s);
-        const uint32_t* pEnd = m_pos.get() + table[h + 1];
-        const size_t nTake = std::min<size_t>(pEnd - (m_pos.get() + table[h]), nMax - n);
-        if (!nTake)
-            continue;
-        if (buf.size() < n + nTake)
-            buf.resize(std::max(n + nTake, 2 * buf.size()));
-        std::reverse_copy(pEnd - nTake, pEnd, reinterpret_cast<uint32_t*>(buf.data()) + n);
-        n += nTake;
+    for (int32_t q; n < nMax && walk.Next(q); ++n) {
+        if (buf.size() <= n)
+            buf.resize(std::max<size_t>(n + 1, 2 * buf.size()));
+        buf[n] = q;
     }
     return n;
 }
