@@ -32,7 +32,8 @@ public:
     // early costs only what it read.
     class CWalk {
     public:
-        CWalk(const CZvdIndex& index, uint32_t h) : m_index(index), m_h(h), m_s(index.m_nSegments) {}
+        CWalk(const CZvdIndex& index, uint32_t h)
+            : m_index(index), m_h(h), m_s(index.m_nSegments) {}
         bool Next(int32_t& q) {
             while (m_p == m_pBegin) {
                 if (m_s == 0)
