@@ -18,6 +18,7 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& data) {
 
 int Usage() {
     std::fprintf(stderr, "usage: zvd_bench_tool make-data OLD NEW [MB]\n"
+                         "       zvd_bench_tool make-periodic OLD NEW [MB]\n"
                          "       zvd_bench_tool generate OLD NEW OUT\n"
                          "       zvd_bench_tool apply DIFF BASE OUT\n");
     return 2;
@@ -34,6 +35,13 @@ int main(int argc, char** argv) {
         const size_t nMb = argc > 4 ? size_t(std::stoul(argv[4])) : 50;
         const auto oldData = ZvdBinaryLike(nMb << 20, 1);
         return WriteFile(argv[2], oldData) && WriteFile(argv[3], ZvdEditedCopy(oldData, 300, 2))
+                   ? 0
+                   : 1;
+    }
+    if (cmd == "make-periodic") {
+        const size_t nMb = argc > 4 ? size_t(std::stoul(argv[4])) : 20;
+        const auto oldData = ZvdPeriodic(nMb << 20, 3);
+        return WriteFile(argv[2], oldData) && WriteFile(argv[3], ZvdOverwritten(oldData, 60, 4))
                    ? 0
                    : 1;
     }
