@@ -32,3 +32,16 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 
 # load: the machine's load average, to read the figures by.
 load() { cut -d' ' -f1-3 /proc/loadavg; }
+
+# gbench_stats CSV NAME: MIN and MED in ms over the repetitions of benchmark NAME in the csv
+# output of a Google Benchmark run (--benchmark_repetitions=N --benchmark_format=csv).
+gbench_stats() {
+  _s=$(echo "$1" | awk -F, -v n="$2" '{ name = $1; gsub(/"/, "", name) }
+    name == n || name == n "/iterations:1" || index(name, n "/iterations:") == 1 && name !~ /_(mean|median|stddev|cv)$/ {
+      t = $3; u = $5; gsub(/"/, "", u)
+      if (u == "us") t /= 1000; if (u == "ns") t /= 1e6; if (u == "s") t *= 1000
+      print t }' | sort -n | awk '{ a[NR] = $1 } END {
+      if (!NR) { print "- -"; exit }
+      m = NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; printf "%.3f %.3f", a[1], m }')
+  MIN=${_s% *}; MED=${_s#* }
+}

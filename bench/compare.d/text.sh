@@ -3,6 +3,7 @@
 # build the block structure) beside `cat file >/dev/null` and `vim -u NONE -N -es -c q file`
 # on the same file, best of five each; then the editing, lookup and colouring figures.
 set -e
+. "$(dirname "$0")/../compare-lib.sh"
 BIN="$ZANDREL_BENCH_BIN/text_bench"
 [ -x "$BIN" ] || { echo "text_bench not built"; exit 0; }
 FILE="$ZANDREL_BENCH_DATA/text-bench-100mb.c"
@@ -35,7 +36,6 @@ best_ms() {
   done
   awk -v t="$best" 'BEGIN { printf "%.3f", t / 1000 }'
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 open_ms=$(ms BM_Open)
 cat_ms=$(best_ms cat "$FILE")
 echo "open 100 MB: ${open_ms} ms   cat: ${cat_ms} ms   ratio: $(ratio "$open_ms" "$cat_ms")x (goal under 8x)"
@@ -49,5 +49,10 @@ echo "$csv" | awk -F, 'index($1, "\"BM_Open") == 1 { printf "memory of the docum
 echo "type a character at the start: $(ms 'BM_TypeChar/start0_mid1_end2:0') ms, middle: $(ms 'BM_TypeChar/start0_mid1_end2:1') ms, end: $(ms 'BM_TypeChar/start0_mid1_end2:2') ms (goal under 16 ms)"
 echo "LineStart: $(ns BM_LineStart) ns   LineOfPos: $(ns BM_LineOfPos) ns (goal under 1000 ns)"
 echo "LineOfPos at the end just after an edit at the top: $(ms BM_LineOfPosAfterEdit) ms"
+save_csv=$("$BIN" --benchmark_filter='BM_Save|BM_WriteFsync' --benchmark_repetitions=5 \
+           --benchmark_format=csv 2>/dev/null)
+gbench_stats "$save_csv" BM_Save; save_min=$MIN save_med=$MED
+gbench_stats "$save_csv" BM_WriteFsync
+echo "save 100 MB with CR LF: min ${save_min} ms median ${save_med} ms   one write + fsync of the same bytes: min ${MIN} ms median ${MED} ms   ratio: $(ratio "$save_min" "$MIN")x / $(ratio "$save_med" "$MED")x (goal within 1.3x)"
 col_ms=$(ms BM_Colour)
 echo "colour the whole text (Seek + NextRun): ${col_ms} ms = $(awk -v t="$col_ms" 'BEGIN { printf "%.0f", 100 / (t / 1000) }') MB/s (goal 100 MB/s or more)"

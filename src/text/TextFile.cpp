@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -224,24 +226,43 @@ ETextRead ReadTextFile(const std::string& path, CTextFileContent& out) {
 
 namespace {
 
-// Writes the text converting LF to CR LF unless bUnix.
+// Writes the text converting LF to CR LF unless bUnix. Converted lines are gathered into large
+// blocks, so that the file is written by a few big writes rather than two calls per line.
 bool WriteBody(std::FILE* f, const char* text, int n, bool bUnix) {
     if (bUnix)
         return std::fwrite(text, 1, size_t(n), f) == size_t(n);
+    constexpr size_t kBlock = size_t(1) << 20;
+    std::unique_ptr<char[]> block(new (std::nothrow) char[kBlock]);
+    if (!block)
+        return false;
+    size_t used = 0;
+    auto flush = [&] {
+        const bool ok = std::fwrite(block.get(), 1, used, f) == used;
+        used = 0;
+        return ok;
+    };
     const char* p = text;
     const char* end = text + n;
     while (p < end) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         const char* stop = lf ? lf : end;
-        if (std::fwrite(p, 1, size_t(stop - p), f) != size_t(stop - p))
-            return false;
+        while (p < stop) {
+            const size_t take = std::min(size_t(stop - p), kBlock - used);
+            std::memcpy(block.get() + used, p, take);
+            used += take;
+            p += take;
+            if (used == kBlock && !flush())
+                return false;
+        }
         if (!lf)
             break;
-        if (std::fwrite("\r\n", 1, 2, f) != 2)
+        if (used + 2 > kBlock && !flush())
             return false;
+        block[used++] = '\r';
+        block[used++] = '\n';
         p = lf + 1;
     }
-    return true;
+    return flush();
 }
 
 } // namespace
