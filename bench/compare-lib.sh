@@ -22,9 +22,9 @@ rounds() {
     _times="$_times $(( (_t1 - _t0) / 1000 ))"
   done
   rm -f "$_tf"
-  MIN=$(echo $_times | tr ' ' '\n' | sort -n | head -1 | awk '{ printf "%.3f", $1 / 1e6 }')
+  MIN=$(echo $_times | tr ' ' '\n' | sort -n | head -1 | awk '{ printf "%.6f", $1 / 1e6 }')
   MED=$(echo $_times | tr ' ' '\n' | sort -n | awk '{ a[NR] = $1 } END {
-    m = NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; printf "%.3f", m / 1e6 }')
+    m = NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; printf "%.6f", m / 1e6 }')
 }
 
 # ratio A B: A / B to two places, "-" when B is zero.
@@ -37,7 +37,7 @@ load() { cut -d' ' -f1-3 /proc/loadavg; }
 # output of a Google Benchmark run (--benchmark_repetitions=N --benchmark_format=csv).
 gbench_stats() {
   _s=$(echo "$1" | awk -F, -v n="$2" '{ name = $1; gsub(/"/, "", name) }
-    name == n || name == n "/iterations:1" || index(name, n "/iterations:") == 1 && name !~ /_(mean|median|stddev|cv)$/ {
+    (name == n || index(name, n "/") == 1) && name !~ /_(mean|median|stddev|cv)$/ {
       t = $3; u = $5; gsub(/"/, "", u)
       if (u == "us") t /= 1000; if (u == "ns") t /= 1e6; if (u == "s") t *= 1000
       print t }' | sort -n | awk '{ a[NR] = $1 } END {

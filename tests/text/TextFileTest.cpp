@@ -186,10 +186,11 @@ TEST_F(TextFileFolder, SaveWritesTheChosenLineEnds) {
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
 
-// CR LF saving goes through blocks of 1 MiB: line ends right at, before and after a block's
-// end, a line longer than two blocks and a text without a final line end all come out whole.
+// CR LF saving converts blocks of 512 KiB, sixteen bytes at a time: line ends right at, before
+// and after a block's end, runs of them, a line longer than two blocks and a text without a
+// final line end all come out whole.
 TEST_F(TextFileFolder, SaveWithCrLfAcrossBlockEnds) {
-    constexpr size_t kBlock = size_t(1) << 20;
+    constexpr size_t kBlock = size_t(1) << 19;
     auto crlf = [](const std::string& t) {
         std::string out;
         for (char c : t)
