@@ -20,7 +20,7 @@ echo "load average: $(load); $ROUNDS rounds each"
 open_csv=$("$BIN" --benchmark_filter='BM_Open/' --benchmark_repetitions="$ROUNDS" \
            --benchmark_format=csv 2>/dev/null)
 csv=""
-for f in 'BM_TypeChar|BM_LineStart|BM_LineOfPos'; do
+for f in 'BM_TypeChar|BM_LineStart|BM_LineOfPos' 'BM_Export|BM_CopyRtf'; do
   csv="$csv
 $("$BIN" --benchmark_filter="$f" --benchmark_format=csv 2>/dev/null)"
 done
@@ -69,3 +69,11 @@ col_csv=$("$BIN" --benchmark_filter='BM_Colour' --benchmark_repetitions="$ROUNDS
 gbench_stats "$col_csv" BM_Colour
 mbs() { awk -v t="$1" 'BEGIN { printf "%.0f", 100 / (t / 1000) }'; }
 echo "colour the whole text (Seek + NextRun): min ${MIN} ms = $(mbs "$MIN") MB/s, median ${MED} ms = $(mbs "$MED") MB/s (goal 300 MB/s or more)"
+rounds "$ROUNDS" cp "$FILE" "$ZANDREL_BENCH_DATA/text-bench-copy.out"
+rm -f "$ZANDREL_BENCH_DATA/text-bench-copy.out"
+cp_min=$(ms_of "$MIN") cp_med=$(ms_of "$MED")
+for k in 0:RTF 1:HTML; do
+  t=$(ms "BM_Export/rtf0_html1:${k%%:*}")
+  echo "export 100 MB as ${k#*:}: ${t} ms   cp: min ${cp_min} ms median ${cp_med} ms   ratio: $(ratio "$t" "$cp_min")x (goal under 2000 ms)"
+done
+echo "Copy as RTF of 1 MB: $(ms BM_CopyRtf1MB) ms (goal under 100 ms)"
