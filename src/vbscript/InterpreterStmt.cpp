@@ -104,21 +104,23 @@ bool CVbInterpreter::AppendInPlace(const CVbAssignStmt& a) {
     if (a.m_bSet || a.m_pTarget->m_eKind != ekName || a.m_pValue->m_eKind != ekBinary ||
         static_cast<const CVbBinaryExpr&>(*a.m_pValue).m_eOp != opConcat)
         return false;
-    std::vector<const CVbExpr*> vRights;
+    auto isConcat = [](const CVbExpr* p) {
+        return p->m_eKind == ekBinary && static_cast<const CVbBinaryExpr*>(p)->m_eOp == opConcat;
+    };
     const CVbExpr* pLeft = a.m_pValue.get();
-    while (pLeft->m_eKind == ekBinary &&
-           static_cast<const CVbBinaryExpr*>(pLeft)->m_eOp == opConcat) {
-        const auto* pBin = static_cast<const CVbBinaryExpr*>(pLeft);
-        vRights.push_back(pBin->m_pRight.get());
-        pLeft = pBin->m_pLeft.get();
-    }
-    if (vRights.empty() || pLeft->m_eKind != ekName)
+    while (isConcat(pLeft))
+        pLeft = static_cast<const CVbBinaryExpr*>(pLeft)->m_pLeft.get();
+    if (pLeft->m_eKind != ekName)
         return false;
     const auto& target = static_cast<const CVbNameExpr&>(*a.m_pTarget);
     CVariant* pVar = VariableRef(target, false, false);
     if (!pVar || !pVar->IsString() ||
         VariableRef(static_cast<const CVbNameExpr&>(*pLeft), false, false) != pVar)
         return false;
+    std::vector<const CVbExpr*> vRights;
+    for (const CVbExpr* p = a.m_pValue.get(); isConcat(p);
+         p = static_cast<const CVbBinaryExpr*>(p)->m_pLeft.get())
+        vRights.push_back(static_cast<const CVbBinaryExpr*>(p)->m_pRight.get());
     CVariant left = *pVar;
     std::vector<CVariant> vPieces;
     vPieces.reserve(vRights.size());

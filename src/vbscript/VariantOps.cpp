@@ -657,7 +657,7 @@ static bool IntegerFastPath(EVbBinaryOp eOp, const CVariant& a, const CVariant& 
     }
 }
 
-CVariant VbBinary(EVbBinaryOp eOp, const CVariant& a, const CVariant& b) {
+CVariant VbBinaryAny(EVbBinaryOp eOp, const CVariant& a, const CVariant& b) {
     CVariant r;
     if (IntegerFastPath(eOp, a, b, r))
         return r;

@@ -6,6 +6,7 @@
 
 #include "vbscript/Variant.h"
 
+#include <cstdint>
 #include <string>
 
 enum EVbBinaryOp {
@@ -67,6 +68,47 @@ double VbToDate(const CVariant& v);
 int VbCompare(const CVariant& a, const CVariant& b, bool bText = false);
 int VbCompareStrings(const std::string& a, const std::string& b, bool bText);
 
-CVariant VbBinary(EVbBinaryOp eOp, const CVariant& a, const CVariant& b);
+// Every operator on every pair of subtypes.
+CVariant VbBinaryAny(EVbBinaryOp eOp, const CVariant& a, const CVariant& b);
+
+// Integer or Long operands under +, - and the comparisons, the loop counters and sums of most
+// scripts, are worked out where the operator is evaluated; the rest goes to VbBinaryAny.
+inline CVariant VbBinary(EVbBinaryOp eOp, const CVariant& a, const CVariant& b) {
+    const auto isInt = [](const CVariant& v) {
+        return v.Type() == CVariant::vtInteger || v.Type() == CVariant::vtLong;
+    };
+    if (isInt(a) && isInt(b)) {
+        const int64_t x = a.IntValue(), y = b.IntValue();
+        const bool bLong = a.Type() == CVariant::vtLong || b.Type() == CVariant::vtLong;
+        const auto fit = [bLong](int64_t n) {
+            if (!bLong && n >= -32768 && n <= 32767)
+                return CVariant::Integer(int32_t(n));
+            if (n >= INT32_MIN && n <= INT32_MAX)
+                return CVariant::Long(int32_t(n));
+            return CVariant::Double(double(n));
+        };
+        switch (eOp) {
+        case opAdd:
+            return fit(x + y);
+        case opSub:
+            return fit(x - y);
+        case opEq:
+            return CVariant::Bool(x == y);
+        case opNe:
+            return CVariant::Bool(x != y);
+        case opLt:
+            return CVariant::Bool(x < y);
+        case opGt:
+            return CVariant::Bool(x > y);
+        case opLe:
+            return CVariant::Bool(x <= y);
+        case opGe:
+            return CVariant::Bool(x >= y);
+        default:
+            break;
+        }
+    }
+    return VbBinaryAny(eOp, a, b);
+}
 CVariant VbNegate(const CVariant& v);
 CVariant VbNot(const CVariant& v);
