@@ -71,8 +71,8 @@ int VbCompareStrings(const std::string& a, const std::string& b, bool bText);
 // Every operator on every pair of subtypes.
 CVariant VbBinaryAny(EVbBinaryOp eOp, const CVariant& a, const CVariant& b);
 
-// Integer or Long operands under +, - and the comparisons, the loop counters and sums of most
-// scripts, are worked out where the operator is evaluated; the rest goes to VbBinaryAny.
+// Integer or Long operands under +, -, *, Mod, \ and the comparisons, the loop counters and sums
+// of most scripts, are worked out where the operator is evaluated; the rest goes to VbBinaryAny.
 inline CVariant VbBinary(EVbBinaryOp eOp, const CVariant& a, const CVariant& b) {
     const auto isInt = [](const CVariant& v) {
         return v.Type() == CVariant::vtInteger || v.Type() == CVariant::vtLong;
@@ -92,6 +92,16 @@ inline CVariant VbBinary(EVbBinaryOp eOp, const CVariant& a, const CVariant& b) 
             return fit(x + y);
         case opSub:
             return fit(x - y);
+        case opMul:
+            return fit(x * y);
+        case opMod:
+            if (y != 0)
+                return fit(x % y);
+            break; // Division by zero
+        case opIntDiv:
+            if (y != 0)
+                return fit(x / y);
+            break;
         case opEq:
             return CVariant::Bool(x == y);
         case opNe:
