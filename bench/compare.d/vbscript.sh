@@ -14,8 +14,8 @@ stat_of() { gbench_stats "$csv" "$1"; }
 us_per() { awk -v t="$1" -v n="$2" 'BEGIN { printf "%.3f", t * 1000 / n }'; }
 ms_of() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
 
-stat_of BM_Len1MB; a_min=$MIN a_med=$MED
-stat_of BM_Len1Char
+stat_of BM_Len/1048576; a_min=$MIN a_med=$MED
+stat_of BM_Len/1
 echo "Len of 1 MB, per loop step with its assignment: min $(us_per "$a_min" 10000) us median $(us_per "$a_med" 10000) us   of 1 character: min $(us_per "$MIN" 10000) us median $(us_per "$MED" 10000) us (goal under 1 us)"
 stat_of BM_Append80000; a_min=$MIN a_med=$MED
 stat_of BM_JoinAppend80000

@@ -62,33 +62,14 @@ void RunScript(benchmark::State& state, const std::string& strCode) {
     state.SetLabel(strResult);
 }
 
-// Len of a 1 MB string, 10,000 times: the string must not be copied per call.
-void BM_Len1MB(benchmark::State& state) {
-    RunScript(state, R"(
-Dim s, i, n
-s = String(1048576, "x")
-For i = 1 To 10000
-    n = Len(s)
-Next
-Result n
-)");
+// Len of a string of the argument's size, 10,000 times: the string must not be copied per
+// call, so 1 MB costs what one character does.
+void BM_Len(benchmark::State& state) {
+    RunScript(state, "Dim s, i, n\ns = String(" + std::to_string(state.range(0)) +
+                         ", \"x\")\nFor i = 1 To 10000\n    n = Len(s)\nNext\nResult n\n");
     state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_Len1MB)->Unit(benchmark::kMillisecond);
-
-// The same loop with a one-character string: what Len costs without its argument's size.
-void BM_Len1Char(benchmark::State& state) {
-    RunScript(state, R"(
-Dim s, i, n
-s = "x"
-For i = 1 To 10000
-    n = Len(s)
-Next
-Result n
-)");
-    state.SetItemsProcessed(state.iterations() * 10000);
-}
-BENCHMARK(BM_Len1Char)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Len)->Arg(1)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // 80,000 appends of a short piece by s = s & piece.
 void BM_Append80000(benchmark::State& state) {
