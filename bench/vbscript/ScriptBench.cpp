@@ -25,25 +25,6 @@ Next
 Result t, s
 )";
 
-void BM_MillionIterationLoop(benchmark::State& state) {
-    std::string strResult;
-    for (auto _ : state) {
-        CScriptHost host;
-        host.SetLanguage("VBScript");
-        auto sink = std::make_shared<CDispatchTable>();
-        sink->AddMethod("Result", [&](const std::vector<CVariant>& a) {
-            strResult = std::to_string(a[0].IntValue()) + " " + a[1].Str();
-            return CVariant();
-        });
-        host.AddObject("Sink", sink, true);
-        if (!host.AddCode(kLoop))
-            state.SkipWithError(host.Error().m_strDescription.c_str());
-    }
-    state.SetLabel(strResult);
-    state.SetItemsProcessed(state.iterations() * 1000000);
-}
-BENCHMARK(BM_MillionIterationLoop)->Unit(benchmark::kMillisecond);
-
 // Runs code once per iteration with a Result sink; the last result becomes the label.
 void RunScript(benchmark::State& state, const std::string& strCode) {
     std::string strResult;
@@ -52,7 +33,9 @@ void RunScript(benchmark::State& state, const std::string& strCode) {
         host.SetLanguage("VBScript");
         auto sink = std::make_shared<CDispatchTable>();
         sink->AddMethod("Result", [&](const std::vector<CVariant>& a) {
-            strResult = a.empty() ? std::string() : VbToStr(a[0]);
+            strResult.clear();
+            for (const CVariant& v : a)
+                strResult += (strResult.empty() ? "" : " ") + VbToStr(v);
             return CVariant();
         });
         host.AddObject("Sink", sink, true);
@@ -61,6 +44,12 @@ void RunScript(benchmark::State& state, const std::string& strCode) {
     }
     state.SetLabel(strResult);
 }
+
+void BM_MillionIterationLoop(benchmark::State& state) {
+    RunScript(state, kLoop);
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_MillionIterationLoop)->Unit(benchmark::kMillisecond);
 
 // Len of a string of the argument's size, 10,000 times: the string must not be copied per
 // call, so 1 MB costs what one character does.
