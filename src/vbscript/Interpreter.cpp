@@ -198,9 +198,17 @@ CVariant CVbInterpreter::Eval(const CVbExpr& e) {
     throw CScriptError(51);
 }
 
+// The usual cases, a variable of the frame or a global already resolved, are small enough to be
+// inlined where expressions are evaluated.
 CVariant CVbInterpreter::EvalName(const CVbNameExpr& n) {
     if (const CVariant* p = LocalRef(n))
         return *p;
+    if (n.m_nCacheGen == m_nGeneration && n.m_nCacheKind == rsGlobal)
+        return GlobalOf(n).m_vValue;
+    return EvalOtherName(n);
+}
+
+CVariant CVbInterpreter::EvalOtherName(const CVbNameExpr& n) {
     switch (Resolve(n)) {
     case rsGlobal:
         return GlobalOf(n).m_vValue;
@@ -417,6 +425,11 @@ void CVbInterpreter::Assign(const CVbExpr& target, CVariant vValue, bool bSet) {
         const auto& n = static_cast<const CVbNameExpr&>(target);
         if (n.m_nLocal >= 0 && !m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) {
             *m_pFrame->m_vRefs[n.m_nLocal] = std::move(vValue); // a declared local: the usual case
+            return;
+        }
+        if (n.m_nCacheGen == m_nGeneration && n.m_nCacheKind == rsGlobal && !LocalRef(n) &&
+            !GlobalOf(n).m_bConst) {
+            GlobalOf(n).m_vValue = std::move(vValue); // a global already resolved
             return;
         }
         if (!LocalRef(n) && Resolve(n) == rsMember) {

@@ -83,6 +83,7 @@ private:
     // expressions (Interpreter.cpp)
     CVariant Eval(const CVbExpr& e);
     CVariant EvalName(const CVbNameExpr& n);
+    CVariant EvalOtherName(const CVbNameExpr& n);
     CVariant EvalCall(const CVbCallExpr& c);
     CVariant EvalMember(const CVbMemberExpr& m, const std::vector<CVariant>& vArgs);
     std::vector<CVariant> EvalArgs(const std::vector<CVbExprPtr>& vArgs);
