@@ -6,6 +6,7 @@
 #   zandrel_qt_test(<name> SOURCES ... [DEPS ...])        Qt Test program, ctest label "gui", offscreen
 #   zandrel_benchmark(<name> SOURCES ... [DEPS ...])      Google Benchmark program in build/bench
 #   zandrel_program(<name> SOURCES ... [DEPS ...])        program in the program directory build/bin
+#                                                         (installed whole, see Install.cmake)
 
 set(ZANDREL_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
 set(ZANDREL_TEST_DIR ${CMAKE_BINARY_DIR}/tests-bin)
@@ -47,7 +48,7 @@ function(_zandrel_test_props name label)
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${home})
   set_tests_properties(${name} PROPERTIES LABELS ${label}
-    ENVIRONMENT "ZANDREL_CONFIG_HOME=${home};QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;ZANDREL_PROGRAM_DIR=${ZANDREL_PROGRAM_DIR};ZANDREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "ZANDREL_CONFIG_HOME=${home};ZANDREL_DATA_HOME=${home}/data;QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;ZANDREL_PROGRAM_DIR=${ZANDREL_PROGRAM_DIR};ZANDREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 function(zandrel_core_test name)
@@ -88,5 +89,4 @@ function(zandrel_program name)
   _zandrel_common(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDREL_PROGRAM_DIR})
-  install(TARGETS ${name} RUNTIME DESTINATION lib/zandrel)
 endfunction()

@@ -434,6 +434,10 @@ void CHexView::SelectRange(int a, int b) {
         pDoc->InsertBytes(Size(), reinterpret_cast<const uint8_t*>(fill.constData()),
                           int32_t(fill.size()));
     }
+    SelectWithinData(a, b);
+}
+
+void CHexView::SelectWithinData(int a, int b) {
     m_nAnchor = std::clamp(a, 0, Size());
     m_nCaret = std::clamp(b, 0, Size());
     UpdateCaret(true);

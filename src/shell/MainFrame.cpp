@@ -15,6 +15,7 @@
 #include "shell/StatusBarEx.h"
 #include "shell/WindowListDlg.h"
 #include "shell/ZandrelApp.h"
+#include "structview/ViewAsBar.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
 
@@ -68,7 +69,7 @@ void CMainFrame::RegisterCommands() {
     OnCommand(ID_VIEW_OUTPUTBAR, [this] { m_pOutputBar->setVisible(!m_pOutputBar->isVisible()); });
     OnUpdate(ID_VIEW_OUTPUTBAR, [this](CCmdUI& ui) { ui.SetCheck(m_pOutputBar->isVisible()); });
     OnCommand(ID_VIEW_FINDHITS, [this] { m_pOutputBar->show(); });
-    OnCommand(ID_VIEW_VIEWASBAR, [this] { m_pViewAsBar->setVisible(!m_pViewAsBar->isVisible()); });
+    OnCommand(ID_VIEW_VIEWASBAR, [this] { ToggleViewAsBar(); });
     OnUpdate(ID_VIEW_VIEWASBAR, [this](CCmdUI& ui) { ui.SetCheck(m_pViewAsBar->isVisible()); });
     OnCommand(ID_VIEW_FULLSCREEN, [this] { m_bFullScreen ? FullScreenOff() : FullScreenOn(); });
     OnUpdate(ID_VIEW_FULLSCREEN, [this](CCmdUI& ui) {
@@ -165,6 +166,7 @@ void CMainFrame::ShowTextPosition(int nLine, int nColumn, int nSelLength) {
 
 void CMainFrame::ShowBinaryPosition(qint64 nOffset, qint64 nSelLength) {
     m_pStatusBar->ShowBinaryPosition(nOffset, nSelLength);
+    m_pViewAsDlg->Refresh();
 }
 
 void CMainFrame::ShowStatusMessage(const QString& text, bool bAlert) {
@@ -199,6 +201,7 @@ void CMainFrame::AttachStatusView(CView* pView) {
             SetPositionText(pText->StatusText());
         SetOverwrite(CPlovView::s_bOverwrite);
     } else if (auto* pHex = qobject_cast<CHexView*>(pView)) {
+        m_pViewAsDlg->SetHexView(pHex);
         connect(pHex, &CHexView::binaryPosition, this,
                 [this](int nOffset, int nSelLen) { ShowBinaryPosition(nOffset, nSelLen); });
         connect(pHex, &CHexView::overwriteChanged, this, &CMainFrame::SetOverwrite);

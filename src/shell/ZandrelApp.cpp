@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QProcess>
 
 #include <exception>
@@ -26,6 +27,12 @@ std::function<bool(int)> CZandrelApp::s_fnEditSyntax;
 CZandrelApp::CZandrelApp(int& argc, char** argv) : CApplication(argc, argv) {
     setOrganizationName(QStringLiteral("Vantocell"));
     setApplicationName(QStringLiteral("Zandrel"));
+    // The desktop matches our windows to the installed entry by this name.
+    setDesktopFileName(QStringLiteral("zandrel"));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/zandrel-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
     for (int i = 1; i < argc; ++i)
         m_args.append(QString::fromLocal8Bit(argv[i]));
 }

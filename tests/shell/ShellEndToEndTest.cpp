@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -43,6 +44,10 @@ public:
     }
     QString AppDir() const { return m_dir.path() + "/app"; }
     QString Home() const { return m_dir.path() + "/home"; }
+    QString Data() const { return m_dir.path() + "/data"; }
+    void Ship(const QString& name) const {
+        QFile::copy(kBuiltDir + "/" + name, AppDir() + "/" + name);
+    }
     QString File(const QString& name, const QByteArray& bytes) const {
         QFile f(m_dir.path() + "/" + name);
         f.open(QIODevice::WriteOnly);
@@ -55,6 +60,7 @@ public:
         auto* p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZANDREL_CONFIG_HOME", Home());
+        env.insert("ZANDREL_DATA_HOME", Data());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // The editor finds its folder from where it runs; the driver is told.
         if (program == DriverPath())
@@ -145,6 +151,8 @@ private slots:
     void killedEditorsEditsComeBackUnderTheFilesName();
     void differenceFileStartsTheToolAndEnds();
     void embeddingStartsHidden();
+    void viewAsBarShowsThePngHeader();
+    void viewAsBarErrorOpensTheDefinitionsAtTheToken();
     void startFormsThatEndAtOnce();
 };
 
@@ -340,6 +348,64 @@ void ShellEndToEndTest::startFormsThatEndAtOnce() {
     // Printing is not built: the start ends without opening the file.
     const QStringList lines = Finish(place.Driver("report", {"-p", file}));
     QCOMPARE(lines, QStringList({"start ended"}));
+}
+
+// View, View As Bar over a PNG from Qt's writer: the basic values at the caret, then the
+// shipped PNG header.
+void ShellEndToEndTest::viewAsBarShowsThePngHeader() {
+    CPlace place;
+    place.Ship("structs.cp");
+    QImage image(300, 21, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    const QString png = place.File("picture.png", QByteArray());
+    QVERIFY(image.save(png, "PNG"));
+    const QString shot = QDir::tempPath() + "/zandrel-viewas-png.png";
+    QStringList lines = Finish(place.Driver(
+        "open:" + png + ";command:32775;reportbar;viewastype:PngHeader;reportbar;grab:" + shot +
+        ";command:32775;reportbar;close"));
+    QStringList bars = lines.filter(QRegularExpression("^bar "));
+    QVERIFY2(bars.size() == 12, qPrintable(lines.join('\n')));
+    QCOMPARE(bars[0], QString("bar visible=1 type=General"));
+    QVERIFY2(bars[1].contains(",PngHeader,") && bars[1].startsWith("bar types=General,"),
+             qPrintable(bars[1]));
+    QVERIFY2(bars[2].startsWith("bar rows=char=?;uint1=137;uint2=20617;"), qPrintable(bars[2]));
+    QCOMPARE(bars[4], QString("bar visible=1 type=PngHeader"));
+    for (const char* row : {"signature[0]=137;", "ihdrType[0]=I;", "width[2]=1;", "width[3]=44;",
+                            "height[3]=21;", "bitDepth=8;", "colorType=6;"})
+        QVERIFY2(bars[6].contains(row), row);
+    QVERIFY2(bars[7].startsWith("bar description=Type%3A%20struct%0A%20PNG%20signature"),
+             qPrintable(bars[7]));
+    // The same command hides it again.
+    QCOMPARE(bars[8], QString("bar visible=0 type=PngHeader"));
+    QVERIFY(QFile::exists(shot));
+    QVERIFY(lines.filter("box:").isEmpty());
+}
+
+void ShellEndToEndTest::viewAsBarErrorOpensTheDefinitionsAtTheToken() {
+    CPlace place;
+    QFile shipped(place.AppDir() + "/structs.cp");
+    QVERIFY(shipped.open(QIODevice::WriteOnly));
+    shipped.write("struct A {\r\n  u4 x\r\n};\r\n");
+    shipped.close();
+    const QString bin = place.File("data.bin", BinaryBytes());
+    QStringList lines =
+        Finish(place.Driver("open:" + bin + ";command:32775;reportbar;report;close"));
+    QVERIFY2(lines.contains("box: Line: 3, Pos: 18: Error: ';' expected"),
+             qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("bar visible=0 type=General"));
+    // The user's own copy, opened as text with the caret on the closing brace.
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 1);
+    QVERIFY2(docs[0].startsWith("doc title=structs.cp caret=18 "), qPrintable(docs[0]));
+    QFile copy(place.Data() + "/structs.cp");
+    QVERIFY(copy.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    copy.write("struct A {\n  u4 x;\n};\n");
+    copy.close();
+    // Fixed, the next showing loads it.
+    lines = Finish(place.Driver("command:32775;reportbar;close"));
+    QVERIFY2(lines.contains("bar visible=1 type=General"), qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("bar types=General,A"));
+    QVERIFY(lines.filter("box:").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ShellEndToEndTest)
