@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -69,6 +70,11 @@ int main(int argc, char** argv) {
     // A settings store of its own, with the defaults; the syntaxes of the built program folder.
     QTemporaryDir home;
     SetAppProfileDir(home.path());
+    // The build lays the program folder out beside the benchmarks' folder.
+    if (qEnvironmentVariableIsEmpty("ZANDREL_PROGRAM_DIR"))
+        qputenv("ZANDREL_PROGRAM_DIR",
+                QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath().toLocal8Bit() +
+                    "/../bin");
     int nAppArgs = 1;
     CZandrelApp app(nAppArgs, argv);
     if (!app.InitInstance())
