@@ -53,8 +53,9 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
     if (!m_start || !m_pos)
         return false;
     // Segments are sorted apart from each other, so a few threads share them out.
+    // Each thread has a segment's hashes of its own, so a small OLD stays on one.
     const size_t nThreads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1,
-                                               std::min<size_t>(kThreads, m_nSegments));
+                                               std::min<size_t>(kThreads, m_nSegments / 8));
     std::atomic<size_t> nextSegment{0};
     std::atomic<bool> bOk{true};
     auto work = [&] {
