@@ -3,10 +3,11 @@
 //
 //   zandrel_driver "step;step;..." [editor arguments...]
 //
-// Steps: open:PATH, type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N, closewindow:TITLE
-// (activates the window of that title and gives File Close), command:ID (the menu item of that
-// id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG (the main window),
-// waitautosave, report, reportbar, ready, close, hang.
+// Steps: open:PATH, new (File New), type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N,
+// closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
+// menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
+// (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
+// hang.
 // Every message box is answered No and printed as "box: <text>".
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
     int nArgs = int(args.size());
     args.push_back(nullptr);
     CZandrelApp app(nArgs, args.data());
-    CChildFrame::s_fnAutoSavePeriod = [](int) { return 200; };
+    CFileFrame::s_fnAutoSavePeriod = [](int) { return 200; };
     SetMessageAnswerer([](const QString& text, const QString&, unsigned) {
         Print(QStringLiteral("box: ") + text);
         return ZID_NO;
@@ -174,6 +175,10 @@ int main(int argc, char** argv) {
         const QString arg = step.section(QLatin1Char(':'), 1);
         if (step.startsWith(QLatin1String("open:")))
             app.OpenDocumentFile(arg);
+        else if (step == QLatin1String("new"))
+            app.OnCmdMsg(ID_FILE_NEW);
+        else if (step.startsWith(QLatin1String("wait:")))
+            QTest::qWait(arg.toInt());
         else if (step.startsWith(QLatin1String("type:")))
             QTest::keyClicks(ActiveTextView(), arg);
         else if (step.startsWith(QLatin1String("key:")))
