@@ -44,6 +44,7 @@ CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
     BuildAccelerators();
     CreateToolBar();
     CreateDockBars();
+    CreateTools();
     RegisterCommands();
     RegisterWindowCommands();
     setAcceptDrops(true);

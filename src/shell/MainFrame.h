@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class CFindInFiles;
+class COutBarCtrl;
 class CStatusBarEx;
 class CView;
 class QComboBox;
@@ -26,6 +28,8 @@ public:
     QComboBox* FindBox() const { return m_pFindBox; }
     QDockWidget* OutputBar() const { return m_pOutputBar; }
     QDockWidget* ViewAsBar() const { return m_pViewAsBar; }
+    COutBarCtrl* OutBar() const { return m_pOutBar; }
+    CFindInFiles* FindInFiles() const { return m_pFindInFiles; }
     QToolBar* FullScreenBar() const { return m_pFullScreenBar; }
     QMenu* TopMenu(int nMenuId, int nIndex) const;
     QMenu* NewFileMenu() const { return m_pNewMenu; }
@@ -64,6 +68,8 @@ private:
     QComboBox* m_pFindBox = nullptr;
     QDockWidget* m_pOutputBar = nullptr;
     QDockWidget* m_pViewAsBar = nullptr;
+    COutBarCtrl* m_pOutBar = nullptr;
+    CFindInFiles* m_pFindInFiles = nullptr;
     QMenu* m_pNewMenu = nullptr;
     QMenu* m_pRecentMenu = nullptr;
     QMap<int, QList<QMenu*>> m_menus;
@@ -87,6 +93,9 @@ private:
     void SyncOwnTexts();
     void CreateToolBar();
     void CreateDockBars();
+    // The output pane in the output bar, find in files and the directory list.
+    void CreateTools();
+    void ShowDirectory();
     void LoadBarSizes();
     void SaveBarSizes();
     void RegisterCommands();
