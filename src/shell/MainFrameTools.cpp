@@ -48,8 +48,8 @@ void CMainFrame::ShowDirectory() {
         return;
     m_pOutputBar->show();
     const QString path = pDoc->GetPathName();
-    const qsizetype nSlash = std::max(path.lastIndexOf(QLatin1Char('/')),
-                                      path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype nSlash =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     QString dir = nSlash >= 0 ? path.left(nSlash) : ProgramDir();
     if (dir.isEmpty())
         dir = QStringLiteral("/");

@@ -64,10 +64,20 @@ QVariant CDirListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-// The edited text is never kept as such: the line shows what the list holds afterwards.
+// The edited text is never kept as such: the line shows what the list holds afterwards. The
+// rename waits until the editor has closed, since it moves the line.
 bool CDirListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role == Qt::EditRole && index.isValid() && index.column() == 0)
-        m_pList->Rename(index.row(), value.toString());
+    if (role != Qt::EditRole || !index.isValid() || index.column() != 0)
+        return false;
+    const QPersistentModelIndex line(index);
+    const QString name = value.toString();
+    QMetaObject::invokeMethod(
+        m_pList,
+        [this, line, name] {
+            if (line.isValid())
+                m_pList->Rename(line.row(), name);
+        },
+        Qt::QueuedConnection);
     return false;
 }
 
@@ -114,13 +124,15 @@ CDirList::CDirList(QWidget* pParent)
     m_pListView->setFlow(QListView::TopToBottom);
     m_pListView->setWrapping(true);
     m_pListView->setResizeMode(QListView::Adjust);
-    m_pListView->setUniformItemSizes(true);
+    // Names differ in width: each column of the list is as wide as its longest name.
+    m_pListView->setUniformItemSizes(false);
     m_pListView->setIconSize(QSize(16, 16));
     m_pDetailView->setObjectName(QStringLiteral("DirListDetails"));
     m_pDetailView->setRootIsDecorated(false);
     m_pDetailView->setItemsExpandable(false);
     m_pDetailView->setUniformRowHeights(true);
     m_pDetailView->setHeaderHidden(true);
+    m_pDetailView->header()->setStretchLastSection(false);
     m_pDetailView->setIconSize(QSize(16, 16));
     m_pDetailView->setAllColumnsShowFocus(true);
     for (QAbstractItemView* pView : {static_cast<QAbstractItemView*>(m_pListView),
@@ -132,11 +144,10 @@ CDirList::CDirList(QWidget* pParent)
                                QAbstractItemView::EditKeyPressed);
         pView->setContextMenuPolicy(Qt::CustomContextMenu);
         pView->installEventFilter(this);
-        connect(pView, &QAbstractItemView::doubleClicked, this,
-                [this](const QModelIndex& index) {
-                    if (index.isValid())
-                        OpenRow(FirstSelectedRow() >= 0 ? FirstSelectedRow() : index.row());
-                });
+        connect(pView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+            if (index.isValid())
+                OpenRow(FirstSelectedRow() >= 0 ? FirstSelectedRow() : index.row());
+        });
         connect(pView, &QWidget::customContextMenuRequested, this,
                 [this, pView](const QPoint& pos) { ShowContextMenu(pView, pos); });
         m_pStack->addWidget(pView);
@@ -296,8 +307,7 @@ void CDirList::ShowContextMenu(QAbstractItemView* pView, const QPoint& pos) {
 
 bool CDirList::eventFilter(QObject* pObject, QEvent* pEvent) {
     if (pEvent->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_Delete &&
-        pObject == CurrentView()) {
+        static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_Delete && pObject == CurrentView()) {
         DeleteRow(FirstSelectedRow());
         return true;
     }

@@ -4,7 +4,6 @@
 #include "tools/OutputList.h"
 #include "tools/ToolOutput.h"
 
-#include <QFontDatabase>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,19 +17,9 @@ namespace {
 const char* const kTips[COutBarCtrl::kPanes] = {"Directory", "Tool output", "Find in files 1",
                                                 "Find in files 2"};
 
-// "Courier" in the size of the 13-pixel rows; the system's fixed font when it is missing.
-QFont PaneFontFor() {
-    QFont font(QStringLiteral("Courier"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(11);
-    if (!QFontInfo(font).fixedPitch())
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    return font;
-}
-
 } // namespace
 
-COutBarCtrl::COutBarCtrl(QWidget* pParent) : QWidget(pParent), m_font(PaneFontFor()) {
+COutBarCtrl::COutBarCtrl(QWidget* pParent) : QWidget(pParent), m_font(OutputPaneFont()) {
     setObjectName(QStringLiteral("COutBarCtrl"));
     m_panes[paneDirList] = new CDirList(this);
     m_panes[paneToolOutput] = new CToolOutput(this);
@@ -69,8 +58,8 @@ void COutBarCtrl::SelectPane(int nIndex) {
 }
 
 QRect COutBarCtrl::ButtonRect(int nIndex) const {
-    const int x = nIndex <= m_nSelected ? nIndex * kButtonWidth
-                                        : width() - (kPanes - nIndex) * kButtonWidth;
+    const int x =
+        nIndex <= m_nSelected ? nIndex * kButtonWidth : width() - (kPanes - nIndex) * kButtonWidth;
     return QRect(x, 0, kButtonWidth, height());
 }
 

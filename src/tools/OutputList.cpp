@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -51,6 +52,15 @@ public:
 };
 
 } // namespace
+
+QFont OutputPaneFont() {
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(11);
+    if (!QFontInfo(font).fixedPitch())
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    return font;
+}
 
 int COutputListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_store.Count());
@@ -104,8 +114,10 @@ void COutputListModel::Clear() {
     endResetModel();
 }
 
-COutputList::COutputList(QWidget* pParent) : QListView(pParent), m_pModel(new COutputListModel(this)) {
+COutputList::COutputList(QWidget* pParent)
+    : QListView(pParent), m_pModel(new COutputListModel(this)) {
     setModel(m_pModel);
+    setFont(OutputPaneFont());
     setItemDelegate(new COutputDelegate(this));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

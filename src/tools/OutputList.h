@@ -5,9 +5,13 @@
 #include "tools/OutputStore.h"
 
 #include <QAbstractListModel>
+#include <QFont>
 #include <QListView>
 
 #include <vector>
+
+// "Courier" in the size of the 13-pixel rows; the system's fixed font when it is missing.
+QFont OutputPaneFont();
 
 class COutputListModel : public QAbstractListModel {
     Q_OBJECT

@@ -114,8 +114,8 @@ TEST(DirEntries, ReadsPlainFilesWithTheirOwnCase) {
 }
 
 TEST(DirEntries, RenameNeverReplaces) {
-    const std::pair<const char*, bool> names[] = {
-        {"new.txt", true}, {"a/b", false}, {".", false}, {"..", false}, {"", false}, {"..x", true}};
+    const std::pair<const char*, bool> names[] = {{"new.txt", true}, {"a/b", false}, {".", false},
+                                                  {"..", false},     {"", false},    {"..x", true}};
     for (const auto& [name, bOk] : names)
         EXPECT_EQ(IsPlainFileName(name), bOk) << name;
 

@@ -47,9 +47,8 @@ std::vector<std::string> Search(const CTree& tree, const std::string& what, int 
     const int n = search.SearchFiles(tree.Root(), NormalizeFileTypes(types));
     if (pHits)
         *pHits = n;
-    EXPECT_EQ(n, int(std::count_if(rec.m_lines.begin(), rec.m_lines.end(), [](auto& s) {
-                  return s.rfind("msg ", 0) != 0;
-              })));
+    EXPECT_EQ(n, int(std::count_if(rec.m_lines.begin(), rec.m_lines.end(),
+                                   [](auto& s) { return s.rfind("msg ", 0) != 0; })));
     return rec.m_lines;
 }
 
@@ -72,10 +71,10 @@ TEST(FileTypes, MatchByLastExtension) {
         const char* name;
         bool bTaken;
     } cases[] = {
-        {"*.c;*.h", "a.c", true},    {"*.c;*.h", "a.h", true},   {"*.c;*.h", "a.cpp", false},
-        {"*.cpp", "a.c", false},     {"*.c", "A.C", true},       {"*.c", "x.tar.c", true},
-        {"*.*", "Makefile", true},   {"*.*", "a.cpp", true},     {"*.", "Makefile", true},
-        {"*.", "a.c", false},        {"*.c", "Makefile", false}, {"*.hh", "a.h", false},
+        {"*.c;*.h", "a.c", true},  {"*.c;*.h", "a.h", true},   {"*.c;*.h", "a.cpp", false},
+        {"*.cpp", "a.c", false},   {"*.c", "A.C", true},       {"*.c", "x.tar.c", true},
+        {"*.*", "Makefile", true}, {"*.*", "a.cpp", true},     {"*.", "Makefile", true},
+        {"*.", "a.c", false},      {"*.c", "Makefile", false}, {"*.hh", "a.h", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileTypeMatches(NormalizeFileTypes(c.types), c.name), c.bTaken)
@@ -156,8 +155,8 @@ TEST(FileSearch, LongLinesAcrossBuffers) {
 // The fast search over a block of lines finds exactly the lines that a search of each line
 // alone finds, for patterns of every shape.
 TEST(FileSearch, BlockSearchAgreesWithLineByLine) {
-    const char* patterns[] = {"ab+c", "[a-z]+_id", "x*",      "^foo",   "a.c",    "(ab|cd)e",
-                              "\\d+;", "\\s+x",    "[^a]+z$", "q\\w*",  "id$",    "\\W\\W"};
+    const char* patterns[] = {"ab+c",  "[a-z]+_id", "x*",      "^foo",  "a.c", "(ab|cd)e",
+                              "\\d+;", "\\s+x",     "[^a]+z$", "q\\w*", "id$", "\\W\\W"};
     const std::string text =
         "abbc foo_id\r\nfoo bar\nxyz_id;\r\n\r\n  x\ncde ade\nqqq\r\nzzzz z\nid\r\n"
         "12;34\n  \tab\n\nfoo\r\n#!\n";
@@ -188,7 +187,8 @@ TEST(FileSearch, LinkLoopVisitsEachFolderOnce) {
     std::filesystem::create_directory_symlink(tree.Root(), tree.Path("a/up"));
     std::filesystem::create_directory_symlink(tree.Path("b"), tree.Path("a/b-again"));
     std::filesystem::create_symlink(tree.Path("nowhere"), tree.Path("dangling.c"));
-    EXPECT_EQ(Search(tree, "hit", FIF_OPT_SUBFOLDERS), (Lines{"a/b-again/y.c(1):hit", "a/x.c(1):hit"}));
+    EXPECT_EQ(Search(tree, "hit", FIF_OPT_SUBFOLDERS),
+              (Lines{"a/b-again/y.c(1):hit", "a/x.c(1):hit"}));
 }
 
 // Permissions do not bind the superuser: a test run as root searches as "nobody" in a child.

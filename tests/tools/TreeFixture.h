@@ -36,7 +36,9 @@ public:
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
     }
-    void MakeDir(const std::string& rel) const { std::filesystem::create_directories(m_root / rel); }
+    void MakeDir(const std::string& rel) const {
+        std::filesystem::create_directories(m_root / rel);
+    }
 
 private:
     std::filesystem::path m_root;
