@@ -4,6 +4,7 @@
 #include "framework/Document.h"
 #include "framework/HistoryList.h"
 #include "framework/MessageBox.h"
+#include "framework/Unescape.h"
 #include "regexp/RegExp.h"
 #include "regexp/RegExpBox.h"
 #include "text/PlovDoc.h"
@@ -16,27 +17,6 @@
 
 #include <QFile>
 #include <QShortcut>
-
-namespace {
-
-// Until the shared pass lands: "\\" a backslash, "\n" a line feed, "\t" a tab, left to right.
-std::string UnescapeFindText(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            const char c = text[i + 1];
-            if (c == '\\' || c == 'n' || c == 't') {
-                out += c == 'n' ? '\n' : c == 't' ? '\t' : '\\';
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-} // namespace
 
 CFindInFiles::CFindInFiles(CFindInFilesHost host, QWidget* pWindow)
     : QObject(pWindow), m_host(std::move(host)), m_pWindow(pWindow),
@@ -75,7 +55,7 @@ void CFindInFiles::StartSearch(int nOptions, const QString& fileTypes) {
         m_host.m_fnShowOutputBar();
     const QStringList& history = m_host.m_pSearchHistory->GetEntries();
     const std::string what =
-        UnescapeFindText(AnsiFromQString(history.isEmpty() ? QString() : history.first()));
+        Unescape(AnsiFromQString(history.isEmpty() ? QString() : history.first()));
     if (nOptions & REG_OPT_REGEXP) {
         CRegExp re;
         if (!re.Compile(what, RegExpMessageReporter()))

@@ -1,9 +1,12 @@
 #include "tools/FindInFilesDlg.h"
 
 #include "framework/AnsiText.h"
+#include "framework/EditCombo.h"
 #include "framework/FileDialog.h"
 #include "framework/HistoryList.h"
 #include "framework/Ids.h"
+#include "framework/MenuButton.h"
+#include "framework/MenuPieces.h"
 #include "regexp/RegExp.h"
 #include "regexp/RegExpBox.h"
 #include "tools/FileSearch.h"
@@ -34,7 +37,7 @@ CFindInFilesDlg::CFindInFilesDlg(CHistoryList& searchHistory, CHistoryList& rece
     setObjectName(QStringLiteral("Dialog%1").arg(IDD_FINDINFILES));
     setWindowTitle(QStringLiteral("Find in files:"));
 
-    m_pFind = new QComboBox(this);
+    m_pFind = new CEditCombo(this);
     m_pFind->setObjectName(QStringLiteral("Find1061"));
     m_pFind->setEditable(true);
     m_pFind->setInsertPolicy(QComboBox::NoInsert);
@@ -42,9 +45,8 @@ CFindInFilesDlg::CFindInFilesDlg(CHistoryList& searchHistory, CHistoryList& rece
     searchHistory.FillCombo(m_pFind);
     m_pFind->setCurrentIndex(-1);
     m_pFind->setEditText(QString());
-    m_pMenuButton = new QPushButton(QStringLiteral(">"), this);
+    m_pMenuButton = new CMenuButton(this);
     m_pMenuButton->setObjectName(QStringLiteral("Button1002"));
-    m_pMenuButton->setFixedWidth(24);
     m_pTypes = new QLineEdit(QStringLiteral("*.*"), this);
     m_pTypes->setObjectName(QStringLiteral("Types1060"));
     m_pDir = new QComboBox(this);
@@ -123,7 +125,12 @@ void CFindInFilesDlg::OnBrowse() {
     FillDirs();
 }
 
-void CFindInFilesDlg::OnMenuButton() {}
+// Pattern pieces while "Regular expressions" is on, else the three escapes.
+void CFindInFilesDlg::OnMenuButton() {
+    const int nMenu = m_pRegExp->isChecked() ? IDM_REGEXP : IDM_ESCAPES;
+    if (const CMenuPiece* pPiece = ChooseMenuPiece(nMenu, m_pMenuButton))
+        m_pFind->InsertPiece(*pPiece);
+}
 
 QString CFindInFilesDlg::FileTypes() const {
     return m_pTypes->text();

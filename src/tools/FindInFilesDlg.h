@@ -3,7 +3,9 @@
 
 #include <QDialog>
 
+class CEditCombo;
 class CHistoryList;
+class CMenuButton;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -16,8 +18,8 @@ public:
     CFindInFilesDlg(CHistoryList& searchHistory, CHistoryList& recentDirs,
                     QWidget* pParent = nullptr);
 
-    QComboBox* FindCombo() const { return m_pFind; }
-    QPushButton* MenuButton() const { return m_pMenuButton; }
+    CEditCombo* FindCombo() const { return m_pFind; }
+    CMenuButton* MenuButton() const { return m_pMenuButton; }
     QLineEdit* TypesEdit() const { return m_pTypes; }
     QComboBox* DirCombo() const { return m_pDir; }
     QPushButton* BrowseButton() const { return m_pBrowse; }
@@ -37,8 +39,8 @@ private:
 
     CHistoryList& m_searchHistory;
     CHistoryList& m_recentDirs;
-    QComboBox* m_pFind;
-    QPushButton* m_pMenuButton;
+    CEditCombo* m_pFind;
+    CMenuButton* m_pMenuButton;
     QLineEdit* m_pTypes;
     QComboBox* m_pDir;
     QPushButton* m_pBrowse;

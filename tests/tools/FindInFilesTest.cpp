@@ -4,8 +4,10 @@
 #include "ToolsGuiTests.h"
 #include "TreeFixture.h"
 
+#include "framework/EditCombo.h"
 #include "framework/FileDialog.h"
 #include "framework/HistoryList.h"
+#include "framework/MenuButton.h"
 #include "framework/MessageBox.h"
 #include "regexp/RegExp.h"
 #include "tools/FileSearch.h"
@@ -163,6 +165,48 @@ void FindInFilesTest::dialogSearchesTheTree() {
     CMessageBoxRecorder boxes(ZID_OK);
     DoubleClick(place.List(1)->viewport(), RowCenter(place.List(1), 1));
     QCOMPARE(place.m_opened, QStringList({root + "/t.txt"}));
+}
+
+// The ">" button: the escapes while "Regular expressions" is off, the pattern pieces while it
+// is on, each put in at the caret; a menu closed without a choice leaves the text alone.
+void FindInFilesTest::menuButtonInsertsPieces() {
+    CTree tree;
+    tree.Write("a.c", "x\ty\nx y\nx[y\n");
+    CPlace& place = *g_pPlace;
+    place.m_dirs.Add(QString::fromStdString(tree.Root()));
+    QStringList texts;
+    QStringList menu174;
+    WhenModal<CFindInFilesDlg>([&](CFindInFilesDlg* pDlg) {
+        CEditCombo* pFind = pDlg->FindCombo();
+        QTest::keyClicks(pFind, "xy");
+        QTest::keyClick(pFind, Qt::Key_Left);
+        WhenPopup({"Tabulator\t\\t"}, [&menu174](QMenu* pMenu) {
+            for (QAction* pAction : pMenu->actions())
+                menu174 << pAction->text();
+        });
+        QTest::mouseClick(pDlg->MenuButton(), Qt::LeftButton);
+        texts << pFind->currentText();
+        WhenPopup({});
+        QTest::mouseClick(pDlg->MenuButton(), Qt::LeftButton);
+        texts << pFind->currentText();
+        QTest::mouseClick(pDlg->Check(1068), Qt::LeftButton, {}, QPoint(6, 8));
+        QTest::keyClick(pFind, Qt::Key_End);
+        QTest::keyClick(pFind, Qt::Key_Backspace);
+        QTest::keyClick(pFind, Qt::Key_Backspace);
+        QTest::keyClick(pFind, Qt::Key_Backspace);
+        WhenPopup({"Character Not in Range\t[^abc]"});
+        QTest::mouseClick(pDlg->MenuButton(), Qt::LeftButton);
+        QTest::keyClicks(pFind, "\\t");
+        texts << pFind->currentText();
+        QTest::keyClick(pFind, Qt::Key_Return);
+    });
+    place.m_pFind->OnFindInFiles();
+    QCOMPARE(menu174, QStringList({"Backslash\t\\", "New Line\t\\n", "Tabulator\t\\t"}));
+    QCOMPARE(texts, QStringList({"x\\ty", "x\\ty", "x[^\\t]"}));
+    QVERIFY(WaitForEnd(place));
+    const QString root = QString::fromStdString(tree.Root());
+    QCOMPARE(place.Lines(0, root), QStringList({"Searching for \"x[^    ]\"...", "a.c(2):x y",
+                                                "a.c(3):x[y", "2 occurances found"}));
 }
 
 void FindInFilesTest::emptyTextSearchesThePreviousOne() {

@@ -18,6 +18,7 @@ private slots:
     void init();
     void cleanupTestCase();
     void dialogSearchesTheTree();
+    void menuButtonInsertsPieces();
     void emptyTextSearchesThePreviousOne();
     void badPatternKeepsTheDialog();
     void browseAddsTheFolder();
