@@ -55,6 +55,9 @@ CFindInFilesDlg::CFindInFilesDlg(CHistoryList& searchHistory, CHistoryList& rece
     m_pBrowse->setObjectName(QStringLiteral("Button1003"));
     m_pBrowse->setFixedWidth(24);
     FillDirs();
+    // Enter means Find, also after a click on one of the small buttons.
+    m_pMenuButton->setAutoDefault(false);
+    m_pBrowse->setAutoDefault(false);
 
     auto* pGrid = new QGridLayout;
     auto label = [this](const char* pszText, QWidget* pBuddy) {

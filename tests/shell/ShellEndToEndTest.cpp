@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -146,6 +147,7 @@ private slots:
     void differenceFileStartsTheToolAndEnds();
     void embeddingStartsHidden();
     void startFormsThatEndAtOnce();
+    void findInFilesJumpAndDirectory();
 };
 
 void ShellEndToEndTest::secondStartHandsItsPathOver() {
@@ -340,6 +342,32 @@ void ShellEndToEndTest::startFormsThatEndAtOnce() {
     // Printing is not built: the start ends without opening the file.
     const QStringList lines = Finish(place.Driver("report", {"-p", file}));
     QCOMPARE(lines, QStringList({"start ended"}));
+}
+
+// Find in Files from the Edit menu into the output pane, the double-click that opens the hit's
+// file at its line, and View > Directory listing that file's folder.
+void ShellEndToEndTest::findInFilesJumpAndDirectory() {
+    CPlace place;
+    const QString src = QFileInfo(place.File("marker", "")).absolutePath() + "/src";
+    QDir().mkpath(src + "/deeper");
+    auto write = [&src](const QString& name, const QByteArray& bytes) {
+        QFile f(src + "/" + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    };
+    write("a.c", "one\r\ntwo\r\nint needle;\r\n");
+    write("b.txt", "no hit\n");
+    write("deeper/c.c", "needle too\n");
+    const QStringList lines =
+        Finish(place.Driver("fif:needle@" + src + ";jump:1;report;dir;close"));
+    QCOMPARE(lines.filter(QRegularExpression("^out: ")),
+             QStringList({"out: Searching for \"needle\"...", "out: " + src + "/a.c(3):int needle;",
+                          "out: 1 occurances found"}));
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 1);
+    QVERIFY2(docs[0].startsWith("doc title=a.c caret=8 "), qPrintable(docs[0]));
+    QCOMPARE(lines.filter(QRegularExpression("^dir: ")), QStringList({"dir: a.c", "dir: b.txt"}));
+    QVERIFY(lines.filter("box:").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ShellEndToEndTest)

@@ -5,8 +5,10 @@
 //
 // Steps: open:PATH, type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N, closewindow:TITLE
 // (activates the window of that title and gives File Close), waitautosave, report, ready, close,
-// hang.
+// hang; and the tools' steps of DriverTools.cpp (fif, jump, dir).
 // Every message box is answered No and printed as "box: <text>".
+#include "DriverTools.h"
+
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/View.h"
@@ -127,7 +129,9 @@ int main(int argc, char** argv) {
     QTest::qWait(100);
     for (const QString& step : steps) {
         const QString arg = step.section(QLatin1Char(':'), 1);
-        if (step.startsWith(QLatin1String("open:")))
+        if (RunToolStep(step))
+            ;
+        else if (step.startsWith(QLatin1String("open:")))
             app.OpenDocumentFile(arg);
         else if (step.startsWith(QLatin1String("type:")))
             QTest::keyClicks(ActiveTextView(), arg);

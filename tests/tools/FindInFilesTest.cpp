@@ -262,12 +262,16 @@ void FindInFilesTest::browseAddsTheFolder() {
     WhenModal<CFindInFilesDlg>([&shown](CFindInFilesDlg* pDlg) {
         QTest::mouseClick(pDlg->BrowseButton(), Qt::LeftButton);
         shown = pDlg->DirCombo()->currentText();
-        pDlg->reject();
+        // Enter still means Find after the click on "...".
+        QTest::keyClicks(pDlg->FindCombo(), "x");
+        QTest::keyClick(pDlg->FindCombo(), Qt::Key_Return);
     });
     place.m_pFind->OnFindInFiles();
     SetFileDialogAnswerer(previous);
     QCOMPARE(shown, chosen);
     QCOMPARE(place.m_dirs.GetEntries(), QStringList({chosen, QStringLiteral("/tmp")}));
+    QVERIFY(WaitForEnd(place));
+    QCOMPARE(place.Lines(0, chosen), QStringList({"Searching for \"x\"...", "0 occurances found"}));
 }
 
 void FindInFilesTest::escapeStopsTheSearch() {
