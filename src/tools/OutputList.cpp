@@ -33,8 +33,11 @@ public:
             p->fillRect(option.rect, pal.brush(QPalette::Highlight));
         p->setPen(pal.color(bSelected ? QPalette::HighlightedText : QPalette::Text));
         p->setFont(option.font);
-        const QRect text = option.rect.adjusted(COutputList::kTextLeft, 0, 0, 0);
-        p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        // The plain overload at a baseline skips the alignment layout of the boxed one.
+        const QFontMetrics& fm = option.fontMetrics;
+        const int nBaseline =
+            option.rect.top() + (option.rect.height() - fm.height()) / 2 + fm.ascent();
+        p->drawText(QPoint(option.rect.left() + COutputList::kTextLeft, nBaseline),
                     index.data(COutputListModel::PaintTextRole).toString());
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
