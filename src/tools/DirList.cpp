@@ -3,6 +3,7 @@
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
+#include "framework/ProfileSections.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -18,8 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-const QString kSection = QStringLiteral("DirList");
 
 QString Decode(const std::string& s) {
     return QFile::decodeName(QByteArray::fromStdString(s));
@@ -112,10 +111,11 @@ CDirList::CDirList(QWidget* pParent)
     : QWidget(pParent), m_pModel(new CDirListModel(this)), m_pStack(new QStackedLayout(this)),
       m_pListView(new QListView(this)), m_pDetailView(new QTreeView(this)) {
     setObjectName(QStringLiteral("DirList%1").arg(IDC_DIRLIST));
-    m_bDetails = GetProfileInt(kSection, QStringLiteral("bDetails"), 0) != 0;
-    m_strFilter = GetProfileString(kSection, QStringLiteral("sFilter"), QStringLiteral("*.*"));
-    m_bAsc = GetProfileInt(kSection, QStringLiteral("bAsc"), 1) != 0;
-    m_nSort = GetProfileInt(kSection, QStringLiteral("nSort"), DIRSORT_NAME);
+    const CDirListSettings settings = LoadDirListSettings(AppProfile());
+    m_bDetails = settings.m_bDetails;
+    m_strFilter = FromProfile(settings.m_strFilter);
+    m_bAsc = settings.m_bAsc;
+    m_nSort = settings.m_nSort;
     if (m_nSort < DIRSORT_NAME || m_nSort > DIRSORT_SIZE)
         m_nSort = DIRSORT_NAME;
 
@@ -160,10 +160,7 @@ CDirList::CDirList(QWidget* pParent)
 }
 
 CDirList::~CDirList() {
-    WriteProfileInt(kSection, QStringLiteral("bDetails"), m_bDetails ? 1 : 0);
-    WriteProfileString(kSection, QStringLiteral("sFilter"), m_strFilter);
-    WriteProfileInt(kSection, QStringLiteral("bAsc"), m_bAsc ? 1 : 0);
-    WriteProfileInt(kSection, QStringLiteral("nSort"), m_nSort);
+    SaveDirListSettings(AppProfile(), {m_bDetails, ToProfile(m_strFilter), m_bAsc, m_nSort});
 }
 
 void CDirList::ShowView() {
