@@ -14,20 +14,7 @@ make_data.write_tree('$ZANDREL_BENCH_DATA', random.Random(make_data.SEED + 2))"
 fi
 OUT="$ZANDREL_BENCH_DATA/tools-out.txt"
 
-# Best wall time in ms of three runs, the output through a pipe; the first word of the last
-# output in $COUNT.
-best() {
-    b=""
-    for i in 1 2 3; do
-        s=$(date +%s%N)
-        "$@" | cat >"$OUT"
-        e=$(date +%s%N)
-        t=$(( (e - s) / 1000000 ))
-        if [ -z "$b" ] || [ "$t" -lt "$b" ]; then b=$t; fi
-    done
-    COUNT=$(head -n1 "$OUT" | cut -d' ' -f1)
-    MS=$b
-}
+. "$(dirname "$0")/timing.inc"
 lines() { "$@" | wc -l; }
 
 row() { # name, our mode, what, grep options, rg options

@@ -1,6 +1,7 @@
 // Find in files, the output pane and the directory list inside the editor: the commands from
 // the menus, the jump from a hit to its line, Stop, and the folder of a document listed.
 #include "../tools/GuiTestUtil.h"
+#include "ShellTestApp.h"
 
 #include "framework/DocTemplate.h"
 #include "framework/EditCombo.h"
@@ -29,31 +30,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-CZandrelApp* App() {
-    return CZandrelApp::Instance();
-}
-CMainFrame* Main() {
-    return App()->MainFrame();
-}
-
-// The item of the shown menu bar, updated as before its menu opens.
-QAction* ShownItem(const QString& text) {
-    for (QAction* pTop : Main()->menuBar()->actions()) {
-        emit pTop->menu()->aboutToShow();
-        for (QAction* pAction : pTop->menu()->actions())
-            if (pAction->text() == text)
-                return pAction;
-    }
-    return nullptr;
-}
-
-void CloseAll() {
-    CMessageBoxRecorder boxes(ZID_NO);
-    for (CDocTemplate* pTemplate : App()->GetDocTemplates())
-        pTemplate->CloseAllDocuments();
-    QTRY_VERIFY(Main()->MdiArea()->subWindowList().isEmpty());
-}
 
 bool WaitForSearch() {
     CFindInFiles* pFind = Main()->FindInFiles();

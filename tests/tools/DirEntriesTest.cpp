@@ -1,4 +1,6 @@
-#include "TreeFixture.h"
+#include "TempDir.h"
+
+#include <filesystem>
 
 #include "tools/DirEntries.h"
 
@@ -101,16 +103,16 @@ TEST(DirEntries, SortEqualsInsertionOneByOne) {
 }
 
 TEST(DirEntries, ReadsPlainFilesWithTheirOwnCase) {
-    CTree tree;
+    CTempDir tree;
     tree.Write("README", "12345");
     tree.Write("readme", "1");
     tree.Write("Notes.TXT", "");
     tree.Write("sub/inner.txt", "");
-    const std::vector<CDirEntry> all = ReadDirEntries(tree.Root(), "*.*");
+    const std::vector<CDirEntry> all = ReadDirEntries(tree.Str(), "*.*");
     EXPECT_EQ(Names(all), (Names_t{"Notes.TXT", "README", "readme"}));
     EXPECT_EQ(all[1].nSize, 5);
-    EXPECT_EQ(Names(ReadDirEntries(tree.Root(), "*.txt")), (Names_t{"Notes.TXT"}));
-    EXPECT_TRUE(ReadDirEntries(tree.Path("gone"), "*.*").empty());
+    EXPECT_EQ(Names(ReadDirEntries(tree.Str(), "*.txt")), (Names_t{"Notes.TXT"}));
+    EXPECT_TRUE(ReadDirEntries(tree.File("gone"), "*.*").empty());
 }
 
 TEST(DirEntries, RenameNeverReplaces) {
@@ -119,13 +121,13 @@ TEST(DirEntries, RenameNeverReplaces) {
     for (const auto& [name, bOk] : names)
         EXPECT_EQ(IsPlainFileName(name), bOk) << name;
 
-    CTree tree;
+    CTempDir tree;
     tree.Write("one.txt", "one");
     tree.Write("two.txt", "two");
-    EXPECT_FALSE(RenameNoReplace(tree.Path("one.txt"), tree.Path("two.txt")));
+    EXPECT_FALSE(RenameNoReplace(tree.File("one.txt"), tree.File("two.txt")));
     EXPECT_EQ(errno, EEXIST);
-    EXPECT_EQ(Names(ReadDirEntries(tree.Root(), "*.*")), (Names_t{"one.txt", "two.txt"}));
-    EXPECT_TRUE(RenameNoReplace(tree.Path("one.txt"), tree.Path("ONE")));
-    EXPECT_EQ(Names(ReadDirEntries(tree.Root(), "*.*")), (Names_t{"ONE", "two.txt"}));
-    EXPECT_EQ(DirEntryPath(tree.Root(), "ONE"), tree.Path("ONE"));
+    EXPECT_EQ(Names(ReadDirEntries(tree.Str(), "*.*")), (Names_t{"one.txt", "two.txt"}));
+    EXPECT_TRUE(RenameNoReplace(tree.File("one.txt"), tree.File("ONE")));
+    EXPECT_EQ(Names(ReadDirEntries(tree.Str(), "*.*")), (Names_t{"ONE", "two.txt"}));
+    EXPECT_EQ(DirEntryPath(tree.Str(), "ONE"), tree.File("ONE"));
 }

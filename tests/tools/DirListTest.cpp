@@ -1,8 +1,8 @@
 // The directory list driven as a person uses it: its menu by right click, Delete with the
 // question, names edited in place, both views.
 #include "GuiTestUtil.h"
+#include "TempDir.h"
 #include "ToolsGuiTests.h"
-#include "TreeFixture.h"
 
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -55,6 +55,18 @@ QStringList Checked(QMenu* pMenu) {
     return checked;
 }
 
+// Into the open name editor: the whole name replaced by text, then Enter; returns once the
+// editor has closed.
+void TypeName(QAbstractItemView* pView, const char* pszText) {
+    QLineEdit* pEdit = nullptr;
+    QTRY_VERIFY((pEdit = pView->findChild<QLineEdit*>()) && pEdit->isVisible());
+    QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(pEdit, pszText);
+    const QPointer<QLineEdit> pClosing(pEdit);
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    QTRY_VERIFY(!pClosing || !pClosing->isVisible());
+}
+
 void ResetSettings() {
     for (const char* name : {"bDetails", "bAsc", "nSort"})
         WriteProfileInt(QStringLiteral("DirList"), QString::fromLatin1(name),
@@ -69,21 +81,21 @@ void DirListTest::init() {
 }
 
 void DirListTest::fillsSortsAndSwitchesViews() {
-    CTree tree;
+    CTempDir tree;
     tree.Write("b.txt", std::string(10, 'b'));
     tree.Write("a.c", std::string(1025, 'a'));
     tree.Write("Makefile", std::string(1024, 'm'));
     tree.Write("x.y.C", "x");
     tree.Write("README", "rr");
     tree.Write("readme", "r");
-    tree.MakeDir("subdir.d");
+    std::filesystem::create_directories(tree.Path() / "subdir.d");
     std::filesystem::resize_file(tree.Write("huge.bin", ""), 5LL << 30);
     CDirList list;
     list.resize(700, 200);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    list.Fill(QString::fromStdString(tree.Root()) + "/");
-    QCOMPARE(list.GetDir(), QString::fromStdString(tree.Root()));
+    list.Fill(QString::fromStdString(tree.Str()) + "/");
+    QCOMPARE(list.GetDir(), QString::fromStdString(tree.Str()));
     // Letter case kept; README and readme tie by name and stand in reverse reading order.
     QCOMPARE(Names(list),
              QStringList({"a.c", "b.txt", "huge.bin", "Makefile", "readme", "README", "x.y.C"}));
@@ -127,10 +139,10 @@ void DirListTest::fillsSortsAndSwitchesViews() {
     QSignalSpy opened(&list, &CDirList::openFile);
     MenuChoice(list, RowOf(list, "README"), {"Open"});
     QCOMPARE(opened.count(), 1);
-    QCOMPARE(opened[0][0].toString(), QString::fromStdString(tree.Path("README")));
+    QCOMPARE(opened[0][0].toString(), QString::fromStdString(tree.File("README")));
     DoubleClick(list.ListView()->viewport(), RowCenter(list.ListView(), RowOf(list, "readme")));
     QCOMPARE(opened.count(), 2);
-    QCOMPARE(opened[1][0].toString(), QString::fromStdString(tree.Path("readme")));
+    QCOMPARE(opened[1][0].toString(), QString::fromStdString(tree.File("readme")));
     tree.Write("new.txt", "");
     MenuChoice(list, -1, {});
     QCOMPARE(list.Count(), 7);
@@ -139,14 +151,14 @@ void DirListTest::fillsSortsAndSwitchesViews() {
 }
 
 void DirListTest::deleteAsksFirst() {
-    CTree tree;
+    CTempDir tree;
     tree.Write("README", "upper");
     tree.Write("readme", "lower");
     CDirList list;
     list.resize(400, 150);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    list.Fill(QString::fromStdString(tree.Root()));
+    list.Fill(QString::fromStdString(tree.Str()));
     QAbstractItemView* pView = list.CurrentView();
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, {},
                       RowCenter(pView, RowOf(list, "readme")));
@@ -158,36 +170,36 @@ void DirListTest::deleteAsksFirst() {
     QCOMPARE(boxes.Last().m_strCaption, QStringLiteral("Zandrel"));
     QCOMPARE(boxes.Last().m_nIcon, ZMB_ICONQUESTION);
     QCOMPARE(boxes.Last().m_nButtons, ZMB_OKCANCEL);
-    QVERIFY(std::filesystem::exists(tree.Path("readme")));
+    QVERIFY(std::filesystem::exists(tree.File("readme")));
     QCOMPARE(list.Count(), 2);
 
     boxes.Queue(ZID_OK);
     QTest::keyClick(pView, Qt::Key_Delete);
     // The file of that letter case went, the other stayed.
-    QVERIFY(!std::filesystem::exists(tree.Path("readme")));
-    QVERIFY(std::filesystem::exists(tree.Path("README")));
+    QVERIFY(!std::filesystem::exists(tree.File("readme")));
+    QVERIFY(std::filesystem::exists(tree.File("README")));
     QCOMPARE(Names(list), QStringList({"README"}));
 
     // A file gone from under the list: the error, and the line stays.
-    std::filesystem::remove(tree.Path("README"));
+    std::filesystem::remove(tree.File("README"));
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, RowCenter(pView, 0));
     boxes.Queue(ZID_OK);
     QTest::keyClick(pView, Qt::Key_Delete);
     QCOMPARE(boxes.Last().m_strText,
-             QStringLiteral("Cannot delete %1").arg(QString::fromStdString(tree.Path("README"))));
+             QStringLiteral("Cannot delete %1").arg(QString::fromStdString(tree.File("README"))));
     QCOMPARE(boxes.Last().m_strCaption, QStringLiteral("Error"));
     QCOMPARE(list.Count(), 1);
 }
 
 void DirListTest::renameByEditingTheName() {
-    CTree tree;
+    CTempDir tree;
     tree.Write("b.txt", "b");
     tree.Write("a.c", "a");
     CDirList list;
     list.resize(400, 150);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    const QString dir = QString::fromStdString(tree.Root());
+    const QString dir = QString::fromStdString(tree.Str());
     list.Fill(dir);
     QAbstractItemView* pView = list.CurrentView();
     CMessageBoxRecorder boxes(ZID_OK);
@@ -197,15 +209,11 @@ void DirListTest::renameByEditingTheName() {
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, {},
                       RowCenter(pView, RowOf(list, "b.txt")));
-    QLineEdit* pEdit = nullptr;
-    QTRY_VERIFY((pEdit = pView->findChild<QLineEdit*>()) && pEdit->isVisible());
-    QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(pEdit, "Z.md");
-    QTest::keyClick(pEdit, Qt::Key_Return);
+    TypeName(pView, "Z.md");
     QTRY_COMPARE(Names(list), QStringList({"a.c", "Z.md"}));
     QCOMPARE(boxes.Count(), 0);
-    QVERIFY(std::filesystem::exists(tree.Path("Z.md")) &&
-            !std::filesystem::exists(tree.Path("b.txt")));
+    QVERIFY(std::filesystem::exists(tree.File("Z.md")) &&
+            !std::filesystem::exists(tree.File("b.txt")));
 
     struct {
         const char* newName;
@@ -221,12 +229,7 @@ void DirListTest::renameByEditingTheName() {
         boxes.Clear();
         list.ListView()->setCurrentIndex(list.Model()->index(list.Count() - 1, 0));
         QTest::keyClick(pView, Qt::Key_F2);
-        QTRY_VERIFY((pEdit = pView->findChild<QLineEdit*>()) && pEdit->isVisible());
-        QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(pEdit, c.newName);
-        const QPointer<QLineEdit> pClosing(pEdit);
-        QTest::keyClick(pEdit, Qt::Key_Return);
-        QTRY_VERIFY(!pClosing || !pClosing->isVisible());
+        TypeName(pView, c.newName);
         QTest::qWait(20);
         QCOMPARE(Names(list), c.names);
         if (c.error.isEmpty()) {
@@ -238,18 +241,18 @@ void DirListTest::renameByEditingTheName() {
         }
     }
     // Both files as they were: nothing replaced.
-    QCOMPARE(QString::fromStdString(std::to_string(std::filesystem::file_size(tree.Path("a.c")))),
+    QCOMPARE(QString::fromStdString(std::to_string(std::filesystem::file_size(tree.File("a.c")))),
              QStringLiteral("1"));
-    QVERIFY(std::filesystem::exists(tree.Path("noext")));
+    QVERIFY(std::filesystem::exists(tree.File("noext")));
 }
 
 void DirListTest::settingsPersist() {
-    CTree tree;
+    CTempDir tree;
     tree.Write("a.c", "");
     {
         CDirList list;
         list.show();
-        list.Fill(QString::fromStdString(tree.Root()));
+        list.Fill(QString::fromStdString(tree.Str()));
         MenuChoice(list, 0, {"Sort", "By Time"});
         MenuChoice(list, 0, {"Sort", "Descending"});
         MenuChoice(list, 0, {"Detail View"});
@@ -263,7 +266,7 @@ void DirListTest::settingsPersist() {
     CDirList again;
     QCOMPARE(again.m_nSort, 2);
     QVERIFY(!again.m_bAsc && again.m_bDetails);
-    again.Fill(QString::fromStdString(tree.Root()));
+    again.Fill(QString::fromStdString(tree.Str()));
     QCOMPARE(Names(again), QStringList({"b.h"}));
     QVERIFY(again.CurrentView() == again.DetailView());
 }

@@ -1,4 +1,4 @@
-#include "TreeFixture.h"
+#include "TempDir.h"
 
 #include "regexp/RegExp.h"
 #include "tools/FileSearch.h"
@@ -35,16 +35,16 @@ struct CRecorder : CFileSearchSink {
 };
 
 // Runs one search over the tree; the recorded lines with paths relative to its root.
-std::vector<std::string> Search(const CTree& tree, const std::string& what, int nOptions,
+std::vector<std::string> Search(const CTempDir& tree, const std::string& what, int nOptions,
                                 const std::string& types = "*.*", int* pHits = nullptr) {
     CRecorder rec;
-    rec.m_strRoot = tree.Root();
+    rec.m_strRoot = tree.Str();
     CRegExp re;
     if (nOptions & REG_OPT_REGEXP) {
         EXPECT_TRUE(re.Compile(what));
     }
     CFileSearch search(what, nOptions | REG_OPT_FORWARD, &re, rec);
-    const int n = search.SearchFiles(tree.Root(), NormalizeFileTypes(types));
+    const int n = search.SearchFiles(tree.Str(), NormalizeFileTypes(types));
     if (pHits)
         *pHits = n;
     EXPECT_EQ(n, int(std::count_if(rec.m_lines.begin(), rec.m_lines.end(),
@@ -82,7 +82,7 @@ TEST(FileTypes, MatchByLastExtension) {
 }
 
 TEST(FileSearch, TypesAndSubfolders) {
-    CTree tree;
+    CTempDir tree;
     tree.Write("a.c", "int a;\n");
     tree.Write("a.h", "int h;\n");
     tree.Write("a.cpp", "int cpp;\n");
@@ -98,7 +98,7 @@ TEST(FileSearch, TypesAndSubfolders) {
 }
 
 TEST(FileSearch, LinesAndOptions) {
-    CTree tree;
+    CTempDir tree;
     std::string text;
     for (int i = 1; i <= 11; ++i)
         text += "line " + std::to_string(i) + "\r\n";
@@ -125,7 +125,7 @@ TEST(FileSearch, LinesAndOptions) {
 }
 
 TEST(FileSearch, FileKinds) {
-    CTree tree;
+    CTempDir tree;
     tree.Write("1-unicode.txt", std::string("\xFF\xFEi\0n\0t\0", 8));
     tree.Write("2-prog.exe", std::string("MZint\0\0\0int", 11));
     tree.Write("3-diff.zvd", "zvd2 int\n");
@@ -139,7 +139,7 @@ TEST(FileSearch, FileKinds) {
 // Lines longer than the read buffer are read whole, and a hit that straddles a read boundary
 // is found once, with the right line number.
 TEST(FileSearch, LongLinesAcrossBuffers) {
-    CTree tree;
+    CTempDir tree;
     const std::string longLine = std::string(3 << 20, 'x') + "needle";
     std::string text = "first\n" + longLine + "\nthird\n";
     text += std::string((1 << 20) - 3 - text.size() % (1 << 20), 'y') + "needle\nlast needle";
@@ -181,24 +181,24 @@ TEST(FileSearch, BlockSearchAgreesWithLineByLine) {
 }
 
 TEST(FileSearch, LinkLoopVisitsEachFolderOnce) {
-    CTree tree;
+    CTempDir tree;
     tree.Write("a/x.c", "hit\n");
     tree.Write("b/y.c", "hit\n");
-    std::filesystem::create_directory_symlink(tree.Root(), tree.Path("a/up"));
-    std::filesystem::create_directory_symlink(tree.Path("b"), tree.Path("a/b-again"));
-    std::filesystem::create_symlink(tree.Path("nowhere"), tree.Path("dangling.c"));
+    std::filesystem::create_directory_symlink(tree.Str(), tree.File("a/up"));
+    std::filesystem::create_directory_symlink(tree.File("b"), tree.File("a/b-again"));
+    std::filesystem::create_symlink(tree.File("nowhere"), tree.File("dangling.c"));
     EXPECT_EQ(Search(tree, "hit", FIF_OPT_SUBFOLDERS),
               (Lines{"a/b-again/y.c(1):hit", "a/x.c(1):hit"}));
 }
 
 // Permissions do not bind the superuser: a test run as root searches as "nobody" in a child.
 TEST(FileSearch, UnreadableFolderAndFileAreReported) {
-    CTree tree;
+    CTempDir tree;
     tree.Write("a.c", "hit\n");
     tree.Write("locked/b.c", "hit\n");
     tree.Write("secret.c", "hit\n");
-    std::filesystem::permissions(tree.Path("locked"), std::filesystem::perms::none);
-    std::filesystem::permissions(tree.Path("secret.c"), std::filesystem::perms::none);
+    std::filesystem::permissions(tree.File("locked"), std::filesystem::perms::none);
+    std::filesystem::permissions(tree.File("secret.c"), std::filesystem::perms::none);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t pid = fork();
@@ -226,18 +226,18 @@ TEST(FileSearch, UnreadableFolderAndFileAreReported) {
 }
 
 TEST(FileSearch, MissingFolderAndStop) {
-    CTree tree;
+    CTempDir tree;
     tree.Write("a.c", "hit\n");
     CRecorder rec;
-    rec.m_strRoot = tree.Root();
+    rec.m_strRoot = tree.Str();
     CFileSearch missing("hit", REG_OPT_FORWARD, nullptr, rec);
-    EXPECT_EQ(missing.SearchFiles(tree.Path("gone"), "*.*,"), 0);
+    EXPECT_EQ(missing.SearchFiles(tree.File("gone"), "*.*,"), 0);
     EXPECT_EQ(rec.m_lines, (Lines{"msg Cannot open gone"}));
 
     std::atomic<bool> bStop{true};
     CFileSearch stopped("hit", REG_OPT_FORWARD, nullptr, rec);
     stopped.SetStopFlag(&bStop);
-    EXPECT_EQ(stopped.SearchFiles(tree.Root(), "*.*,"), 0);
+    EXPECT_EQ(stopped.SearchFiles(tree.Str(), "*.*,"), 0);
     EXPECT_TRUE(stopped.WasStopped());
 }
 

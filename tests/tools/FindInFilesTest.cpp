@@ -1,8 +1,10 @@
 // Find in Files as a person runs it: the dialog filled in by keys and clicks, the search on
 // its worker thread, Stop by Escape, and the hit list.
 #include "GuiTestUtil.h"
+#include "TempDir.h"
 #include "ToolsGuiTests.h"
-#include "TreeFixture.h"
+
+#include <filesystem>
 
 #include "framework/EditCombo.h"
 #include "framework/FileDialog.h"
@@ -98,7 +100,7 @@ bool WaitForEnd(CPlace& place) {
 
 // Big enough that a search cannot end before the next event: 48 files of 2 MB. The number
 // of hits in all of them.
-int WriteBigTree(const CTree& tree) {
+int WriteBigTree(const CTempDir& tree) {
     std::string body;
     int nHits = 0;
     while (body.size() < (2 << 20)) {
@@ -123,7 +125,7 @@ void FindInFilesTest::init() {
 }
 
 void FindInFilesTest::dialogSearchesTheTree() {
-    CTree tree;
+    CTempDir tree;
     tree.Write("a.c", "int x;\n\tint\ty;\r\nchar c;\n");
     tree.Write("a.h", "extern int x;\n");
     tree.Write("a.cpp", "int cpp;\n");
@@ -131,8 +133,8 @@ void FindInFilesTest::dialogSearchesTheTree() {
     tree.Write("t.txt", "a\tb\na\\tb\na b\n");
     tree.Write("u.c", std::string("\xFF\xFEi\0n\0t\0", 8));
     CPlace& place = *g_pPlace;
-    place.m_dirs.Add(QString::fromStdString(tree.Root()));
-    const QString root = QString::fromStdString(tree.Root());
+    place.m_dirs.Add(QString::fromStdString(tree.Str()));
+    const QString root = QString::fromStdString(tree.Str());
 
     FillDialog("int", "*.c;*.h", {1069}, [](CFindInFilesDlg* pDlg) {
         QCOMPARE(pDlg->windowTitle(), QStringLiteral("Find in files:"));
@@ -170,10 +172,10 @@ void FindInFilesTest::dialogSearchesTheTree() {
 // The ">" button: the escapes while "Regular expressions" is off, the pattern pieces while it
 // is on, each put in at the caret; a menu closed without a choice leaves the text alone.
 void FindInFilesTest::menuButtonInsertsPieces() {
-    CTree tree;
+    CTempDir tree;
     tree.Write("a.c", "x\ty\nx y\nx[y\n");
     CPlace& place = *g_pPlace;
-    place.m_dirs.Add(QString::fromStdString(tree.Root()));
+    place.m_dirs.Add(QString::fromStdString(tree.Str()));
     QStringList texts;
     QStringList menu174;
     WhenModal<CFindInFilesDlg>([&](CFindInFilesDlg* pDlg) {
@@ -204,16 +206,16 @@ void FindInFilesTest::menuButtonInsertsPieces() {
     QCOMPARE(menu174, QStringList({"Backslash\t\\", "New Line\t\\n", "Tabulator\t\\t"}));
     QCOMPARE(texts, QStringList({"x\\ty", "x\\ty", "x[^\\t]"}));
     QVERIFY(WaitForEnd(place));
-    const QString root = QString::fromStdString(tree.Root());
+    const QString root = QString::fromStdString(tree.Str());
     QCOMPARE(place.Lines(0, root), QStringList({"Searching for \"x[^    ]\"...", "a.c(2):x y",
                                                 "a.c(3):x[y", "2 occurances found"}));
 }
 
 void FindInFilesTest::emptyTextSearchesThePreviousOne() {
-    CTree tree;
+    CTempDir tree;
     tree.Write("a.c", "needle\n");
     CPlace& place = *g_pPlace;
-    place.m_dirs.Add(QString::fromStdString(tree.Root()));
+    place.m_dirs.Add(QString::fromStdString(tree.Str()));
     // No history: the "Searching for" line alone.
     FillDialog(QString(), QString(), {});
     place.m_pFind->OnFindInFiles();
@@ -248,11 +250,11 @@ void FindInFilesTest::badPatternKeepsTheDialog() {
 }
 
 void FindInFilesTest::browseAddsTheFolder() {
-    CTree tree;
-    tree.MakeDir("chosen");
+    CTempDir tree;
+    std::filesystem::create_directories(tree.Path() / "chosen");
     CPlace& place = *g_pPlace;
     place.m_dirs.Add(QStringLiteral("/tmp"));
-    const QString chosen = QString::fromStdString(tree.Path("chosen"));
+    const QString chosen = QString::fromStdString(tree.File("chosen"));
     const ZFileDialogAnswerer previous =
         SetFileDialogAnswerer([chosen](EFileDialog kind, const QString&, const QString& path) {
             return kind == EFileDialog::Folder && path == QLatin1String("/tmp") ? chosen
@@ -275,10 +277,10 @@ void FindInFilesTest::browseAddsTheFolder() {
 }
 
 void FindInFilesTest::escapeStopsTheSearch() {
-    CTree tree;
+    CTempDir tree;
     const int nAll = WriteBigTree(tree);
     CPlace& place = *g_pPlace;
-    place.m_dirs.Add(QString::fromStdString(tree.Root()));
+    place.m_dirs.Add(QString::fromStdString(tree.Str()));
     FillDialog("hit", QString(), {1069});
     place.m_pFind->OnFindInFiles();
     QVERIFY(place.m_pFind->IsRunning());
@@ -299,10 +301,10 @@ void FindInFilesTest::escapeStopsTheSearch() {
 }
 
 void FindInFilesTest::secondSearchStopsTheFirst() {
-    CTree tree;
+    CTempDir tree;
     WriteBigTree(tree);
     CPlace& place = *g_pPlace;
-    place.m_dirs.Add(QString::fromStdString(tree.Root()));
+    place.m_dirs.Add(QString::fromStdString(tree.Str()));
     place.m_searches.Add(QStringLiteral("hit"));
     place.m_pFind->StartSearch(REG_OPT_FORWARD | FIF_OPT_SUBFOLDERS, QStringLiteral("*.*"));
     place.m_pFind->StartSearch(REG_OPT_FORWARD | FIF_OPT_SUBFOLDERS | FIF_OPT_PANE2,
