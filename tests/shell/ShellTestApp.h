@@ -8,9 +8,11 @@
 #include "shell/ZandrelApp.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 inline CZandrelApp* App() {
@@ -49,4 +51,12 @@ inline void CloseAll() {
     for (CDocTemplate* pTemplate : App()->GetDocTemplates())
         pTemplate->CloseAllDocuments();
     QTRY_VERIFY(Main()->MdiArea()->subWindowList().isEmpty());
+}
+
+// Writes bytes as the file name in dir; returns its path.
+inline QString WriteIn(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return file.fileName();
 }

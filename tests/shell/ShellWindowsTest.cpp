@@ -65,10 +65,7 @@ class ShellWindowsTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     QString Write(const QString& name, const QByteArray& bytes) {
-        QFile file(m_dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
+        return WriteIn(m_dir, name, bytes);
     }
 
 private slots:

@@ -67,6 +67,12 @@ void TypeName(QAbstractItemView* pView, const char* pszText) {
     QTRY_VERIFY(!pClosing || !pClosing->isVisible());
 }
 
+void ShowList(CDirList& list) {
+    list.resize(400, 150);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+}
+
 void ResetSettings() {
     for (const char* name : {"bDetails", "bAsc", "nSort"})
         WriteProfileInt(QStringLiteral("DirList"), QString::fromLatin1(name),
@@ -155,9 +161,7 @@ void DirListTest::deleteAsksFirst() {
     tree.Write("README", "upper");
     tree.Write("readme", "lower");
     CDirList list;
-    list.resize(400, 150);
-    list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    ShowList(list);
     list.Fill(QString::fromStdString(tree.Str()));
     QAbstractItemView* pView = list.CurrentView();
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, {},
@@ -196,9 +200,7 @@ void DirListTest::renameByEditingTheName() {
     tree.Write("b.txt", "b");
     tree.Write("a.c", "a");
     CDirList list;
-    list.resize(400, 150);
-    list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    ShowList(list);
     const QString dir = QString::fromStdString(tree.Str());
     list.Fill(dir);
     QAbstractItemView* pView = list.CurrentView();
