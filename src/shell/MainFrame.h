@@ -12,6 +12,7 @@
 class CFindInFiles;
 class COutBarCtrl;
 class CStatusBarEx;
+class CViewAsBar;
 class CView;
 class QComboBox;
 class QDockWidget;
@@ -30,6 +31,7 @@ public:
     QDockWidget* ViewAsBar() const { return m_pViewAsBar; }
     COutBarCtrl* OutBar() const { return m_pOutBar; }
     CFindInFiles* FindInFiles() const { return m_pFindInFiles; }
+    CViewAsBar* ViewAsDlg() const { return m_pViewAsDlg; }
     QToolBar* FullScreenBar() const { return m_pFullScreenBar; }
     QMenu* TopMenu(int nMenuId, int nIndex) const;
     QMenu* NewFileMenu() const { return m_pNewMenu; }
@@ -70,6 +72,7 @@ private:
     QDockWidget* m_pViewAsBar = nullptr;
     COutBarCtrl* m_pOutBar = nullptr;
     CFindInFiles* m_pFindInFiles = nullptr;
+    CViewAsBar* m_pViewAsDlg = nullptr;
     QMenu* m_pNewMenu = nullptr;
     QMenu* m_pRecentMenu = nullptr;
     QMap<int, QList<QMenu*>> m_menus;
@@ -98,6 +101,8 @@ private:
     void ShowDirectory();
     void LoadBarSizes();
     void SaveBarSizes();
+    void ToggleViewAsBar();
+    void OpenStructsAt(const QString& path, int nPos);
     void RegisterCommands();
     void RegisterWindowCommands();
     void OnFocusChanged(QWidget* pNow);
