@@ -18,11 +18,15 @@ public:
     // put together again.
     void AppendOutputBytes(const QByteArray& bytes);
     QString OutputText() const { return toPlainText(); }
+    // Drops the oldest text so that about nChars remain, with notice as the first line the first
+    // time it drops anything.
+    void KeepNewest(qsizetype nChars, const QString& notice);
     void ClearOutput() { SetOutputText(QString()); }
 
 private:
     QString TakeLines(QString text);
 
     QStringDecoder m_decoder{QStringDecoder::Utf8};
+    bool m_bDropped = false;
     bool m_bPendingCR = false; // the last chunk ended in CR: an LF next is part of its end
 };
