@@ -3,12 +3,18 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 ZFileDialogAnswerer& Answerer() {
     static ZFileDialogAnswerer answerer;
     return answerer;
+}
+
+int& AnsweredFilter() {
+    static int n = -1;
+    return n;
 }
 
 QString Ask(EFileDialog kind, QWidget* pParent, const QString& caption, const QString& path,
@@ -42,6 +48,26 @@ QString ZGetSaveFileName(QWidget* pParent, const QString& caption, const QString
 
 QString ZGetExistingDirectory(QWidget* pParent, const QString& caption, const QString& dir) {
     return Ask(EFileDialog::Folder, pParent, caption, dir, QString());
+}
+
+QString ZGetSaveFileName(QWidget* pParent, const QString& caption, const QString& path,
+                         const QString& filter, int& nFilter) {
+    const QStringList filters = filter.split(QStringLiteral(";;"));
+    if (Answerer()) {
+        if (AnsweredFilter() >= 0)
+            nFilter = AnsweredFilter();
+        return Answerer()(EFileDialog::Save, caption, path);
+    }
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return QString();
+    QString selected = filters.value(nFilter);
+    const QString name = QFileDialog::getSaveFileName(pParent, caption, path, filter, &selected);
+    nFilter = std::max(0, int(filters.indexOf(selected)));
+    return name;
+}
+
+void SetAnsweredFilterIndex(int nFilter) {
+    AnsweredFilter() = nFilter;
 }
 
 ZFileDialogAnswerer SetFileDialogAnswerer(ZFileDialogAnswerer fn) {
