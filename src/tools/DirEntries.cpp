@@ -83,8 +83,8 @@ std::vector<CDirEntry> ReadDirEntries(const std::string& dir, const std::string&
     return entries;
 }
 
-std::size_t InsertPosition(const std::vector<CDirEntry>& entries, const CDirEntry& entry,
-                           int nSort, bool bAsc) {
+std::size_t InsertPosition(const std::vector<CDirEntry>& entries, const CDirEntry& entry, int nSort,
+                           bool bAsc) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const int n = Compare(entries[i], entry, nSort);
         if (bAsc ? n >= 0 : n <= 0)
@@ -112,7 +112,7 @@ std::string DirSizeText(std::int64_t nSize) {
 
 std::string DirTimeText(std::int64_t tModified) {
     const std::time_t t = static_cast<std::time_t>(tModified);
-    std::tm tm {};
+    std::tm tm{};
     if (!localtime_r(&t, &tm))
         return {};
     char sz[32];

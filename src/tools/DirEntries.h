@@ -32,8 +32,8 @@ std::vector<CDirEntry> ReadDirEntries(const std::string& dir, const std::string&
 // Where a new entry goes: ascending, before the first entry whose key is greater than or equal
 // to its own; descending, before the first whose key is less than or equal. Keys compare the
 // lower-case title and extension byte by byte.
-std::size_t InsertPosition(const std::vector<CDirEntry>& entries, const CDirEntry& entry,
-                           int nSort, bool bAsc);
+std::size_t InsertPosition(const std::vector<CDirEntry>& entries, const CDirEntry& entry, int nSort,
+                           bool bAsc);
 // The entries in the order that inserting them one by one gives.
 void SortDirEntries(std::vector<CDirEntry>& entries, int nSort, bool bAsc);
 

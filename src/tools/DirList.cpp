@@ -132,11 +132,10 @@ CDirList::CDirList(QWidget* pParent)
                                QAbstractItemView::EditKeyPressed);
         pView->setContextMenuPolicy(Qt::CustomContextMenu);
         pView->installEventFilter(this);
-        connect(pView, &QAbstractItemView::doubleClicked, this,
-                [this](const QModelIndex& index) {
-                    if (index.isValid())
-                        OpenRow(FirstSelectedRow() >= 0 ? FirstSelectedRow() : index.row());
-                });
+        connect(pView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+            if (index.isValid())
+                OpenRow(FirstSelectedRow() >= 0 ? FirstSelectedRow() : index.row());
+        });
         connect(pView, &QWidget::customContextMenuRequested, this,
                 [this, pView](const QPoint& pos) { ShowContextMenu(pView, pos); });
         m_pStack->addWidget(pView);
@@ -296,8 +295,7 @@ void CDirList::ShowContextMenu(QAbstractItemView* pView, const QPoint& pos) {
 
 bool CDirList::eventFilter(QObject* pObject, QEvent* pEvent) {
     if (pEvent->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_Delete &&
-        pObject == CurrentView()) {
+        static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_Delete && pObject == CurrentView()) {
         DeleteRow(FirstSelectedRow());
         return true;
     }

@@ -79,8 +79,7 @@ std::string UnicodeLine(std::string_view path) {
     return std::string(path) + " is Unicode: cannot read";
 }
 
-CFileSearch::CFileSearch(std::string what, int nOptions, CRegExp* pPattern,
-                         CFileSearchSink& sink)
+CFileSearch::CFileSearch(std::string what, int nOptions, CRegExp* pPattern, CFileSearchSink& sink)
     : m_strWhat(std::move(what)), m_nOptions(nOptions), m_pPattern(pPattern), m_sink(sink) {
     if (m_nOptions & REG_OPT_REGEXP)
         m_bBlockSearch = m_pPattern && PatternStaysInLine(*m_pPattern);
@@ -251,8 +250,7 @@ bool CFileSearch::LineHasHit(std::string_view line) {
 // no second test: its match lies inside the line, away from the CR of a CR LF end.
 int CFileSearch::SearchLines(const std::string& path, const char* p, int n, int nFirstLine) {
     const std::string_view block(p, size_t(n));
-    const bool bRetest =
-        (m_nOptions & REG_OPT_REGEXP) || m_strWhat.find('\r') != std::string::npos;
+    const bool bRetest = (m_nOptions & REG_OPT_REGEXP) || m_strWhat.find('\r') != std::string::npos;
     int nHits = 0;
     int nLine = nFirstLine;
     int nCounted = 0;

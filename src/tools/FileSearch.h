@@ -66,8 +66,8 @@ private:
     CRegExp* m_pPattern;
     CFileSearchSink& m_sink;
     std::string m_strTypes;
-    bool m_bNeverHits = false;     // a plain text holding an LF is in no line
-    bool m_bBlockSearch = false;   // a search over a block finds every line's hit
+    bool m_bNeverHits = false;   // a plain text holding an LF is in no line
+    bool m_bBlockSearch = false; // a search over a block finds every line's hit
     const std::atomic<bool>* m_pStop = nullptr;
     bool m_bStopped = false;
     CSearchProgress m_progress;

@@ -90,9 +90,10 @@ void CFindInFiles::StartSearch(int nOptions, const QString& fileTypes) {
     if (what.empty())
         return;
     const QStringList& dirs = m_host.m_pRecentDirs->GetEntries();
-    const std::string dir = QFile::encodeName(dirs.isEmpty() ? QString() : dirs.first()).toStdString();
-    m_pJob = new CFindInFilesJob(what, nOptions, dir, NormalizeFileTypes(AnsiFromQString(fileTypes)),
-                                 pList, this);
+    const std::string dir =
+        QFile::encodeName(dirs.isEmpty() ? QString() : dirs.first()).toStdString();
+    m_pJob = new CFindInFilesJob(what, nOptions, dir,
+                                 NormalizeFileTypes(AnsiFromQString(fileTypes)), pList, this);
     connect(m_pJob, &CFindInFilesJob::progressChanged, this, [this](const QString& text) {
         if (m_host.m_fnStatus)
             m_host.m_fnStatus(text);

@@ -115,8 +115,8 @@ void CFindInFilesDlg::FillDirs() {
 }
 
 void CFindInFilesDlg::OnBrowse() {
-    const QString dir = ZGetExistingDirectory(this, QStringLiteral("In directory:"),
-                                              m_pDir->currentText());
+    const QString dir =
+        ZGetExistingDirectory(this, QStringLiteral("In directory:"), m_pDir->currentText());
     if (dir.isEmpty())
         return;
     m_recentDirs.Add(QDir::cleanPath(dir));

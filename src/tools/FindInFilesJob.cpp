@@ -7,10 +7,9 @@ QString StoppedLine(int nHits) {
     return QStringLiteral("Search stopped: %1 found so far").arg(nHits);
 }
 
-CFindInFilesJob::CFindInFilesJob(std::string what, int nOptions, std::string dir,
-                                 std::string types, COutputList* pTarget, QObject* pParent)
-    : QObject(pParent), m_strDir(std::move(dir)), m_strTypes(std::move(types)),
-      m_pTarget(pTarget) {
+CFindInFilesJob::CFindInFilesJob(std::string what, int nOptions, std::string dir, std::string types,
+                                 COutputList* pTarget, QObject* pParent)
+    : QObject(pParent), m_strDir(std::move(dir)), m_strTypes(std::move(types)), m_pTarget(pTarget) {
     if (nOptions & REG_OPT_REGEXP) {
         m_pPattern = std::make_unique<CRegExp>();
         m_pPattern->m_bMatchCase = false;

@@ -69,8 +69,8 @@ void COutBarCtrl::SelectPane(int nIndex) {
 }
 
 QRect COutBarCtrl::ButtonRect(int nIndex) const {
-    const int x = nIndex <= m_nSelected ? nIndex * kButtonWidth
-                                        : width() - (kPanes - nIndex) * kButtonWidth;
+    const int x =
+        nIndex <= m_nSelected ? nIndex * kButtonWidth : width() - (kPanes - nIndex) * kButtonWidth;
     return QRect(x, 0, kButtonWidth, height());
 }
 

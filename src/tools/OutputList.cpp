@@ -104,7 +104,8 @@ void COutputListModel::Clear() {
     endResetModel();
 }
 
-COutputList::COutputList(QWidget* pParent) : QListView(pParent), m_pModel(new COutputListModel(this)) {
+COutputList::COutputList(QWidget* pParent)
+    : QListView(pParent), m_pModel(new COutputListModel(this)) {
     setModel(m_pModel);
     setItemDelegate(new COutputDelegate(this));
     setUniformItemSizes(true);

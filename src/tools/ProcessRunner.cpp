@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <utility>
 #include <sys/types.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -74,6 +74,13 @@ bool CProcessRunner::Run() {
 
 void CProcessRunner::OnReadyRead() {
     m_pending += m_process.readAllStandardOutput();
+    // What waits beyond what the pane keeps would only be dropped there: drop it here, so a
+    // flood of output never piles up in memory.
+    if (m_pending.size() > 2 * kKeepChars) {
+        m_pending.remove(0, m_pending.size() - kKeepChars);
+        if (m_pOutput)
+            m_pOutput->KeepNewest(1, kDropped);
+    }
     // The first output is shown at once; after that, at most every 50 ms.
     if (!m_flushTimer.isActive()) {
         Flush();
@@ -84,7 +91,17 @@ void CProcessRunner::OnReadyRead() {
 void CProcessRunner::Flush() {
     if (m_pending.isEmpty())
         return;
-    Append(ShownText(std::exchange(m_pending, QByteArray())));
+    // A megabyte at a time, the window thread free in between; the cut is after a line end
+    // where there is one, so that the pause prompt is found whole.
+    qsizetype n = m_pending.size();
+    if (n > kFlushBytes) {
+        const qsizetype lf = m_pending.lastIndexOf('\n', kFlushBytes);
+        n = lf > 0 ? lf + 1 : kFlushBytes;
+        QTimer::singleShot(0, this, &CProcessRunner::Flush);
+    }
+    const QByteArray batch = m_pending.left(n);
+    m_pending.remove(0, n);
+    Append(ShownText(batch));
 }
 
 void CProcessRunner::Append(const QString& text) {
@@ -122,7 +139,8 @@ void CProcessRunner::OnFinished() {
     m_killTimer.stop();
     m_flushTimer.stop();
     m_pending += m_process.readAllStandardOutput();
-    Flush();
+    while (!m_pending.isEmpty())
+        Flush();
     // The shell may be gone while its children still run: end them with it.
     if (m_bCancelled) {
         KillGroup(SIGKILL);

@@ -25,10 +25,13 @@ public:
     bool IsRunning() const { return m_process.state() != QProcess::NotRunning; }
     // Cancels and waits until the group has ended (closing the editor).
     void StopAndWait();
+    // The child's process group (its pid), 0 before the start.
+    qint64 GroupId() const { return m_nGroup; }
 
     // The pane keeps the newest this many characters.
     static constexpr qsizetype kKeepChars = 16 * 1024 * 1024;
     static constexpr int kFlushMs = 50;
+    static constexpr qsizetype kFlushBytes = 1 << 20;
 
 signals:
     // The run is over (ended, failed or cancelled); the runner may be deleted.
