@@ -9,7 +9,7 @@ csv=$("$BIN" --benchmark_format=csv 2>/dev/null)
 field() { echo "$csv" | awk -F, -v n="$1" -v c="$2" 'index($1, n) == 1 || index($1, "\"" n) == 1 { print $c; exit }'; }
 cap_ms=$(field BM_CaptureSeq 3)
 first_ms=$(field BM_FirstOutput 3)
-gap_ms=$(echo "$csv" | awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "longest_gap_ms") c = i }
+gap_ms=$(echo "$csv" | awk -F, '/^name,/ { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); if (h == "longest_gap_ms") c = i } }
   index($1, "\"BM_CaptureSeq") == 1 { print $c; exit }')
 best=""
 for i in 1 2 3 4 5; do
