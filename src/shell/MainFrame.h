@@ -55,6 +55,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
 
@@ -86,6 +87,8 @@ private:
     void UseOwnText(QMenu* pMenu, int nID, const QString& text);
     void SyncOwnTexts();
     void CreateToolBar();
+    void CreateFindBox();
+    void OnFindBoxEnter();
     void CreateDockBars();
     void LoadBarSizes();
     void SaveBarSizes();

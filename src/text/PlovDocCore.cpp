@@ -146,6 +146,18 @@ bool CPlovDocCore::DeleteText(int pos, int n) {
     return r;
 }
 
+void CPlovDocCore::ReplaceSpan(int pos, int nOld, const char* text, int n,
+                               const std::function<int(int)>& fnMapPos) {
+    std::vector<CTextBookmark> marks = m_bookmarks;
+    for (auto& b : marks)
+        b.nPos = fnMapPos(b.nPos);
+    BeginUndoGroup();
+    DeleteText(pos, nOld);
+    InsertText(pos, text, n);
+    EndUndoGroup();
+    m_bookmarks = std::move(marks);
+}
+
 // ---- commands
 
 void CPlovDocCore::EnlargeFont() {

@@ -3,6 +3,7 @@
 #include "text/TextStore.h"
 #include "text/TextUndo.h"
 
+#include <functional>
 #include <vector>
 
 struct CTextBookmark {
@@ -40,6 +41,11 @@ public:
     bool InsertText(int pos, const char* text, int n);
     bool OverwriteChar(int pos, char ch);
     bool DeleteText(int pos, int n);
+    // Many replacements at once (Replace All): [pos, pos + nOld) becomes text[0, n), recorded
+    // as one undo group of the old and the new span so that one Undo takes it all back. The
+    // bookmarks are moved by fnMapPos (old offset to new) instead of being dropped.
+    void ReplaceSpan(int pos, int nOld, const char* text, int n,
+                     const std::function<int(int)>& fnMapPos);
     void RedrawLines(int first, int last);
     void UpdateAllViewsLayout();
     void CountChange(bool up);
