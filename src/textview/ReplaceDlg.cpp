@@ -57,16 +57,18 @@ CReplaceDlg::CReplaceDlg(CPlovView* pView, CHistoryList* pHistory, QWidget* pPar
     pGrid->addWidget(pWithLabel, 1, 0);
     pGrid->addWidget(m_pWith, 1, 1);
     pGrid->addWidget(m_pWithMenu, 1, 2);
+    auto* pOptions = new QHBoxLayout;
     auto* pChecks = new QVBoxLayout;
     pChecks->addWidget(m_fields.m_pWholeWord);
     pChecks->addWidget(m_fields.m_pMatchCase);
     pChecks->addWidget(m_fields.m_pRegExp);
-    pGrid->addLayout(pChecks, 2, 0, 1, 2);
+    pOptions->addLayout(pChecks);
     auto* pRange = new QGroupBox(QStringLiteral("Replace in:"));
     auto* pRangeCol = new QVBoxLayout(pRange);
     pRangeCol->addWidget(m_pSelection);
     pRangeCol->addWidget(m_pWholeFile);
-    pGrid->addWidget(pRange, 2, 1, 1, 2, Qt::AlignRight);
+    pOptions->addWidget(pRange);
+    pGrid->addLayout(pOptions, 2, 0, 1, 3);
     auto* pButtons = new QVBoxLayout;
     for (QPushButton* p : {pFindNext, pReplace, pReplaceAll, pCancel})
         pButtons->addWidget(p);
