@@ -1,5 +1,6 @@
 #include "hex/HexDoc.h"
 
+#include "framework/AppSettings.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -40,11 +41,11 @@ CHexDoc::~CHexDoc() {
 }
 
 int CHexDoc::AutoSaveMins() {
-    return GetProfileInt("Settings", "AutoSaveMins", 1);
+    return AppSettings().Get().m_nAutoSaveMins;
 }
 
 bool CHexDoc::RestoreLastWnds() {
-    return (GetProfileInt("Settings", "RestoreLastWnds", 1) & 1) != 0;
+    return AppSettings().Get().RestoreLastWnds();
 }
 
 QList<CHexView*> CHexDoc::HexViews() const {
@@ -192,8 +193,12 @@ void CHexDoc::RememberWindow(const QWidget* pFrame) {
 }
 
 void CHexDoc::RedrawRows(int32_t first, int32_t last) {
-    for (CHexView* pView : HexViews())
-        pView->RedrawRows(first, last);
+    CRowRange range{first, last};
+    UpdateAllViews(nullptr, HintRows, &range);
+}
+
+void CHexDoc::BytesChanged(const CChange& change) {
+    UpdateAllViews(nullptr, HintBytesChanged, const_cast<CChange*>(&change));
 }
 
 void CHexDoc::ResizeRefused() {

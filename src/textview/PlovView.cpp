@@ -5,7 +5,6 @@
 #include "framework/ProfileSections.h"
 #include "text/PlovDoc.h"
 #include "textview/TextLayout.h"
-#include "textview/TextViewOptions.h"
 
 #include <QApplication>
 #include <QResizeEvent>
@@ -50,6 +49,7 @@ CPlovView::CPlovView(QWidget* pParent)
     m_pHScroll->setRange(0, kHColumns);
     RegisterCommands();
     CreateFonts();
+    connect(&AppSettings(), &CAppSettings::changed, this, &CPlovView::OnSettingChanged);
 }
 
 CPlovView::~CPlovView() = default;
@@ -58,21 +58,12 @@ CPlovDoc* CPlovView::GetDocument() const {
     return qobject_cast<CPlovDoc*>(CView::GetDocument());
 }
 
-int CPlovView::Length() const {
-    return GetDocument() ? GetDocument()->Core().Length() : 0;
+CPlovDocCore* CPlovView::DocCore() const {
+    return GetDocument() ? &GetDocument()->Core() : nullptr;
 }
 
-const char* CPlovView::Text() const {
-    return GetDocument() ? GetDocument()->Core().Text() : "";
-}
-
-int CPlovView::CaretLine() const {
-    return GetDocument() ? GetDocument()->Core().LineOfPos(m_nCaret) : 0;
-}
-
-CTextLayout CPlovView::Layout() const {
-    CPlovDoc* pDoc = GetDocument();
-    return CTextLayout(pDoc->Store(), m_metrics, pDoc->Core().m_nTabSize);
+bool CPlovView::VirtualSpace() const {
+    return AppSettings().Get().m_bVirtualSP;
 }
 
 QList<CPlovView*> CPlovView::Siblings() const {
@@ -88,45 +79,27 @@ QList<CPlovView*> CPlovView::Siblings() const {
 
 void CPlovView::RegisterCommands() {
     OnCommand(ID_EDIT_SELECTALL, [this] { SelectAll(); });
-    OnCommand(ID_VIEW_WHITESPACE, [] {
-        CPaintColors& c = CTextViewOptions::Shared().m_colors;
-        c.m_bViewWhite = !c.m_bViewWhite;
-        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ViewWhite"), c.m_bViewWhite);
-        for (QWidget* pWidget : QApplication::allWidgets())
-            if (auto* pView = qobject_cast<CPlovView*>(pWidget))
-                pView->update();
-    });
-    CCmdTarget::OnUpdate(ID_VIEW_WHITESPACE, [](CCmdUI& ui) {
-        ui.SetCheck(CTextViewOptions::Shared().m_colors.m_bViewWhite ? 1 : 0);
-    });
-    auto undoRedo = [this](bool bUndo) {
-        CPlovDoc* pDoc = GetDocument();
-        if (!pDoc)
-            return;
-        CTextSelection sel{m_nAnchor, m_nCaret};
-        if (bUndo ? pDoc->Core().Undo(sel) : pDoc->Core().Redo(sel)) {
-            m_nAnchor = sel.m_nAnchor;
-            m_nCaret = sel.m_nCaret;
-            m_nCaretX = PosToX(m_nCaret);
-            update();
-            UpdateCaret(true);
-        }
-    };
-    OnCommand(ID_EDIT_UNDO, [undoRedo] { undoRedo(true); });
-    OnCommand(ID_EDIT_REDO, [undoRedo] { undoRedo(false); });
+    // Every text view repaints on the owner's notice.
+    OnCommand(ID_VIEW_WHITESPACE,
+              [] { AppSettings().Change([](CSettings& s) { s.m_bViewWhite = !s.m_bViewWhite; }); });
+    CCmdTarget::OnUpdate(ID_VIEW_WHITESPACE,
+                         [](CCmdUI& ui) { ui.SetCheck(AppSettings().Get().m_bViewWhite ? 1 : 0); });
+    OnCommand(ID_EDIT_UNDO, [this] { UndoRedo(true); });
+    OnCommand(ID_EDIT_REDO, [this] { UndoRedo(false); });
     RegisterClipboardCommands();
+    RegisterExportCommands();
     RegisterFindCommands();
 }
 
 // ---- fonts and layout
 
 void CPlovView::CreateFonts() {
-    const CTextViewOptions& o = CTextViewOptions::Shared();
+    const CSettings& o = AppSettings().Get();
     // The document's enlarge command steps its height away from -13; the view adds that step
     // to the configured size so the command has a visible effect.
     int nStep = GetDocument() ? GetDocument()->Core().m_nFontHeight + 13 : 0;
     int nSize = o.m_nFontSize < 0 ? o.m_nFontSize + nStep : o.m_nFontSize - nStep;
-    m_fonts.Create(o.m_strFontName, nSize, m_metrics);
+    m_fonts.Create(FromProfile(o.m_strFontName), nSize, m_metrics);
     m_bFontsMade = true;
     UpdateScrollBars();
 }
@@ -142,20 +115,8 @@ void CPlovView::ResetView() {
     UpdateCaret(false);
 }
 
-int CPlovView::PosToX(int pos) const {
-    if (!GetDocument())
-        return kTextLeft;
-    return Layout().PosToX(std::clamp(pos, 0, Length()));
-}
-
 int CPlovView::PointToPos(int x, int y, int& snapX) const {
-    if (!GetDocument()) {
-        snapX = kTextLeft;
-        return 0;
-    }
-    int line = m_nTopLine + (y < 0 ? -1 : y / LineHeight());
-    line = std::clamp(line, 0, GetDocument()->Core().Lines() - 1);
-    return Layout().PointToPos(line, x, snapX);
+    return RowXToPos(y < 0 ? -1 : y / LineHeight(), x, snapX);
 }
 
 QRect CPlovView::ClientRect() const {
@@ -308,6 +269,11 @@ void CPlovView::RepaintLines(int first, int last) {
     PaintRows(first - m_nTopLine, last + 1 - m_nTopLine);
 }
 
+void CPlovView::RepaintAll() {
+    UpdateScrollBars();
+    update();
+}
+
 void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
     switch (lHint) {
     case CPlovDoc::HintRedrawLines: {
@@ -329,8 +295,35 @@ void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
         update();
         UpdateCaret(false);
         break;
+    case CPlovDoc::HintTextChanged:
+        FollowChange(*static_cast<const CChange*>(pHint));
+        break;
     default:
         update();
+        break;
+    }
+}
+
+void CPlovView::OnSettingChanged(ESetting id) {
+    switch (id) {
+    case ESetting::FontName:
+    case ESetting::FontSize:
+        OnUpdate(nullptr, CPlovDoc::HintFonts, nullptr);
+        break;
+    case ESetting::ViewWhite:
+    case ESetting::BGColor:
+    case ESetting::FGColor:
+    case ESetting::SelBgColor:
+    case ESetting::SelFgColor:
+    case ESetting::GutterColor:
+    case ESetting::WSColor:
+        update();
+        break;
+    case ESetting::TabSize: // the document has taken the new size and redraws its lines
+        m_nCaretX = PosToX(m_nCaret);
+        UpdateCaret(false);
+        break;
+    default:
         break;
     }
 }
@@ -351,21 +344,11 @@ void CPlovView::HideCaret() {
 }
 
 void CPlovView::UpdateCaret(bool bEnsureVisible) {
-    CPlovDoc* pDoc = GetDocument();
-    if (!pDoc)
+    if (!GetDocument())
         return;
-    const int len = Length();
-    m_nCaret = std::clamp(m_nCaret, 0, len);
-    m_nAnchor = std::clamp(m_nAnchor, 0, len);
+    KeepCaretInText(bEnsureVisible);
     const int line = CaretLine();
-    const int rows = VisibleRows();
-    if (bEnsureVisible) {
-        if (line < m_nTopLine)
-            SetTopLine(line);
-        else if (line >= m_nTopLine + rows)
-            SetTopLine(line - rows + 1);
-    }
-    const int x = CTextViewOptions::Shared().m_bVirtualSP ? m_nCaretX : PosToX(m_nCaret);
+    const int x = VirtualSpace() ? m_nCaretX : PosToX(m_nCaret);
     const int clientW = ClientRect().width();
     const int colW = std::max(1, m_metrics.ColumnWidth());
     if (bEnsureVisible && clientW > colW) {
@@ -427,23 +410,6 @@ void CPlovView::ReportPosition() {
     }
 }
 
-void CPlovView::SetSelection(int nAnchor, int nCaret) {
-    m_nAnchor = nAnchor;
-    m_nCaret = nCaret;
-    m_nCaretX = PosToX(nCaret);
-    update();
-    UpdateCaret(true);
-}
-
-void CPlovView::SelectAll() {
-    if (!GetDocument())
-        return;
-    m_nAnchor = 0;
-    m_nCaret = Length();
-    update();
-    UpdateCaret(true);
-}
-
 // ---- focus and first display
 
 void CPlovView::focusInEvent(QFocusEvent* pEvent) {
@@ -469,7 +435,7 @@ void CPlovView::focusOutEvent(QFocusEvent* pEvent) {
 
 bool CPlovView::RestorePosition() {
     CPlovDoc* pDoc = GetDocument();
-    if (!pDoc || !CTextViewOptions::Shared().m_bRestoreLastWnds || pDoc->GetPathName().isEmpty())
+    if (!pDoc || !AppSettings().Get().RestoreLastWnds() || pDoc->GetPathName().isEmpty())
         return false;
     CAutoSaveEntry e = ReadAutoSaveEntry(AppProfile(), ToProfile(pDoc->AutoSaveKeyName()));
     m_nCaret = m_nAnchor = std::clamp(e.m_nCursorPos, 0, Length());

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "framework/AppSettings.h"
 #include "framework/View.h"
 #include "regexp/RegExp.h"
+#include "textview/TextEditModel.h"
 #include "textview/ViewFonts.h"
 #include "textview/ViewMetrics.h"
 
@@ -15,7 +17,6 @@
 
 class CHistoryList;
 class CPlovDoc;
-class CTextLayout;
 class QMenu;
 class QMimeData;
 class QScrollBar;
@@ -23,9 +24,10 @@ class QScrollBar;
 // "Ln %-5d Col %-4d " (line and column from 0), or "Len %-14d" while selLen > 0.
 QString TextPositionText(int nLine, int nCol, int nSelLen);
 
-// The window of a text document: paints its rows with the scanner's colours, owns caret,
-// selection and scroll state, and turns keys, mouse and drops into document edits.
-class CPlovView : public CView {
+// The window of a text document: paints its rows with the scanner's colours, scrolls, blinks
+// the caret, and turns keys, mouse and drops into the editing model's moves and edits (the
+// model holds caret, selection and the rules of the keys).
+class CPlovView : public CView, public CTextEditModel {
     Q_OBJECT
 public:
     explicit CPlovView(QWidget* pParent = nullptr);
@@ -37,29 +39,19 @@ public:
     void CreateFonts();
     void ResetView();
     void UpdateScrollBars();
-    void SetTopLine(int nLine);
+    void SetTopLine(int nLine) override;
     void ScrollColumns(int n);
     // Window rows [first, last) are painted at the next paint; last -1: to the bottom.
     void PaintRows(int first, int last);
-    int PosToX(int pos) const;
     // x in document pixels, y in client pixels.
     int PointToPos(int x, int y, int& snapX) const;
-    int VisibleRows() const;
+    int VisibleRows() const override;
     QRect ClientRect() const;
     const CViewMetrics& Metrics() const { return m_metrics; }
     int LineHeight() const { return m_metrics.m_nLineHeight; }
 
-    // ---- caret and edits
-    void UpdateCaret(bool bEnsureVisible);
-    void InsertAtCaret(const char* text, int n);
-    void OverwriteAtCaret(char ch);
-    void DeleteSelection();
-    void MatchBrace(bool bExtend);
-    void SelectAll();
-    void SetSelection(int nAnchor, int nCaret);
-    int SelStart() const { return std::min(m_nAnchor, m_nCaret); }
-    int SelEnd() const { return std::max(m_nAnchor, m_nCaret); }
-    bool HasSelection() const { return m_nAnchor != m_nCaret; }
+    // ---- caret
+    void UpdateCaret(bool bEnsureVisible) override;
     // Caret rectangle in client pixels (empty while hidden).
     QRect CaretRect() const { return m_caretRect; }
     bool IsCaretGrey() const { return m_bGreyCaret; }
@@ -76,12 +68,7 @@ public:
     // Rows painted since the counter was last cleared (tests and benchmarks).
     int m_nPaintedRows = 0;
 
-    int m_nTopLine = 0;
     int m_nScrollX = 0;
-    int m_nAnchor = 0;
-    int m_nCaret = 0;
-    int m_nCaretX = kTextLeft;
-
     // ---- search
     // Searches for the newest history string from nStart as m_nFindMode and m_nFindFlags say.
     void RunFind(int nStart);
@@ -148,11 +135,11 @@ protected:
     bool event(QEvent* pEvent) override;
 
 private:
-    CTextLayout Layout() const;
-    int Length() const;
-    const char* Text() const;
-    int CaretLine() const;
-    int CaretRow() const { return CaretLine() - m_nTopLine; }
+    void OnSettingChanged(ESetting id);
+    CPlovDocCore* DocCore() const override;
+    bool VirtualSpace() const override;
+    void RepaintLines(int first, int last) override;
+    void RepaintAll() override;
     QList<CPlovView*> Siblings() const;
     void RegisterCommands();
     void OnVScrollAction(int nAction);
@@ -162,20 +149,13 @@ private:
     // Lights the caret and starts its blink again from the lit phase.
     void RestartBlink();
     void LayoutScrollBars() override;
-    void RepaintLines(int first, int last);
     void ReportPosition();
-    // Another view of the document edited at pos: keeps this selection on its text.
-    void ShiftForEdit(int pos, int delta);
     // Top line and caret from the window memory of the last run; false when not restoring.
     bool RestorePosition();
 
     // keys
     bool HandleMoveKey(QKeyEvent* pEvent);
     bool HandleCharacter(QKeyEvent* pEvent);
-    void MoveCaretTo(int nPos, bool bShift, bool bFullRepaint);
-    void MoveVertical(int nRow, bool bShift, bool bFullRepaint);
-    void TypeChar(char ch);
-    void Backspace();
     void Escape();
     bool RunCommand(int nID);
     CCmdRoute Route() const;
@@ -192,8 +172,14 @@ private:
     // clipboard
     void RegisterClipboardCommands();
     void OnEditCopy();
+    // Copies the selection as text; false when the clipboard did not take it.
+    bool CopySelection();
     void OnEditCut();
     void OnEditPaste();
+    void RegisterExportCommands();
+    void OnCopyAsRtf();
+    void OnCopyAsHtml();
+    void OnFileExport();
 
     // mouse and drag
     int MouseCaretX(int pos, int x) const;
@@ -204,7 +190,6 @@ private:
     int DropOffset(const QPoint& pt, int& snapX) const;
 
     CViewFonts m_fonts;
-    CViewMetrics m_metrics;
     QScrollBar* m_pVScroll;
     QScrollBar* m_pHScroll;
     QRect m_caretRect;

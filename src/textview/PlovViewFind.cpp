@@ -222,12 +222,10 @@ void CPlovView::ReplaceSpan(int pos, int nOld, const std::string& text,
     CPlovDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
-    pDoc->Core().ReplaceSpan(pos, nOld, text.data(), static_cast<int>(text.size()), fnMapPos);
-    for (CPlovView* pView : Siblings())
-        if (pView != this) {
-            pView->ShiftForEdit(pos, -nOld);
-            pView->ShiftForEdit(pos, static_cast<int>(text.size()));
-        }
+    {
+        auto scope = OwnEdit(); // the other views follow the notice
+        pDoc->Core().ReplaceSpan(pos, nOld, text.data(), static_cast<int>(text.size()), fnMapPos);
+    }
     m_nAnchor = m_nCaret = nCaret;
     m_nCaretX = PosToX(m_nCaret);
     update();

@@ -7,7 +7,6 @@
 #include "framework/MdiFrame.h"
 #include "text/PlovDoc.h"
 #include "textview/TextMoves.h"
-#include "textview/TextViewOptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,7 +56,7 @@ int CPlovView::MouseCaretX(int pos, int x) const {
     const int snapEnd = PosToX(pos);
     const int cell = std::max(1, m_metrics.CellWidth());
     const bool atEnd = pos >= Length() || Text()[pos] == '\n';
-    if (CTextViewOptions::Shared().m_bVirtualSP && atEnd && x > snapEnd)
+    if (AppSettings().Get().m_bVirtualSP && atEnd && x > snapEnd)
         return snapEnd + (x - snapEnd) / cell * cell;
     return snapEnd;
 }

@@ -3,8 +3,9 @@
 //
 //   zandrel_driver "step;step;..." [editor arguments...]
 //
-// Steps: open:PATH, type:TEXT, down:N, right:N, closewindow:TITLE (activates the window of
-// that title and gives File Close), waitautosave, report, ready, close, hang.
+// Steps: open:PATH, type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N, closewindow:TITLE
+// (activates the window of that title and gives File Close), waitautosave, report, ready, close,
+// hang.
 // Every message box is answered No and printed as "box: <text>".
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -19,6 +20,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QTest>
 
@@ -129,6 +131,8 @@ int main(int argc, char** argv) {
             app.OpenDocumentFile(arg);
         else if (step.startsWith(QLatin1String("type:")))
             QTest::keyClicks(ActiveTextView(), arg);
+        else if (step.startsWith(QLatin1String("key:")))
+            QTest::keySequence(ActiveView(), QKeySequence(arg));
         else if (step.startsWith(QLatin1String("down:")))
             Repeat(Qt::Key_Down, arg.toInt());
         else if (step.startsWith(QLatin1String("right:")))

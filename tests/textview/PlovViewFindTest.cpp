@@ -10,7 +10,7 @@
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
 
-#include "DocTestUtil.h"
+#include "DocFixtures.h"
 
 #include <QApplication>
 #include <QCheckBox>
