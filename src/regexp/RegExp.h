@@ -68,6 +68,7 @@ private:
     void MakePlan(CPlan& plan) const;
     void FirstBytes(int nItem, unsigned char* flags) const;
     bool FailureEnds(int nItem) const;
+    bool LeadBytes(unsigned char* flags) const;
     int SearchLiteral(const char* s, int nLen, int nPos, int& nLength, bool bForward);
     int SearchLeadingRun(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan);
     int SearchRestAnchor(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan);

@@ -10,16 +10,37 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// The first line start at or after nPos (nLen when none is left).
+int NextLineStart(const char* s, int nLen, int nPos) {
+    if (nPos == 0 || s[nPos - 1] == '\n')
+        return nPos;
+    const void* p = std::memchr(s + nPos, '\n', size_t(nLen - nPos));
+    return p ? static_cast<int>(static_cast<const char*>(p) - s) + 1 : nLen;
+}
+
+// The last line start at or before nPos.
+int PrevLineStart(const char* s, int nPos) {
+    const void* p = memrchr(s, '\n', size_t(nPos));
+    return p ? static_cast<int>(static_cast<const char*>(p) - s) + 1 : 0;
+}
+
+} // namespace
+
 struct CRegExp::CPlan {
     enum EKind { EACH, LITERAL, LEADING_RUN } nKind = EACH;
     bool bFilter = false; // an attempt needs its first byte in first[]
     unsigned char first[256] = {};
     bool bRestFilter = false; // leading run: the rest needs its first byte in rest[]
     unsigned char rest[256] = {};
-    bool bRestAnchor = false; // leading run: no byte starts the rest and extends the run
-    CByteScan firstScan;      // over first[]
-    CByteScan memberScan;     // leading run: over the members of its set
-    CByteScan restScan;       // leading run: over rest[]
+    bool bRestAnchor = false;   // leading run: no byte starts the rest and extends the run
+    bool bRestAtEnd = false;    // leading run: the rest may start at the end of the text ($)
+    bool bRestDisjoint = false; // leading run: no member of the run starts the rest
+    bool bLineStart = false;    // an attempt needs a line start (a leading ^)
+    CByteScan firstScan;        // over first[]
+    CByteScan memberScan;       // leading run: over the members of its set
+    CByteScan restScan;         // leading run: over rest[]
 };
 
 // Plans depend on the case setting, which callers may change after compiling.
@@ -82,15 +103,60 @@ void CRegExp::MakePlan(CPlan& plan) const {
             FirstBytes(2, plan.rest);
             plan.restScan.Init(plan.rest);
             plan.bRestAnchor = true;
+        } else if (n > 2 && m_items[2].nType == REG_EOL && FailureEnds(2)) {
+            plan.bRestFilter = true;
+            plan.rest[static_cast<unsigned char>('\n')] = 1;
+            plan.bRestAtEnd = true;
+        }
+        if (plan.bRestFilter) {
+            plan.bRestDisjoint = true;
             for (int c = 0; c < 256; ++c)
                 if (plan.rest[c] && first.data[c])
-                    plan.bRestAnchor = false;
+                    plan.bRestDisjoint = false;
+            plan.bRestAnchor = plan.bRestAnchor && plan.bRestDisjoint;
         }
     }
-    if (first.IsTest() && FailureEnds(0)) {
+    if (LeadBytes(plan.first)) {
         plan.bFilter = true;
-        FirstBytes(0, plan.first);
         plan.firstScan.Init(plan.first);
+    } else if (first.nType == REG_BOL && FailureEnds(0)) {
+        plan.bLineStart = true;
+    }
+}
+
+// The bytes every match must start with, looking through leading groups and a chain of
+// alternatives; false when some match could start otherwise (or be empty).
+bool CRegExp::LeadBytes(unsigned char* flags) const {
+    const int n = static_cast<int>(m_items.size());
+    int i = 0;
+    while (i < n && m_items[i].nType == REG_OPEN)
+        ++i;
+    if (i >= n || !m_items[i].IsTest())
+        return false;
+    FirstBytes(i, flags);
+    unsigned char more[256];
+    while (i + 2 < n && m_items[i + 1].nType == REG_OR && m_items[i + 2].IsTest()) {
+        i += 2;
+        FirstBytes(i, more);
+        for (int c = 0; c < 256; ++c)
+            flags[c] |= more[c];
+    }
+    // A close group passes a failure on unchanged; what follows must then end the attempt.
+    int k = i + 1;
+    while (k < n && m_items[k].nType == REG_CLOSE)
+        ++k;
+    if (k >= n)
+        return true;
+    switch (m_items[k].nType) {
+    case REG_STRING:
+    case REG_SET:
+    case REG_OPEN:
+    case REG_EOL:
+        return true;
+    case REG_REPEAT:
+        return m_items[k].nMin > 0;
+    default:
+        return false;
     }
 }
 
@@ -138,6 +204,10 @@ int CRegExp::SearchEach(const char* s, int nLen, int nPos, int& nLength, bool bF
             nPos = bForward ? scan.Next(s, nPos, nLen) : scan.Prev(s, nPos, 0);
             if (nPos < 0 || nPos >= nLen)
                 break;
+        } else if (plan.bLineStart) {
+            nPos = bForward ? NextLineStart(s, nLen, nPos) : PrevLineStart(s, nPos);
+            if (nPos < 0 || nPos >= nLen)
+                break;
         }
         const int nMatch = Walk(s, nLen, nPos, 0, nPos);
         if (nMatch >= 0) {
@@ -174,6 +244,17 @@ int CRegExp::SearchLeadingRun(const char* s, int nLen, int nPos, int& nLength, c
                    members[static_cast<unsigned char>(s[nEnd])])
                 ++nEnd;
             if (nEnd - nPos >= nCap) {
+                // Started further than the cap before the run's end, the repeat stops on a
+                // member, where the rest cannot start: only the last cap bytes can match.
+                if (plan.bRestDisjoint) {
+                    int nRunEnd = nEnd;
+                    while (nRunEnd < nLen && members[static_cast<unsigned char>(s[nRunEnd])])
+                        ++nRunEnd;
+                    if (nRunEnd - nPos > nCap) {
+                        nPos = nRunEnd - nCap;
+                        continue;
+                    }
+                }
                 nMatch = Walk(s, nLen, nPos, 0, nPos);
             } else {
                 if (nEnd - nPos >= repeat.nMin)
@@ -192,7 +273,8 @@ int CRegExp::SearchLeadingRun(const char* s, int nLen, int nPos, int& nLength, c
 }
 
 int CRegExp::TryRest(const char* s, int nLen, int nStart, int nCur, const CPlan& plan) {
-    if (plan.bRestFilter && (nCur >= nLen || !plan.rest[static_cast<unsigned char>(s[nCur])]))
+    if (plan.bRestFilter &&
+        (nCur >= nLen ? !plan.bRestAtEnd : !plan.rest[static_cast<unsigned char>(s[nCur])]))
         return -1;
     return Walk(s, nLen, nStart, 2, nCur);
 }
