@@ -69,6 +69,9 @@ private:
     void FirstBytes(int nItem, unsigned char* flags) const;
     bool FailureEnds(int nItem) const;
     bool LeadBytes(unsigned char* flags) const;
+    bool FailureStops(int nItem) const;
+    void RequiredLiteral(CPlan& plan) const;
+    int SearchByLiteral(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan);
     int SearchLiteral(const char* s, int nLen, int nPos, int& nLength, bool bForward);
     int SearchLeadingRun(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan);
     int SearchRestAnchor(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan);

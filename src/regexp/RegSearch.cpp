@@ -38,6 +38,9 @@ struct CRegExp::CPlan {
     bool bRestAtEnd = false;    // leading run: the rest may start at the end of the text ($)
     bool bRestDisjoint = false; // leading run: no member of the run starts the rest
     bool bLineStart = false;    // an attempt needs a line start (a leading ^)
+    // Every match holds the string item nLiteral, nMinPre to nMaxPre bytes after its start.
+    int nLiteral = -1;
+    int nMinPre = 0, nMaxPre = 0;
     CByteScan firstScan;        // over first[]
     CByteScan memberScan;       // leading run: over the members of its set
     CByteScan restScan;         // leading run: over rest[]
@@ -116,11 +119,77 @@ void CRegExp::MakePlan(CPlan& plan) const {
             plan.bRestAnchor = plan.bRestAnchor && plan.bRestDisjoint;
         }
     }
+    RequiredLiteral(plan);
     if (LeadBytes(plan.first)) {
         plan.bFilter = true;
         plan.firstScan.Init(plan.first);
     } else if (first.nType == REG_BOL && FailureEnds(0)) {
         plan.bLineStart = true;
+    }
+}
+
+// A string item at the top level that every match passes at a bounded distance from its
+// start: what comes before it is fixed-width (strings, sets, groups, chains of alternatives).
+void CRegExp::RequiredLiteral(CPlan& plan) const {
+    const int n = static_cast<int>(m_items.size());
+    int nMin = 0, nMax = 0, nDepth = 0;
+    for (int i = 0; i < n; ++i) {
+        const CRegItem& item = m_items[i];
+        if (item.nType == REG_OPEN || item.nType == REG_CLOSE) {
+            nDepth += item.nType == REG_OPEN ? 1 : -1;
+            continue;
+        }
+        if (!item.IsTest())
+            return;
+        auto width = [](const CRegItem& t) {
+            return t.nType == REG_SET ? 1 : static_cast<int>(std::strlen((const char*)t.data));
+        };
+        const bool bAlone = i + 1 >= n || (m_items[i + 1].nType != REG_OR &&
+                                           m_items[i + 1].nType != REG_REPEAT);
+        if (bAlone && nDepth == 0 && item.nType == REG_STRING && width(item) >= 2 &&
+            FailureStops(i + 1)) {
+            plan.nLiteral = i;
+            plan.nMinPre = nMin;
+            plan.nMaxPre = nMax;
+            return;
+        }
+        int nLo = width(item), nHi = nLo;
+        while (i + 2 < n && m_items[i + 1].nType == REG_OR && m_items[i + 2].IsTest()) {
+            i += 2;
+            nLo = std::min(nLo, width(m_items[i]));
+            nHi = std::max(nHi, width(m_items[i]));
+        }
+        if (i + 1 < n && (m_items[i + 1].nType == REG_OR || m_items[i + 1].nType == REG_REPEAT))
+            return;
+        nMin += nLo;
+        nMax += nHi;
+    }
+}
+
+// Forward search guided by the required literal: a match can only start in the window in
+// front of an occurrence, so each occurrence's window is tried in turn.
+int CRegExp::SearchByLiteral(const char* s, int nLen, int nPos, int& nLength,
+                             const CPlan& plan) {
+    const std::string_view text(s, size_t(nLen));
+    const std::string_view lit(reinterpret_cast<const char*>(m_items[plan.nLiteral].data));
+    int nNext = nPos; // the first start not tried yet
+    for (int q = nPos + plan.nMinPre;;) {
+        q = FindPlain(text, lit, q, true, m_bMatchCase, false);
+        if (q < 0)
+            return -1;
+        for (int p = std::max(nNext, q - plan.nMaxPre); p <= q - plan.nMinPre; ++p) {
+            if (plan.bFilter && !plan.first[static_cast<unsigned char>(s[p])])
+                continue;
+            const int nMatch = Walk(s, nLen, p, 0, p);
+            if (nMatch >= 0) {
+                nLength = nMatch;
+                return p;
+            }
+            if (m_bMatchError)
+                return -1;
+        }
+        nNext = std::max(nNext, q - plan.nMinPre + 1);
+        ++q;
     }
 }
 
@@ -141,8 +210,13 @@ bool CRegExp::LeadBytes(unsigned char* flags) const {
         for (int c = 0; c < 256; ++c)
             flags[c] |= more[c];
     }
-    // A close group passes a failure on unchanged; what follows must then end the attempt.
-    int k = i + 1;
+    return FailureStops(i + 1);
+}
+
+// Whether a failure that reaches item k (with ok false) ends the attempt. A close group passes
+// the failure on unchanged; a start of line or an or could still succeed.
+bool CRegExp::FailureStops(int k) const {
+    const int n = static_cast<int>(m_items.size());
     while (k < n && m_items[k].nType == REG_CLOSE)
         ++k;
     if (k >= n)
@@ -178,6 +252,8 @@ int CRegExp::Search(std::string_view text, int nPos, int& nLength, int nOptions)
         return SearchRestAnchor(text.data(), nLen, nPos, nLength, plan);
     if (plan.nKind == CPlan::LEADING_RUN && bForward)
         return SearchLeadingRun(text.data(), nLen, nPos, nLength, plan);
+    if (plan.nLiteral > 0 && bForward)
+        return SearchByLiteral(text.data(), nLen, nPos, nLength, plan);
     return SearchEach(text.data(), nLen, nPos, nLength, bForward, plan);
 }
 

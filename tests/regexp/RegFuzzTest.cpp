@@ -143,7 +143,8 @@ TEST(RegFuzz, SearchAgreesWithStepByStepWalk) {
 // leading ^, and a leading run under a repeat whose cap is shorter than the text's runs.
 TEST(RegFuzz, PlannedShapesAgreeWithStepByStepWalk) {
     const char* const kAlternatives[] = {"a", "ab", "b", "[ab]", "x", "A", "[^a]", "\\d"};
-    const char* const kTails[] = {"", "b", "_", "x", "$", "*", "+", "?", "{2}", "[a-c]", "|a"};
+    const char* const kTails[] = {"",    "b",  "_",    "x",     "$",  "*",  "+",
+                                  "?",   "{2}", "[a-c]", "|a",  "ab", "_id", "ab^"};
     const char* const kRuns[] = {".", "[ab]", "[^x]", "a", "[a ]", "\\w"};
     const char* const kCaps[] = {"*", "+", "{0,3}", "{1,2}", "{2,5}", "{3}"};
     std::mt19937 rng(15);
