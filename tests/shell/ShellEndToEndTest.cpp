@@ -146,6 +146,7 @@ private slots:
     void differenceFileStartsTheToolAndEnds();
     void embeddingStartsHidden();
     void startFormsThatEndAtOnce();
+    void searchKeysInTheProgram();
 };
 
 void ShellEndToEndTest::secondStartHandsItsPathOver() {
@@ -340,6 +341,25 @@ void ShellEndToEndTest::startFormsThatEndAtOnce() {
     // Printing is not built: the start ends without opening the file.
     const QStringList lines = Finish(place.Driver("report", {"-p", file}));
     QCOMPARE(lines, QStringList({"start ended"}));
+}
+
+// The search keys of the built program, each pressed right after the one before, and an
+// Undo right after typing over a match.
+void ShellEndToEndTest::searchKeysInTheProgram() {
+    CPlace place;
+    const QString path = place.File("find.txt", "one two one two\r\n");
+    const QStringList out = Finish(place.Driver(
+        "key:Ctrl+F3;report;key:F3;report;key:Shift+F3;report;type:X;report;key:Ctrl+Z;report;"
+        "close",
+        {path}));
+    const QStringList docs = DocLines(out);
+    QCOMPARE(docs.size(), 5);
+    QVERIFY2(docs[0].contains(" anchor=8 caret=11 "), qPrintable(docs[0]));
+    QVERIFY2(docs[1].contains(" anchor=8 caret=11 "), qPrintable(docs[1])); // no more
+    QVERIFY2(docs[2].contains(" anchor=0 caret=3 "), qPrintable(docs[2]));
+    QVERIFY2(docs[3].contains("text=X%20two%20one%20two"), qPrintable(docs[3]));
+    QVERIFY2(docs[4].contains("text=one%20two%20one%20two"), qPrintable(docs[4]));
+    QVERIFY(out.filter("box:").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ShellEndToEndTest)
