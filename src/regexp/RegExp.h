@@ -71,6 +71,7 @@ private:
     bool LeadBytes(unsigned char* flags) const;
     bool FailureStops(int nItem) const;
     void RequiredLiteral(CPlan& plan) const;
+    int TryAt(const char* s, int nLen, int p, int& nLength);
     int SearchByLiteral(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan);
     int SearchLiteral(const char* s, int nLen, int nPos, int& nLength, bool bForward);
     int SearchLeadingRun(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan);

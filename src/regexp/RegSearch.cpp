@@ -41,9 +41,9 @@ struct CRegExp::CPlan {
     // Every match holds the string item nLiteral, nMinPre to nMaxPre bytes after its start.
     int nLiteral = -1;
     int nMinPre = 0, nMaxPre = 0;
-    CByteScan firstScan;        // over first[]
-    CByteScan memberScan;       // leading run: over the members of its set
-    CByteScan restScan;         // leading run: over rest[]
+    CByteScan firstScan;  // over first[]
+    CByteScan memberScan; // leading run: over the members of its set
+    CByteScan restScan;   // leading run: over rest[]
 };
 
 // Plans depend on the case setting, which callers may change after compiling.
@@ -144,8 +144,8 @@ void CRegExp::RequiredLiteral(CPlan& plan) const {
         auto width = [](const CRegItem& t) {
             return t.nType == REG_SET ? 1 : static_cast<int>(std::strlen((const char*)t.data));
         };
-        const bool bAlone = i + 1 >= n || (m_items[i + 1].nType != REG_OR &&
-                                           m_items[i + 1].nType != REG_REPEAT);
+        const bool bAlone =
+            i + 1 >= n || (m_items[i + 1].nType != REG_OR && m_items[i + 1].nType != REG_REPEAT);
         if (bAlone && nDepth == 0 && item.nType == REG_STRING && width(item) >= 2 &&
             FailureStops(i + 1)) {
             plan.nLiteral = i;
@@ -166,10 +166,20 @@ void CRegExp::RequiredLiteral(CPlan& plan) const {
     }
 }
 
+// One attempt at p: 1 when it matched (nLength set), -1 when the search must stop (the or's
+// report), 0 to go on.
+int CRegExp::TryAt(const char* s, int nLen, int p, int& nLength) {
+    const int nMatch = Walk(s, nLen, p, 0, p);
+    if (nMatch >= 0) {
+        nLength = nMatch;
+        return 1;
+    }
+    return m_bMatchError ? -1 : 0;
+}
+
 // Forward search guided by the required literal: a match can only start in the window in
 // front of an occurrence, so each occurrence's window is tried in turn.
-int CRegExp::SearchByLiteral(const char* s, int nLen, int nPos, int& nLength,
-                             const CPlan& plan) {
+int CRegExp::SearchByLiteral(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan) {
     const std::string_view text(s, size_t(nLen));
     const std::string_view lit(reinterpret_cast<const char*>(m_items[plan.nLiteral].data));
     int nNext = nPos; // the first start not tried yet
@@ -180,13 +190,8 @@ int CRegExp::SearchByLiteral(const char* s, int nLen, int nPos, int& nLength,
         for (int p = std::max(nNext, q - plan.nMaxPre); p <= q - plan.nMinPre; ++p) {
             if (plan.bFilter && !plan.first[static_cast<unsigned char>(s[p])])
                 continue;
-            const int nMatch = Walk(s, nLen, p, 0, p);
-            if (nMatch >= 0) {
-                nLength = nMatch;
-                return p;
-            }
-            if (m_bMatchError)
-                return -1;
+            if (const int r = TryAt(s, nLen, p, nLength))
+                return r > 0 ? p : -1;
         }
         nNext = std::max(nNext, q - plan.nMinPre + 1);
         ++q;
@@ -285,13 +290,8 @@ int CRegExp::SearchEach(const char* s, int nLen, int nPos, int& nLength, bool bF
             if (nPos < 0 || nPos >= nLen)
                 break;
         }
-        const int nMatch = Walk(s, nLen, nPos, 0, nPos);
-        if (nMatch >= 0) {
-            nLength = nMatch;
-            return nPos;
-        }
-        if (m_bMatchError)
-            return -1;
+        if (const int r = TryAt(s, nLen, nPos, nLength))
+            return r > 0 ? nPos : -1;
         nPos += bForward ? 1 : -1;
     }
     return -1;
