@@ -49,7 +49,8 @@ public:
     bool DeleteText(int pos, int n);
     // Many replacements at once (Replace All): [pos, pos + nOld) becomes text[0, n), recorded
     // as one undo group of the old and the new span so that one Undo takes it all back. The
-    // bookmarks are moved by fnMapPos (old offset to new) instead of being dropped.
+    // bookmarks are moved by fnMapPos (old offset to new) instead of being dropped; the
+    // group's notice must be delivered within the call (no batch open around it).
     void ReplaceSpan(int pos, int nOld, const char* text, int n,
                      const std::function<int(int)>& fnMapPos);
     void RedrawLines(int first, int last);

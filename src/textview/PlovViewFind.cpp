@@ -217,15 +217,14 @@ void CPlovView::ShowReplaceDialog() {
     HistoryChanged();
 }
 
+// Not an edit of this view's own: the group's notice reaches every view (this one too) and
+// the bookmarks, and the document then puts the bookmarks where the replacements moved them.
 void CPlovView::ReplaceSpan(int pos, int nOld, const std::string& text,
                             const std::function<int(int)>& fnMapPos, int nCaret) {
     CPlovDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
-    {
-        auto scope = OwnEdit(); // the other views follow the notice
-        pDoc->Core().ReplaceSpan(pos, nOld, text.data(), static_cast<int>(text.size()), fnMapPos);
-    }
+    pDoc->Core().ReplaceSpan(pos, nOld, text.data(), static_cast<int>(text.size()), fnMapPos);
     m_nAnchor = m_nCaret = nCaret;
     m_nCaretX = PosToX(m_nCaret);
     update();

@@ -316,6 +316,28 @@ private slots:
         QCOMPARE(boxes.Count(), 1);
     }
 
+    void replaceAllKeepsTheBookmarks() {
+        Open("user_id a\nfoo\nuser_id b\n");
+        Caret(12);
+        Command(ID_BOOKMARK_TOGGLE); // inside "foo"
+        Caret(16);
+        Command(ID_BOOKMARK_TOGGLE); // inside the second match
+        CMessageBoxRecorder boxes;
+        OnDialog([&](QWidget* d) {
+            TypeFind(d, "user_id");
+            QTest::keyClicks(Child(d, "1060"), "account_key");
+            Click(Button(d, "Replace &All"));
+            Click(Button(d, "Cancel"));
+        });
+        Command(ID_EDIT_REPLACE);
+        QCOMPARE(Text(), QByteArray("account_key a\nfoo\naccount_key b\n"));
+        const auto& marks = m_pDoc->Core().m_bookmarks;
+        QCOMPARE(int(marks.size()), 2);
+        QCOMPARE(marks[0].nPos, 16);     // the same byte of "foo"
+        QCOMPARE(marks[1].nPos, 18);     // the start of the match's replacement
+        QCOMPARE(m_pView->m_nCaret, 29); // after the last replacement
+    }
+
     void replaceAllInASelection() {
         Open("x x x x x");
         m_pView->SetSelection(2, 7);
