@@ -47,6 +47,7 @@ CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
     BuildAccelerators();
     CreateToolBar();
     CreateDockBars();
+    CreateTools();
     RegisterCommands();
     RegisterWindowCommands();
     setAcceptDrops(true);

@@ -56,7 +56,7 @@ bool CFindFields::CheckPattern() const {
     if (!m_pRegExp->isChecked())
         return true;
     CRegExp check;
-    if (check.Compile(QStringToAnsi(m_pWhat->currentText()), RegExpMessageReporter()))
+    if (check.Compile(AnsiFromQString(m_pWhat->currentText()), RegExpMessageReporter()))
         return true;
     m_pWhat->setFocus();
     return false;

@@ -67,7 +67,7 @@ void CPlovView::RunFind(int nStart) {
     if (!pDoc || !s_pSearchHistory || s_pSearchHistory->GetEntries().isEmpty())
         return;
     CTextSearch search;
-    search.m_strWhat = Unescape(QStringToAnsi(s_pSearchHistory->GetEntries().front()));
+    search.m_strWhat = Unescape(AnsiFromQString(s_pSearchHistory->GetEntries().front()));
     search.m_nFlags = m_nFindFlags;
     if (m_nFindFlags & REG_OPT_REGEXP) {
         m_regExp.m_bMatchCase = (m_nFindFlags & REG_OPT_MATCHCASE) != 0;
@@ -184,7 +184,7 @@ bool CPlovView::HandleIncSearchKey(QKeyEvent* e) {
     default:
         break;
     }
-    const std::string typed = QStringToAnsi(e->text());
+    const std::string typed = AnsiFromQString(e->text());
     if (typed.empty() || static_cast<unsigned char>(typed[0]) < 32)
         return false;
     if (s_pSearchHistory->GetEntries().isEmpty())
