@@ -67,7 +67,6 @@ private:
     const CPlan& Plan();
     void MakePlan(CPlan& plan) const;
     void FirstBytes(int nItem, unsigned char* flags) const;
-    bool FailureEnds(int nItem) const;
     bool LeadBytes(unsigned char* flags) const;
     bool FailureStops(int nItem) const;
     void RequiredLiteral(CPlan& plan) const;

@@ -70,24 +70,6 @@ void CRegExp::FirstBytes(int nItem, unsigned char* flags) const {
         flags[RegOtherCase(item.data[0])] = 1;
 }
 
-// Whether the attempt fails when test item nItem fails on its first try.
-bool CRegExp::FailureEnds(int nItem) const {
-    if (nItem + 1 >= static_cast<int>(m_items.size()))
-        return true;
-    const CRegItem& next = m_items[nItem + 1];
-    switch (next.nType) {
-    case REG_STRING:
-    case REG_SET:
-    case REG_OPEN:
-    case REG_EOL:
-        return true;
-    case REG_REPEAT:
-        return next.nMin > 0;
-    default:
-        return false; // an or, a start of line or a close group may carry on
-    }
-}
-
 void CRegExp::MakePlan(CPlan& plan) const {
     const int n = static_cast<int>(m_items.size());
     if (m_bOrTrap || n == 0)
@@ -101,12 +83,12 @@ void CRegExp::MakePlan(CPlan& plan) const {
         (n == 2 || m_items[2].nType != REG_REPEAT)) {
         plan.nKind = CPlan::LEADING_RUN;
         plan.memberScan.Init(first.data);
-        if (n > 2 && m_items[2].IsTest() && FailureEnds(2)) {
+        if (n > 2 && m_items[2].IsTest() && FailureStops(3)) {
             plan.bRestFilter = true;
             FirstBytes(2, plan.rest);
             plan.restScan.Init(plan.rest);
             plan.bRestAnchor = true;
-        } else if (n > 2 && m_items[2].nType == REG_EOL && FailureEnds(2)) {
+        } else if (n > 2 && m_items[2].nType == REG_EOL && FailureStops(3)) {
             plan.bRestFilter = true;
             plan.rest[static_cast<unsigned char>('\n')] = 1;
             plan.bRestAtEnd = true;
@@ -123,7 +105,7 @@ void CRegExp::MakePlan(CPlan& plan) const {
     if (LeadBytes(plan.first)) {
         plan.bFilter = true;
         plan.firstScan.Init(plan.first);
-    } else if (first.nType == REG_BOL && FailureEnds(0)) {
+    } else if (first.nType == REG_BOL && FailureStops(1)) {
         plan.bLineStart = true;
     }
 }
