@@ -454,9 +454,11 @@ void ShellEndToEndTest::startFormsThatEndAtOnce() {
         QVERIFY2(pEditor->waitForFinished(10000), qPrintable(args.join(' ')));
         QCOMPARE(pEditor->exitStatus(), QProcess::NormalExit);
     }
-    // Printing is not built: the start ends without opening the file.
+    // Printing ends the start without opening a window (here without a printer it reports
+    // that it cannot print; the print forms have their own end-to-end test).
     const QStringList lines = Finish(place.Driver("report", {"-p", file}));
-    QCOMPARE(lines, QStringList({"start ended"}));
+    QVERIFY2(!lines.isEmpty() && lines.last() == "start ended", qPrintable(lines.join('\n')));
+    QVERIFY(DocLines(lines).isEmpty());
 }
 
 // The search keys of the built program, each pressed right after the one before, and an
