@@ -454,11 +454,9 @@ void ShellEndToEndTest::startFormsThatEndAtOnce() {
         QVERIFY2(pEditor->waitForFinished(10000), qPrintable(args.join(' ')));
         QCOMPARE(pEditor->exitStatus(), QProcess::NormalExit);
     }
-    // Printing ends the start without opening a window (here without a printer it reports
-    // that it cannot print; the print forms have their own end-to-end test).
+    // "-p" prints on the default printer and ends; the test machine has none, which it says.
     const QStringList lines = Finish(place.Driver("report", {"-p", file}));
-    QVERIFY2(!lines.isEmpty() && lines.last() == "start ended", qPrintable(lines.join('\n')));
-    QVERIFY(DocLines(lines).isEmpty());
+    QCOMPARE(lines, QStringList({QString("box: Cannot print \" %1 \".").arg(file), "start ended"}));
 }
 
 // The search keys of the built program, each pressed right after the one before, and an
