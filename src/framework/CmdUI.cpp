@@ -1,5 +1,7 @@
 #include "framework/CmdUI.h"
 
+#include "framework/CommandPrompts.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
@@ -83,6 +85,8 @@ QAction* CCmdUIUpdater::Action(int nID, const QString& text) {
     if (!pAction) {
         pAction = new QAction(text, m_pOwner);
         pAction->setData(nID);
+        if (const char* pszPrompt = CommandPrompt(nID))
+            pAction->setStatusTip(QString::fromLatin1(pszPrompt));
         connect(pAction, &QAction::triggered, this, [this, nID] { Execute(nID); });
     } else if (!text.isEmpty() && pAction->text().isEmpty()) {
         pAction->setText(text);
