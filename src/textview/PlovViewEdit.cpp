@@ -95,7 +95,10 @@ void CPlovView::OnSort() {
         return;
     const int lo = SelStart(), hi = SelEnd();
     CSortDlg dlg(this);
-    if (dlg.exec() != QDialog::Accepted)
+    const int nResult = dlg.exec();
+    window()->activateWindow();
+    setFocus();
+    if (nResult != QDialog::Accepted)
         return;
     CWaitCursor wait;
     const std::string sorted =
@@ -204,7 +207,10 @@ void CPlovView::OnTextCompare() {
     if (!pDoc)
         return;
     CTextCompareDlg dlg(pDoc, s_fnTextDocuments(), this);
-    if (dlg.exec() != QDialog::Accepted || !dlg.Chosen())
+    const int nResult = dlg.exec();
+    window()->activateWindow();
+    setFocus();
+    if (nResult != QDialog::Accepted || !dlg.Chosen())
         return;
     CompareWith(dlg.Chosen(), dlg.StartLine(), dlg.OtherStartLine());
 }

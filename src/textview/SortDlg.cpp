@@ -89,6 +89,7 @@ CSortDlg::CSortDlg(QWidget* pParent)
     connect(m_pSeparator, &QLineEdit::selectionChanged, this, remember);
     connect(m_pSeparator, &QLineEdit::cursorPositionChanged, this, remember);
     connect(m_pMenuButton, &QPushButton::clicked, this, &CSortDlg::OnMenuButton);
+    m_pSeparator->setFocus();
     m_pSeparator->selectAll();
     m_nSelLength = int(m_pSeparator->text().size());
 }

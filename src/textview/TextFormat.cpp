@@ -6,6 +6,7 @@
 #include "framework/Unescape.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace TextFormat {
@@ -194,13 +195,30 @@ std::string SortItems(std::string_view text, const CSortOptions& options) {
     auto key = [&](size_t i) -> std::string_view {
         return options.bCaseSensitive ? items[i] : std::string_view(keys[i]);
     };
-    // The reverse of the text's order, so that a stable sort puts a later item before an equal
-    // earlier one.
-    std::vector<size_t> order(items.size());
-    std::iota(order.rbegin(), order.rend(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return key(a).compare(key(b)) < 0; // char_traits<char> compares as unsigned char
+    // Equal items go in the reverse of the text's order (each new item went before the first
+    // one not less than it). The first eight bytes, big-endian, decide most comparisons
+    // without touching the items.
+    struct CEntry {
+        uint64_t nPrefix;
+        size_t nIndex;
+    };
+    std::vector<CEntry> entries(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        uint64_t prefix = 0;
+        const std::string_view k = key(i);
+        for (size_t b = 0; b < 8; ++b)
+            prefix = (prefix << 8) | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+        entries[i] = {prefix, i};
+    }
+    std::sort(entries.begin(), entries.end(), [&](const CEntry& a, const CEntry& b) {
+        if (a.nPrefix != b.nPrefix)
+            return a.nPrefix < b.nPrefix;
+        const int c = key(a.nIndex).compare(key(b.nIndex)); // compares as unsigned char
+        return c != 0 ? c < 0 : a.nIndex > b.nIndex;
     });
+    std::vector<size_t> order(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].nIndex;
     if (options.bRemoveDuplicates) {
         // Of a run of equal items the last in the sorted order came first in the text.
         std::vector<size_t> kept;

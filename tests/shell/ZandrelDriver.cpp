@@ -6,7 +6,8 @@
 // Steps: open:PATH, type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N, closewindow:TITLE
 // (activates the window of that title and gives File Close), command:ID (the menu item of that
 // id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG (the main window),
-// waitautosave, report, reportbar, ready, close, hang.
+// waitautosave, report, reportbar, ready, close, hang, and dialog:TEXT (the next modal dialog
+// is printed as "dialog <number> <caption>", gets TEXT typed into its focused field and Enter).
 // Every message box is answered No and printed as "box: <text>".
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -22,6 +23,7 @@
 #include "textview/PlovView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDockWidget>
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -142,6 +145,24 @@ void RunMenuCommand(int nID) {
         Print(QStringLiteral("no command %1").arg(nID));
 }
 
+// Waits for the next modal dialog, types into it and presses Enter.
+void AnswerNextDialog(const QString& text) {
+    auto* pTimer = new QTimer;
+    pTimer->setInterval(10);
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, text] {
+        QWidget* pDlg = QApplication::activeModalWidget();
+        if (!pDlg || !pDlg->isVisible())
+            return;
+        pTimer->stop();
+        pTimer->deleteLater();
+        Print(QStringLiteral("dialog %1 %2").arg(pDlg->objectName(), pDlg->windowTitle()));
+        QWidget* pField = pDlg->focusWidget() ? pDlg->focusWidget() : pDlg;
+        QTest::keyClicks(pField, text);
+        QTest::keyClick(pField, Qt::Key_Return);
+    });
+    pTimer->start();
+}
+
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
         QTest::keyClick(ActiveView(), key);
@@ -192,6 +213,8 @@ int main(int argc, char** argv) {
             ReportBar();
         else if (step.startsWith(QLatin1String("command:")))
             RunMenuCommand(arg.toInt());
+        else if (step.startsWith(QLatin1String("dialog:")))
+            AnswerNextDialog(arg);
         else if (step.startsWith(QLatin1String("viewastype:")))
             ChooseBarType(arg);
         else if (step.startsWith(QLatin1String("grab:")))

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -193,5 +195,58 @@ TEST(TextCompare, GivesTheResultOfThePlainLoops) {
         const CCompareResult fast = CompareTextLines(la, 0, lb, 0), slow = CompareByLoops(la, lb);
         ASSERT_EQ(fast.m_marksA, slow.m_marksA) << a << "|" << b;
         ASSERT_EQ(fast.m_marksB, slow.m_marksB) << a << "|" << b;
+    }
+}
+
+namespace {
+
+// The sort as an ordered list built by insertion: each item goes before the first item not
+// less than it, or is dropped when equal and duplicates are removed.
+std::string SortByInsertion(const std::vector<std::string>& items, const CSortOptions& o) {
+    auto fold = [&](const std::string& s) {
+        return o.bCaseSensitive ? s : TextFormat::MakeLower(s);
+    };
+    std::vector<std::string> list;
+    for (const std::string& item : items) {
+        auto it = list.begin();
+        while (it != list.end() && fold(*it).compare(fold(item)) < 0)
+            ++it;
+        if (it != list.end() && fold(*it) == fold(item) && o.bRemoveDuplicates)
+            continue;
+        list.insert(it, item);
+    }
+    if (!o.bAscending)
+        std::reverse(list.begin(), list.end());
+    std::string out;
+    for (const std::string& item : list)
+        out += item + ",\n";
+    return out;
+}
+
+} // namespace
+
+TEST(TextFormat, SortGivesTheOrderOfInsertion) {
+    unsigned seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    const char alphabet[] = {'a', 'A', 'b', 'B', '\xe9', '\xc9', 'z'};
+    for (int round = 0; round < 100; ++round) {
+        std::vector<std::string> items;
+        std::string text;
+        const int n = 1 + int(next() % 30);
+        for (int i = 0; i < n; ++i) {
+            std::string item;
+            for (unsigned k = 0, len = 1 + next() % 10; k < len; ++k)
+                item += alphabet[next() % sizeof(alphabet)];
+            items.push_back(item);
+            text += (i ? "," : "") + item;
+        }
+        for (int flags = 0; flags < 8; ++flags) {
+            CSortOptions o;
+            o.bAscending = flags & 1;
+            o.bRemoveDuplicates = flags & 2;
+            o.bCaseSensitive = flags & 4;
+            ASSERT_EQ(TextFormat::SortItems(text, o), SortByInsertion(items, o))
+                << text << " flags " << flags;
+        }
     }
 }
