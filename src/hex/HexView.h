@@ -82,6 +82,11 @@ public:
     void OnBookmarkNext();
 
     void OnInitialUpdate() override;
+    bool GetPosition(int& nCaret, int& nTop) const override {
+        return (nCaret = m_nCaret, nTop = m_nTopRow, true);
+    }
+    // The second row continues the first: top row, caret and selection.
+    void ContinueFrom(const CView& first) override;
     void OnUpdate(CView* pSender, qintptr lHint, void* pHint) override;
     // Top row and caret from the window memory of the last run.
     void RestorePosition(int nTopRow, int nCaret);

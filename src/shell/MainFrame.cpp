@@ -1,8 +1,12 @@
 #include "shell/MainFrame.h"
 
+#include "tools/UserTools.h"
+
 #include "framework/App.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
+#include "framework/FileDocument.h"
+#include "framework/FileFrame.h"
 #include "framework/Help.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
@@ -45,6 +49,7 @@ CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
     BuildAccelerators();
     CreateToolBar();
     CreateDockBars();
+    CreateTools();
     RegisterCommands();
     RegisterWindowCommands();
     setAcceptDrops(true);
@@ -246,16 +251,9 @@ void CMainFrame::dropEvent(QDropEvent* pEvent) {
 // A cancelled close keeps the documents open: their autosave copies must stay findable
 // after a crash, so the entries deleted at the start of the close are written again.
 void CMainFrame::RewriteAutoSaveEntries() {
-    for (CMdiChildFrame* pFrame : ChildFrames()) {
-        CDocument* pDoc = pFrame->GetDocument();
-        if (auto* pText = qobject_cast<CPlovDoc*>(pDoc);
-            pText && !pText->m_strAutoSavePath.isEmpty())
-            WriteAutoSaveTmpPath(AppProfile(), ToProfile(pText->AutoSaveKeyName()),
-                                 ToProfile(pText->m_strAutoSavePath));
-        if (auto* pHex = qobject_cast<CHexDoc*>(pDoc); pHex && !pHex->GetAutoSavePath().isEmpty())
-            WriteAutoSaveTmpPath(AppProfile(), ToProfile(pHex->AutoSaveKeyName()),
-                                 ToProfile(pHex->GetAutoSavePath()));
-    }
+    for (CMdiChildFrame* pFrame : ChildFrames())
+        if (auto* pDoc = qobject_cast<CFileDocument*>(pFrame->GetDocument()))
+            pDoc->RewriteAutoSaveEntry();
 }
 
 bool CMainFrame::SaveAllModified() {
@@ -268,6 +266,11 @@ bool CMainFrame::SaveAllModified() {
 
 // The order matters: "AutoSave" goes first so that the closing documents write it anew.
 void CMainFrame::closeEvent(QCloseEvent* pEvent) {
+    // A running tool is stopped, with the user's consent, before anything else is undone.
+    if (m_pUserTools && !m_pUserTools->CanClose()) {
+        pEvent->ignore();
+        return;
+    }
     DeleteAutoSaveSection(AppProfile());
     if (m_bFullScreen)
         FullScreenOff();
@@ -282,12 +285,9 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
     }
     // Closing the documents hides their windows and then empties them: the window entries
     // are written first, while caret and placement are still there.
-    for (CMdiChildFrame* pFrame : ChildFrames()) {
-        if (auto* pText = qobject_cast<CChildFrame*>(pFrame))
-            pText->RememberWindow();
-        if (auto* pHex = qobject_cast<CHexFrame*>(pFrame))
-            pHex->RememberWindow();
-    }
+    for (CMdiChildFrame* pFrame : ChildFrames())
+        if (auto* pFile = qobject_cast<CFileFrame*>(pFrame))
+            pFile->RememberWindow();
     if (CApplication* pApp = CApplication::Instance())
         for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
             pTemplate->CloseAllDocuments();

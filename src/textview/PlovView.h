@@ -15,6 +15,8 @@
 #include <string>
 
 class CPlovDoc;
+class QPrinter;
+struct CScreenFont;
 class QMenu;
 class QMimeData;
 class QScrollBar;
@@ -59,6 +61,11 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, qintptr lHint, void* pHint) override;
+    bool GetPosition(int& nCaret, int& nTop) const override {
+        return (nCaret = m_nCaret, nTop = m_nTopLine, true);
+    }
+    // The new row continues the first one, not the position remembered for the file.
+    void ContinueFrom(const CView& first) override;
 
     const QString& StatusText() const { return m_strStatus; }
     QMenu* ContextMenu() const { return m_pMenu; }
@@ -81,6 +88,10 @@ public:
     static std::function<QList<CPlovDoc*>()> s_fnTextDocuments;
     // Shows the context menu at a global point and returns the chosen action.
     static std::function<QAction*(QMenu*, const QPoint&)> s_fnTrackMenu;
+    // Tests: stands for the print dialog (true prints, as OK does).
+    static std::function<bool(QPrinter&)> s_fnPrintDialog;
+    // Prints the document on printer with its range; false when it could not start.
+    bool PrintTo(QPrinter& printer);
 
     // "Insert file as Text..." of a chosen file: its lines at the caret, or a message.
     bool InsertFile(const QString& path);
@@ -158,6 +169,11 @@ private:
     void OnEditCut();
     void OnEditPaste();
     void RegisterExportCommands();
+    void RegisterPrintCommands();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePageSetup();
+    CScreenFont ScreenFont() const;
     void OnCopyAsRtf();
     void OnCopyAsHtml();
     void OnFileExport();

@@ -104,7 +104,7 @@ void CSortDlg::OnMenuButton() {
 
 TextFormat::CSortOptions CSortDlg::Options() const {
     TextFormat::CSortOptions o;
-    o.strSeparator = QStringToAnsi(m_pSeparator->text());
+    o.strSeparator = AnsiFromQString(m_pSeparator->text());
     o.bAscending = !m_pDescending->isChecked();
     o.bRemoveDuplicates = m_pRemoveDups->isChecked();
     o.bCaseSensitive = m_pCaseSensitive->isChecked();

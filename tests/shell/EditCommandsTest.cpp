@@ -1,6 +1,8 @@
 // The text edit commands in the running editor, driven by keys and menu clicks: indent and
 // unindent, the "Format selection" items with their prompts, Sort, Insert file as Text, help on
 // the word at the caret, the text compare and the Properties dialog.
+#include "ShellTestApp.h"
+
 #include "framework/AppSettings.h"
 #include "framework/Beep.h"
 #include "framework/DocTemplate.h"
@@ -43,20 +45,6 @@
 
 namespace {
 
-CZandrelApp* App() {
-    return CZandrelApp::Instance();
-}
-CMainFrame* Main() {
-    return App()->MainFrame();
-}
-
-QAction* ActionOf(QMenu* pMenu, const QString& text) {
-    for (QAction* pAction : pMenu->actions())
-        if (pAction->text() == text)
-            return pAction;
-    return nullptr;
-}
-
 // Clicks the menu bar's title, then each item of the path (sub-menus open on their click).
 bool ClickMenuPath(const QStringList& path) {
     QMenuBar* pBar = Main()->menuBar();
@@ -70,7 +58,7 @@ bool ClickMenuPath(const QStringList& path) {
     if (!QTest::qWaitFor([&] { return pMenu->isVisible(); }))
         return false;
     for (qsizetype i = 1; i < path.size(); ++i) {
-        QAction* pAction = ActionOf(pMenu, path[i]);
+        QAction* pAction = MenuItem(pMenu, path[i]);
         if (!pAction || !pAction->isEnabled())
             return false;
         const QPoint at = pMenu->actionGeometry(pAction).center();
@@ -116,13 +104,6 @@ void Shot(QWidget* p, const char* name) {
     p->grab().save(QStringLiteral("/tmp/w19/%1.png").arg(QString::fromLatin1(name)));
 }
 
-void CloseAll() {
-    CMessageBoxRecorder boxes(ZID_NO);
-    for (CDocTemplate* pTemplate : App()->GetDocTemplates())
-        pTemplate->CloseAllDocuments();
-    QTRY_VERIFY(Main()->MdiArea()->subWindowList().isEmpty());
-}
-
 QByteArray TextOf(CPlovDoc* pDoc) {
     return QByteArray(pDoc->Core().Text(), pDoc->Core().Length());
 }
@@ -134,10 +115,7 @@ class EditCommandsTest : public QObject {
     QTemporaryDir m_dir;
 
     QString Write(const QString& name, const QByteArray& bytes) {
-        QFile file(m_dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
+        return WriteIn(m_dir, name, bytes);
     }
     // A window on a file of these bytes; the view has the focus.
     CPlovView* Open(const QString& name, const QByteArray& bytes) {
@@ -259,7 +237,7 @@ void EditCommandsTest::formatItemsShowTheirPrompts() {
         {"Sort", "Sorts text"},
     };
     for (const auto& [item, prompt] : prompts) {
-        QAction* pAction = ActionOf(pSub, item);
+        QAction* pAction = MenuItem(pSub, item);
         QVERIFY2(pAction, qPrintable(item));
         QTest::mouseMove(pSub, pSub->actionGeometry(pAction).center());
         QTRY_COMPARE(Main()->statusBar()->currentMessage(), prompt);
@@ -298,7 +276,7 @@ void EditCommandsTest::sortDialog() {
         WhenShown(
             [](QWidget* pMenu) {
                 auto* p = qobject_cast<QMenu*>(pMenu);
-                QAction* pItem = ActionOf(p, "New Line\t\\n");
+                QAction* pItem = MenuItem(p, "New Line\t\\n");
                 QTest::mouseClick(p, Qt::LeftButton, {}, p->actionGeometry(pItem).center());
             },
             true);

@@ -3,9 +3,11 @@
 // kill, and the start forms that end at once.
 #include "framework/ProfileStore.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -44,6 +46,9 @@ public:
     }
     QString AppDir() const { return m_dir.path() + "/app"; }
     QString Home() const { return m_dir.path() + "/home"; }
+    // The editors' temporary folder, where their autosave copies go.
+    QString Tmp() const { return m_tmp.path(); }
+    QStringList Copies() const { return QDir(Tmp()).entryList({"$Zn*"}, QDir::Files); }
     QString Data() const { return m_dir.path() + "/data"; }
     void Ship(const QString& name) const {
         QFile::copy(kBuiltDir + "/" + name, AppDir() + "/" + name);
@@ -60,6 +65,7 @@ public:
         auto* p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZANDREL_CONFIG_HOME", Home());
+        env.insert("TMPDIR", Tmp());
         env.insert("ZANDREL_DATA_HOME", Data());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // The editor finds its folder from where it runs; the driver is told.
@@ -90,6 +96,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_tmp{"/tmp/zp-XXXXXX"}; // short: the channel's socket is made below it
     QList<QProcess*> m_processes;
 };
 
@@ -137,6 +144,26 @@ bool WaitFor(const std::function<bool()>& fn, int nMs = 10000) {
     return false;
 }
 
+// The one document line of a report, else the whole report.
+QString OnlyDoc(const QStringList& lines) {
+    const QStringList docs = DocLines(lines);
+    return docs.size() == 1 ? docs[0] : lines.join('\n');
+}
+
+// Reads the script's lines until "ready", then kills the editor as a crash would.
+QStringList KillWhenReady(QProcess* p) {
+    QStringList lines;
+    WaitFor([&] {
+        p->waitForReadyRead(50);
+        while (p->canReadLine())
+            lines << QString::fromLocal8Bit(p->readLine()).trimmed();
+        return lines.contains("ready");
+    });
+    p->kill();
+    p->waitForFinished(5000);
+    return lines;
+}
+
 } // namespace
 
 class ShellEndToEndTest : public QObject {
@@ -149,12 +176,16 @@ private slots:
     void windowsReopenedBeforeTheLastKeepTheirTop();
     void windowsClosedOnTheirOwnStayClosedAfterAKill();
     void killedEditorsEditsComeBackUnderTheFilesName();
+    void killBeforeTheFirstChangeOpensTheFileItself();
+    void killedUntitledTextComesBackAsUntitled();
+    void startNamingAFileStillBringsBackUnsavedWork();
     void differenceFileStartsTheToolAndEnds();
     void embeddingStartsHidden();
     void viewAsBarShowsThePngHeader();
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
     void startFormsThatEndAtOnce();
     void editCommandsRewriteAndSave();
+    void findInFilesJumpAndDirectory();
 };
 
 void ShellEndToEndTest::secondStartHandsItsPathOver() {
@@ -300,24 +331,101 @@ void ShellEndToEndTest::killedEditorsEditsComeBackUnderTheFilesName() {
     CPlace place;
     const QString path = place.File("kept.txt", "original\r\n");
     QProcess* pEditor = place.Driver("type:EDITED ;waitautosave;ready;hang", {path});
-    QVERIFY(WaitFor([&] {
-        pEditor->waitForReadyRead(50);
-        return pEditor->canReadLine() && pEditor->readLine().startsWith("ready");
-    }));
-    pEditor->kill();
-    QVERIFY(pEditor->waitForFinished(5000));
+    QVERIFY(KillWhenReady(pEditor).contains("ready"));
     QCOMPARE(pEditor->exitStatus(), QProcess::CrashExit);
 
     QStringList after = Finish(place.Driver("report;close"));
-    QStringList docs = DocLines(after);
-    QCOMPARE(docs.size(), 1);
-    QVERIFY2(docs[0].startsWith("doc title=kept.txt* "), qPrintable(docs[0]));
-    QVERIFY2(docs[0].contains("text=EDITED%20original%0A"), qPrintable(docs[0]));
+    const QString doc = OnlyDoc(after);
+    QVERIFY2(doc.startsWith("doc title=kept.txt* ") && doc.contains("text=EDITED%20original%0A"),
+             qPrintable(doc));
     // Closing asks to save; answered No, the file keeps its text.
     QCOMPARE(after.filter("box: Save changes to").size(), 1);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("original\r\n"));
+}
+
+// Opened and left through several autosave ticks without a change: no copy of the text is
+// made, and the next start opens the file, unmodified.
+void ShellEndToEndTest::killBeforeTheFirstChangeOpensTheFileItself() {
+    CPlace place;
+    const QString path = place.File("calm.txt", "untouched\r\n");
+    QVERIFY(KillWhenReady(place.Driver("wait:800;ready;hang", {path})).contains("ready"));
+    const QString copy = QString::fromStdString(
+        place.Store().GetString("AutoSave\\" + path.toStdString(), "tmpPath", ""));
+    QVERIFY2(copy.startsWith(place.Tmp() + "/$Zn"), qPrintable(copy));
+    QCOMPARE(QFileInfo(copy).size(), 0);
+
+    QStringList after = Finish(place.Driver("report;close"));
+    const QString doc = OnlyDoc(after);
+    QVERIFY2(doc.startsWith("doc title=calm.txt caret=") && doc.contains("text=untouched%0A"),
+             qPrintable(doc));
+    QVERIFY2(after.filter("box:").isEmpty(), qPrintable(after.join('\n')));
+    // The copy that was never written went with the document.
+    QCOMPARE(place.Copies(), QStringList());
+}
+
+// Ctrl+N, typing, an autosave, a kill: the next start shows the text as "Untitled1", not
+// saved. A copy that no entry names (left by another crash) is deleted at that start.
+void ShellEndToEndTest::killedUntitledTextComesBackAsUntitled() {
+    CPlace place;
+    const QStringList lines =
+        KillWhenReady(place.Driver("new;type:draft of a note;waitautosave;ready;hang"));
+    QVERIFY2(lines.contains("ready") && lines.filter("autosave not written").isEmpty(),
+             qPrintable(lines.join('\n')));
+    const QStringList copies = place.Copies();
+    QCOMPARE(copies.size(), 1);
+    // A copy's name carries a tag of its settings store after "$Zn".
+    const QString ours = copies[0].left(copies[0].indexOf('-') + 1);
+    QVERIFY2(ours.size() == 12, qPrintable(copies[0]));
+    QFile stray(place.Tmp() + "/" + ours + "Stray1");
+    QVERIFY(stray.open(QIODevice::WriteOnly));
+    stray.write("left by an older crash");
+    QVERIFY(stray.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                              QFileDevice::FileModificationTime));
+    stray.close();
+    const QString other = place.File("$Zn-not-in-tmp", "x");
+    QFile otherStore(place.Tmp() + "/$Zn00000000-of-another-store");
+    QVERIFY(otherStore.open(QIODevice::WriteOnly));
+    otherStore.write("another store's copy");
+    QVERIFY(otherStore.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                   QFileDevice::FileModificationTime));
+    otherStore.close();
+
+    QStringList after = Finish(place.Driver("report;close"));
+    const QString doc = OnlyDoc(after);
+    QVERIFY2(doc.startsWith("doc title=Untitled1* ") && doc.contains("text=draft%20of%20a%20note"),
+             qPrintable(doc));
+    QCOMPARE(after.filter("box: Save changes to Untitled1").size(), 1);
+    QVERIFY(!stray.exists());
+    QVERIFY(QFile::exists(other));
+    // Closed without saving, normally: nothing comes back, and the copy is gone.
+    QCOMPARE(place.Copies(), QStringList{QFileInfo(otherStore).fileName()});
+    otherStore.remove();
+    QCOMPARE(DocLines(Finish(place.Driver("report;close"))), QStringList());
+}
+
+// After a kill, a start that names a file opens that file and, of the last run, only the
+// documents with unsaved work; an unchanged one stays closed.
+void ShellEndToEndTest::startNamingAFileStillBringsBackUnsavedWork() {
+    CPlace place;
+    const QString calm = place.File("a-calm.txt", "calm\r\n");
+    const QString edited = place.File("b-edited.txt", "edited\r\n");
+    const QString named = place.File("c-named.txt", "named\r\n");
+    const QStringList lines = KillWhenReady(place.Driver(
+        "open:" + edited + ";type:NEW ;new;type:draft;waitautosave;wait:600;ready;hang", {calm}));
+    QVERIFY2(lines.contains("ready") && lines.filter("autosave not written").isEmpty(),
+             qPrintable(lines.join('\n')));
+
+    QStringList docs = DocLines(Finish(place.Driver("report;close", {named})));
+    docs.sort();
+    QCOMPARE(docs.size(), 3);
+    QVERIFY2(docs[0].startsWith("doc title=Untitled1* ") && docs[0].contains("text=draft"),
+             qPrintable(docs.join('\n')));
+    QVERIFY2(docs[1].startsWith("doc title=b-edited.txt* ") &&
+                 docs[1].contains("text=NEW%20edited%0A"),
+             qPrintable(docs.join('\n')));
+    QVERIFY2(docs[2].startsWith("doc title=c-named.txt "), qPrintable(docs.join('\n')));
 }
 
 void ShellEndToEndTest::differenceFileStartsTheToolAndEnds() {
@@ -426,6 +534,31 @@ void ShellEndToEndTest::viewAsBarErrorOpensTheDefinitionsAtTheToken() {
     lines = Finish(place.Driver("command:32775;reportbar;close"));
     QVERIFY2(lines.contains("bar visible=1 type=General"), qPrintable(lines.join('\n')));
     QVERIFY(lines.contains("bar types=General,A"));
+}
+
+// Find in Files from the Edit menu into the output pane, the double-click that opens the hit's
+// file at its line, and View > Directory listing that file's folder.
+void ShellEndToEndTest::findInFilesJumpAndDirectory() {
+    CPlace place;
+    const QString src = QFileInfo(place.File("marker", "")).absolutePath() + "/src";
+    QDir().mkpath(src + "/deeper");
+    auto write = [&src](const QString& name, const QByteArray& bytes) {
+        QFile f(src + "/" + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    };
+    write("a.c", "one\r\ntwo\r\nint needle;\r\n");
+    write("b.txt", "no hit\n");
+    write("deeper/c.c", "needle too\n");
+    const QStringList lines =
+        Finish(place.Driver("fif:needle@" + src + ";jump:1;report;dir;close"));
+    QCOMPARE(lines.filter(QRegularExpression("^out: ")),
+             QStringList({"out: Searching for \"needle\"...", "out: " + src + "/a.c(3):int needle;",
+                          "out: 1 occurances found"}));
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 1);
+    QVERIFY2(docs[0].startsWith("doc title=a.c caret=8 "), qPrintable(docs[0]));
+    QCOMPARE(lines.filter(QRegularExpression("^dir: ")), QStringList({"dir: a.c", "dir: b.txt"}));
     QVERIFY(lines.filter("box:").isEmpty());
 }
 

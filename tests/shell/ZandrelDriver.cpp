@@ -3,12 +3,16 @@
 //
 //   zandrel_driver "step;step;..." [editor arguments...]
 //
-// Steps: open:PATH, type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N, closewindow:TITLE
-// (activates the window of that title and gives File Close), command:ID (the menu item of that
-// id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG (the main window),
-// waitautosave, report, reportbar, ready, close, hang, and dialog:TEXT (the next modal dialog
-// is printed as "dialog <number> <caption>", gets TEXT typed into its focused field and Enter).
+// Steps: open:PATH, new (File New), type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N,
+// closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
+// menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
+// (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
+// hang, dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT
+// typed into its focused field and Enter); and the tools' steps of DriverTools.cpp (fif, jump,
+// dir).
 // Every message box is answered No and printed as "box: <text>".
+#include "DriverTools.h"
+
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/View.h"
@@ -181,7 +185,7 @@ int main(int argc, char** argv) {
     int nArgs = int(args.size());
     args.push_back(nullptr);
     CZandrelApp app(nArgs, args.data());
-    CChildFrame::s_fnAutoSavePeriod = [](int) { return 200; };
+    CFileFrame::s_fnAutoSavePeriod = [](int) { return 200; };
     SetMessageAnswerer([](const QString& text, const QString&, unsigned) {
         Print(QStringLiteral("box: ") + text);
         return ZID_NO;
@@ -193,8 +197,14 @@ int main(int argc, char** argv) {
     QTest::qWait(100);
     for (const QString& step : steps) {
         const QString arg = step.section(QLatin1Char(':'), 1);
-        if (step.startsWith(QLatin1String("open:")))
+        if (RunToolStep(step))
+            ;
+        else if (step.startsWith(QLatin1String("open:")))
             app.OpenDocumentFile(arg);
+        else if (step == QLatin1String("new"))
+            app.OnCmdMsg(ID_FILE_NEW);
+        else if (step.startsWith(QLatin1String("wait:")))
+            QTest::qWait(arg.toInt());
         else if (step.startsWith(QLatin1String("type:")))
             QTest::keyClicks(ActiveTextView(), arg);
         else if (step.startsWith(QLatin1String("key:")))
