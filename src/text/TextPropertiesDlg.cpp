@@ -1,5 +1,6 @@
 #include "text/TextPropertiesDlg.h"
 
+#include "framework/ControlId.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "syntax/SyntaxList.h"
@@ -33,9 +34,8 @@ constexpr int IDC_UNIX = 1048;
 constexpr int kMinTab = 1, kMaxTab = 20;
 
 template <class T> T* Named(T* p, int nId, const char* pszHelp) {
-    p->setObjectName(QString::number(nId));
     p->setWhatsThis(QString::fromLatin1(pszHelp));
-    return p;
+    return WithControlId(p, nId);
 }
 
 bool DefaultWhatsThisMenu(QWidget* pDialog, const QPoint& global) {

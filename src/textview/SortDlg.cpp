@@ -1,6 +1,7 @@
 #include "textview/SortDlg.h"
 
 #include "framework/AnsiText.h"
+#include "framework/ControlId.h"
 #include "framework/Ids.h"
 #include "framework/MenuButton.h"
 #include "framework/MenuPieces.h"
@@ -26,23 +27,20 @@ constexpr int IDC_DESCENDING = 1063;
 constexpr int IDC_REMOVE_DUPS = 1068;
 constexpr int IDC_CASE_SENSITIVE = 1069;
 
-template <class T> T* Named(T* p, int nId) {
-    p->setObjectName(QString::number(nId));
-    return p;
-}
-
 } // namespace
 
 CSortDlg::CSortDlg(QWidget* pParent)
     : QDialog(pParent),
-      m_pSeparator(Named(new QLineEdit(QStringLiteral(","), this), IDC_SEPARATOR)),
-      m_pMenuButton(Named(new CMenuButton(this), IDC_SEPARATOR_MENU)),
-      m_pAscending(Named(new QRadioButton(QStringLiteral("Ascending"), this), IDC_ASCENDING)),
-      m_pDescending(Named(new QRadioButton(QStringLiteral("Descending"), this), IDC_DESCENDING)),
+      m_pSeparator(WithControlId(new QLineEdit(QStringLiteral(","), this), IDC_SEPARATOR)),
+      m_pMenuButton(WithControlId(new CMenuButton(this), IDC_SEPARATOR_MENU)),
+      m_pAscending(
+          WithControlId(new QRadioButton(QStringLiteral("Ascending"), this), IDC_ASCENDING)),
+      m_pDescending(
+          WithControlId(new QRadioButton(QStringLiteral("Descending"), this), IDC_DESCENDING)),
       m_pRemoveDups(
-          Named(new QCheckBox(QStringLiteral("Remove duplicates"), this), IDC_REMOVE_DUPS)),
-      m_pCaseSensitive(
-          Named(new QCheckBox(QStringLiteral("Case sensitive sort"), this), IDC_CASE_SENSITIVE)) {
+          WithControlId(new QCheckBox(QStringLiteral("Remove duplicates"), this), IDC_REMOVE_DUPS)),
+      m_pCaseSensitive(WithControlId(new QCheckBox(QStringLiteral("Case sensitive sort"), this),
+                                     IDC_CASE_SENSITIVE)) {
     setObjectName(QString::number(IDD_SORT));
     setWindowTitle(QStringLiteral("Sort selection..."));
     m_pAscending->setChecked(true);

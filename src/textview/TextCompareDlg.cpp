@@ -1,6 +1,7 @@
 #include "textview/TextCompareDlg.h"
 
 #include "framework/Beep.h"
+#include "framework/ControlId.h"
 #include "framework/Ids.h"
 #include "text/PlovDoc.h"
 
@@ -20,11 +21,6 @@ constexpr int IDC_COMPARE_WITH = 1061;
 constexpr int IDC_COMPARE_START = 1060;
 constexpr int IDC_COMPARE_OTHER_START = 1062;
 
-template <class T> T* Named(T* p, int nId) {
-    p->setObjectName(QString::number(nId));
-    return p;
-}
-
 } // namespace
 
 QString CTextCompareDlg::NameOf(const CPlovDoc* pDoc) {
@@ -33,10 +29,11 @@ QString CTextCompareDlg::NameOf(const CPlovDoc* pDoc) {
 
 CTextCompareDlg::CTextCompareDlg(CPlovDoc* pActive, const QList<CPlovDoc*>& others,
                                  QWidget* pParent)
-    : QDialog(pParent), m_pName(Named(new QLabel(NameOf(pActive), this), IDC_COMPARE_NAME)),
-      m_pList(Named(new QComboBox(this), IDC_COMPARE_WITH)),
-      m_pStart(Named(new QLineEdit(QStringLiteral("0"), this), IDC_COMPARE_START)),
-      m_pOtherStart(Named(new QLineEdit(QStringLiteral("0"), this), IDC_COMPARE_OTHER_START)) {
+    : QDialog(pParent), m_pName(WithControlId(new QLabel(NameOf(pActive), this), IDC_COMPARE_NAME)),
+      m_pList(WithControlId(new QComboBox(this), IDC_COMPARE_WITH)),
+      m_pStart(WithControlId(new QLineEdit(QStringLiteral("0"), this), IDC_COMPARE_START)),
+      m_pOtherStart(
+          WithControlId(new QLineEdit(QStringLiteral("0"), this), IDC_COMPARE_OTHER_START)) {
     setObjectName(QString::number(IDD_TEXT_COMPARE));
     setWindowTitle(QStringLiteral("Compare..."));
     const QString self = NameOf(pActive);

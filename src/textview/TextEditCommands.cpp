@@ -125,40 +125,32 @@ void CTextEditModel::Unindent() {
     SetSelection(pDoc->LineStart(first), caret + growth);
 }
 
-void CTextEditModel::Tabify() {
+void CTextEditModel::RewriteSelection(const CPieceMaker& fnPieces) {
     if (!DocCore() || !HasSelection())
         return;
-    const auto pieces = TextFormat::Tabify(std::string_view(Text(), size_t(Length())), SelStart(),
-                                           SelEnd(), DocCore()->m_nTabSize);
+    const auto pieces = fnPieces(std::string_view(Text(), size_t(Length())), SelStart(), SelEnd());
     ApplyPieces(pieces);
     KeepSelectionThrough(pieces);
+}
+
+void CTextEditModel::Tabify() {
+    const int ts = DocCore() ? DocCore()->m_nTabSize : 0;
+    RewriteSelection(
+        [ts](std::string_view t, int lo, int hi) { return TextFormat::Tabify(t, lo, hi, ts); });
 }
 
 void CTextEditModel::Untabify() {
-    if (!DocCore() || !HasSelection())
-        return;
-    const auto pieces = TextFormat::Untabify(std::string_view(Text(), size_t(Length())), SelStart(),
-                                             SelEnd(), DocCore()->m_nTabSize);
-    ApplyPieces(pieces);
-    KeepSelectionThrough(pieces);
+    const int ts = DocCore() ? DocCore()->m_nTabSize : 0;
+    RewriteSelection(
+        [ts](std::string_view t, int lo, int hi) { return TextFormat::Untabify(t, lo, hi, ts); });
 }
 
 void CTextEditModel::TrimLeft() {
-    if (!DocCore() || !HasSelection())
-        return;
-    const auto pieces =
-        TextFormat::TrimLeft(std::string_view(Text(), size_t(Length())), SelStart(), SelEnd());
-    ApplyPieces(pieces);
-    KeepSelectionThrough(pieces);
+    RewriteSelection(TextFormat::TrimLeft);
 }
 
 void CTextEditModel::TrimRight() {
-    if (!DocCore() || !HasSelection())
-        return;
-    const auto pieces =
-        TextFormat::TrimRight(std::string_view(Text(), size_t(Length())), SelStart(), SelEnd());
-    ApplyPieces(pieces);
-    KeepSelectionThrough(pieces);
+    RewriteSelection(TextFormat::TrimRight);
 }
 
 void CTextEditModel::ReplaceSelectionCase(bool bUpper) {

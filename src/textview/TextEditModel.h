@@ -4,6 +4,7 @@
 #include "textview/ViewMetrics.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -133,6 +134,9 @@ protected:
     bool SelectedLines(int& first, int& end) const;
 
 private:
+    using CPieceMaker = std::function<std::vector<CTextPiece>(std::string_view, int, int)>;
+    // The pieces of the selection's text, applied; the selection stays on the changed text.
+    void RewriteSelection(const CPieceMaker& fnPieces);
     void ReplaceSelectionCase(bool bUpper);
     void KeepSelectionThrough(const std::vector<CTextPiece>& pieces);
     void MoveCaretTo(int nPos, bool bShift, bool bFullRepaint);
