@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +143,7 @@ private slots:
     void insertFileAsText_data();
     void insertFileAsText();
     void f1HelpOnTheWord();
+    void f1ManPageOpensInATextWindow();
     void compareMarksAndTiles();
     void compareDialogKeepsBadStartLines();
     void propertiesDialog();
@@ -406,6 +408,36 @@ void EditCommandsTest::f1HelpOnTheWord() {
     SetHelpOpener(previous);
 }
 
+void EditCommandsTest::f1ManPageOpensInATextWindow() {
+    if (QStandardPaths::findExecutable("man").isEmpty())
+        QSKIP("no man on this machine");
+    QList<QUrl> opened;
+    const ZHelpOpener previous = SetHelpOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    CPlovView* c = Open("man.cpp", "ls nosuchpagexyz");
+    QVERIFY(c);
+    const std::string name(SynView(CSyntaxList::App().At(Doc(c)->Store().m_nSyntax).m_szName));
+    QVERIFY(SetSyntaxHelpFile(AppProfile(), name, "man:"));
+    const int before = Main()->MdiArea()->subWindowList().size();
+    c->SetSelection(1, 1);
+    Press(c, Qt::Key_F1);
+    QTRY_COMPARE_WITH_TIMEOUT(Main()->MdiArea()->subWindowList().size(), before + 1, 10000);
+    auto* pPage = qobject_cast<CPlovDoc*>(Main()->GetActiveDocument());
+    QVERIFY(pPage && pPage != Doc(c));
+    QVERIFY(TextOf(pPage).contains("list directory contents"));
+    QVERIFY(!TextOf(pPage).contains('\b'));
+    QFile::remove(pPage->GetPathName());
+    // A page man does not have: the manual.
+    Main()->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(CMdiChildFrame::FrameOf(c)));
+    c->SetSelection(5, 5);
+    Press(c, Qt::Key_F1);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 10000);
+    QVERIFY(opened[0].toLocalFile().endsWith("/Zandrel.html"));
+    SetHelpOpener(previous);
+}
+
 void EditCommandsTest::compareMarksAndTiles() {
     QByteArray a, b;
     for (int i = 0; i < 30; ++i) {
@@ -527,12 +559,16 @@ void EditCommandsTest::propertiesDialog() {
 }
 
 void EditCommandsTest::propertiesLanguageAndTabSize() {
-    CPlovView* v = Open("props.cpp", QByteArray(2000, 'x').replace(0, 0, "int a;\n"));
+    QByteArray text;
+    for (int i = 0; i < 200; ++i)
+        text += "int a" + QByteArray::number(i) + "; /* a comment */\n";
+    CPlovView* v = Open("props.cpp", text);
     QVERIFY(v);
     CPlovDoc* pDoc = Doc(v);
     const QString path = pDoc->GetPathName();
     QVERIFY(pDoc->Store().m_nSyntax > 0);
-    v->SetTopLine(0);
+    v->SetTopLine(50);
+    QCOMPARE(v->m_nTopLine, 50);
     CMessageBoxRecorder boxes(ZID_OK);
     QString saved;
     bool bStayed = false;
