@@ -90,6 +90,7 @@ void CPlovView::RegisterCommands() {
     RegisterExportCommands();
     RegisterEditCommands();
     RegisterPrintCommands();
+    RegisterFindCommands();
 }
 
 // ---- fonts and layout
