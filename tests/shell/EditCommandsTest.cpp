@@ -477,6 +477,11 @@ void EditCommandsTest::compareMarksAndTiles() {
             QCOMPARE(marks[0].nPos, Doc(v)->Core().LineStart(12));
         }
     }
+    // F2 walks to the mark and shows its line on the third row of the window.
+    Press(va, Qt::Key_Home, Qt::ControlModifier);
+    Press(va, Qt::Key_F2);
+    QCOMPARE(va->m_nCaret, Doc(va)->Core().LineStart(12));
+    QCOMPARE(va->m_nTopLine, 10);
     // Tiled one above the other over the whole area.
     QWidget* fa = CMdiChildFrame::FrameOf(va);
     QWidget* fb = CMdiChildFrame::FrameOf(vb);
