@@ -75,7 +75,8 @@ public:
     // Undo or Redo of the document; the caret goes where the undone edit was.
     bool UndoRedo(bool bUndo);
 
-    // ---- edit commands on the selection, each one undo step whatever its size. They are
+    // ---- edit commands on the selection, each one undo step whatever its size (the format
+    // commands do nothing without a selection; Indent and Unindent always act). They are
     // the view's Edit menu commands and what the automation object calls on a view.
     // Tab: with the selection inside one line a tab replaces it; otherwise every line from
     // lo's up to hi's (not hi's line when hi is at a line start) gets a tab at its start, and
