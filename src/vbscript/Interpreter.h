@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,6 +24,7 @@ public:
 
     CVbRuntime& Runtime() { return m_runtime; }
     void SetInterruptFlag(const std::atomic<bool>* pFlag) { m_pInterrupt = pFlag; }
+    void SetPollHook(std::function<void()> fn) { m_fnPoll = std::move(fn); }
     void SetSourceName(const std::string& strName);
     void SetStackBudget(size_t nBytes) { m_guard.SetBudget(nBytes); }
 
@@ -109,5 +111,7 @@ private:
     CVbRuntime m_runtime;
     CVbStackGuard m_guard;
     const std::atomic<bool>* m_pInterrupt = nullptr;
+    std::function<void()> m_fnPoll;
+    mutable uint32_t m_nPollCount = 0;
     std::string m_strRuntimeSource;
 };

@@ -5,6 +5,8 @@
 #include "vbscript/VariantOps.h"
 
 void CVbInterpreter::CheckInterrupt() const {
+    if (m_fnPoll && (++m_nPollCount & 0x3FF) == 0)
+        m_fnPoll();
     if (m_pInterrupt && m_pInterrupt->load(std::memory_order_relaxed)) {
         CScriptError e(vbeInterrupted);
         e.m_bFatal = true;
