@@ -95,10 +95,21 @@ End Sub
 Sub TrimTrailingSpaces()
 	'Removes the spaces and tabs at the end of every line of the file.
 	'The caret stays on its line.
-	Dim line
+	Dim line, text, lines, i, n
 	line = PosToLine()
-	RegularReplace "[ \t]+$", ""
-	GoToLine line
+	SetSel 0, -1
+	text = GetSelText
+	lines = Split(text, vbLf)
+	For i = 0 To UBound(lines)
+		n = Len(lines(i))
+		Do While n > 0
+			If Mid(lines(i), n, 1) <> " " And Mid(lines(i), n, 1) <> vbTab Then Exit Do
+			n = n - 1
+		Loop
+		lines(i) = Left(lines(i), n)
+	Next
+	If Join(lines, vbLf) <> text Then ReplaceSel Join(lines, vbLf)
+	If line >= 0 Then GoToLine line
 End Sub
 
 Sub InsertDateTime()

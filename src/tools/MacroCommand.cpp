@@ -52,6 +52,7 @@ bool LoadMacros(CMacroSession& s) {
         return true;
     }
     s.m_script.SetSourceName("Zandrel");
+    UseWindowRuntime(s.m_script.Runtime());
     QFile file(DataFilePath(FileName()));
     if (!file.open(QIODevice::ReadOnly)) {
         ZMessageBox(QStringLiteral("Cannot open the macro file 'macros.vbs' for reading"),

@@ -2,9 +2,16 @@
 
 #include "regexp/RegExpBox.h"
 #include "text/PlovDoc.h"
+#include "framework/AnsiText.h"
+#include "framework/MessageBox.h"
 #include "textview/PlovView.h"
+#include "vbscript/Builtins.h"
+#include "vbscript/VariantOps.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 
@@ -69,4 +76,34 @@ bool CViewAutomationHost::RunViewCommand(int nId) {
 void CViewAutomationHost::ShowRegExpError(const std::string& strText,
                                           const std::string& strCaption) {
     RegExpMessageReporter()(strText, strCaption);
+}
+
+namespace {
+QString Shown(const std::string& s) {
+    return AnsiToQString(s.data(), qsizetype(s.size()));
+}
+} // namespace
+
+void UseWindowRuntime(CVbRuntime& rt) {
+    rt.m_fnMsgBox = [](const std::string& strPrompt, int nButtons, const std::string& strTitle) {
+        return ZMessageBox(Shown(strPrompt),
+                           strTitle.empty() ? QStringLiteral("Zandrel") : Shown(strTitle),
+                           unsigned(nButtons) & (ZMB_TYPEMASK | ZMB_ICONMASK | ZMB_DEFMASK));
+    };
+    rt.m_fnInputBox = [](const std::string& strPrompt, const std::string& strTitle,
+                         const std::string& strDefault) -> std::optional<std::string> {
+        bool bOk = false;
+        const QString text = QInputDialog::getText(
+            QApplication::activeWindow(),
+            strTitle.empty() ? QStringLiteral("Zandrel") : Shown(strTitle), Shown(strPrompt),
+            QLineEdit::Normal, Shown(strDefault), &bOk);
+        if (!bOk)
+            return std::nullopt;
+        return QStringToAnsi(text);
+    };
+    rt.m_fnClock = [] {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDate d = now.date();
+        return VbMakeDate(d.year(), d.month(), d.day()) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    };
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+struct CVbRuntime;
 class CPlovDoc;
 class CPlovView;
 class QString;
@@ -31,3 +32,6 @@ private:
     QPointer<CPlovView> m_pView;
     QPointer<CPlovDoc> m_pDoc;
 };
+
+// MsgBox and InputBox as the editor's dialogs, and the local clock.
+void UseWindowRuntime(CVbRuntime& rt);
