@@ -47,8 +47,14 @@ function(_zandrel_test_props name label)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDREL_TEST_DIR})
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${home})
+  # A temporary folder of its own, since a starting editor deletes the autosave copies there
+  # that its settings do not name; short, since the editor's channel socket lives below it.
+  string(SHA1 build_hash ${CMAKE_BINARY_DIR})
+  string(SUBSTRING ${build_hash} 0 8 build_hash)
+  set(tmp /tmp/zt-${build_hash}/${name})
+  file(MAKE_DIRECTORY ${tmp})
   set_tests_properties(${name} PROPERTIES LABELS ${label}
-    ENVIRONMENT "ZANDREL_CONFIG_HOME=${home};QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;ZANDREL_PROGRAM_DIR=${ZANDREL_PROGRAM_DIR};ZANDREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "ZANDREL_CONFIG_HOME=${home};ZANDREL_DATA_HOME=${home}/data;TMPDIR=${tmp};QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;ZANDREL_PROGRAM_DIR=${ZANDREL_PROGRAM_DIR};ZANDREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 function(zandrel_core_test name)

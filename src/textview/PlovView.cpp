@@ -303,6 +303,17 @@ void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
     }
 }
 
+void CPlovView::ContinueFrom(const CView& first) {
+    auto* pFrom = qobject_cast<const CPlovView*>(&first);
+    if (!pFrom)
+        return;
+    m_nAnchor = pFrom->m_nAnchor;
+    m_nCaret = pFrom->m_nCaret;
+    m_nCaretX = pFrom->m_nCaretX;
+    SetTopLine(pFrom->m_nTopLine);
+    UpdateCaret(false);
+}
+
 void CPlovView::OnSettingChanged(ESetting id) {
     switch (id) {
     case ESetting::FontName:

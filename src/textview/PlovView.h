@@ -59,6 +59,11 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, qintptr lHint, void* pHint) override;
+    bool GetPosition(int& nCaret, int& nTop) const override {
+        return (nCaret = m_nCaret, nTop = m_nTopLine, true);
+    }
+    // The new row continues the first one, not the position remembered for the file.
+    void ContinueFrom(const CView& first) override;
 
     const QString& StatusText() const { return m_strStatus; }
     QMenu* ContextMenu() const { return m_pMenu; }
