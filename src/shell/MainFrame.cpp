@@ -103,7 +103,8 @@ void CMainFrame::RegisterMacroCommands() {
             Macros::RunMacroCommand(pView);
     });
     OnUpdate(ID_TOOLS_MACRO, [this](CCmdUI& ui) {
-        ui.Enable(qobject_cast<CPlovView*>(GetActiveView()) && !CMacroRunner::Instance().IsRunning());
+        ui.Enable(qobject_cast<CPlovView*>(GetActiveView()) &&
+                  !CMacroRunner::Instance().IsRunning());
     });
     OnCommand(ID_TOOLS_STOPMACRO, [] { CMacroRunner::Instance().Stop(); });
     OnUpdate(ID_TOOLS_STOPMACRO,

@@ -284,7 +284,8 @@ void CPlovDocAutomation::AddSelectionMembers() {
     });
     AddMethod("GetSelText", [this](const Args&) {
         const CTextEditModel& v = View();
-        return CVariant::String(std::string(Doc().Text() + v.SelStart(), v.SelEnd() - v.SelStart()));
+        return CVariant::String(
+            std::string(Doc().Text() + v.SelStart(), v.SelEnd() - v.SelStart()));
     });
 }
 
@@ -318,16 +319,14 @@ void CPlovDocAutomation::AddEditMembers() {
 }
 
 void CPlovDocAutomation::AddSearchMembers() {
-    AddMethod("Find", [this](const Args& a) {
-        return Long(Find(ReqText(a, 0), OptLong(a, 1, 0)));
-    });
+    AddMethod("Find",
+              [this](const Args& a) { return Long(Find(ReqText(a, 0), OptLong(a, 1, 0))); });
     AddMethod("Replace", [this](const Args& a) {
         ReplaceAll(ReqText(a, 0), ReqText(a, 1), OptLong(a, 2, 1), false);
         return CVariant();
     });
-    AddMethod("RegularFind", [this](const Args& a) {
-        return Long(RegularFind(ReqText(a, 0), OptLong(a, 1, 0)));
-    });
+    AddMethod("RegularFind",
+              [this](const Args& a) { return Long(RegularFind(ReqText(a, 0), OptLong(a, 1, 0))); });
     AddMethod("RegularReplace", [this](const Args& a) {
         ReplaceAll(ReqText(a, 0), ReqText(a, 1), OptLong(a, 2, 1), true);
         return CVariant();
@@ -348,8 +347,8 @@ int CPlovDocAutomation::Find(const std::string& strWhat, int nOptions) const {
     if (strWhat.empty())
         return -1;
     const int nFlags = (nOptions ^ 1) & (REG_OPT_FORWARD | REG_OPT_MATCHCASE | REG_OPT_WHOLEWORD);
-    const int nPos = FindText(std::string_view(d.Text(), size_t(d.Length())), strWhat,
-                              View().m_nCaret, nFlags);
+    const int nPos =
+        FindText(std::string_view(d.Text(), size_t(d.Length())), strWhat, View().m_nCaret, nFlags);
     if (nPos >= 0)
         PlaceCaret(nPos, nPos + int(strWhat.size()));
     return nPos;

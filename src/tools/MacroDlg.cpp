@@ -53,7 +53,8 @@ CMacroDlg::CMacroDlg(std::vector<CMacroProc> vProcs, const QString& strLast, QWi
     connect(Button(IDC_MACRO_EDIT), &QPushButton::clicked, this, [this] { Finish(acEdit); });
     connect(Button(IDC_MACRO_NEW), &QPushButton::clicked, this, [this] { OnNew(); });
     connect(Button(ZID_CANCEL), &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button(IDC_HELP), &QPushButton::clicked, this, [] { ShowHelp(QStringLiteral("Macros")); });
+    connect(Button(IDC_HELP), &QPushButton::clicked, this,
+            [] { ShowHelp(QStringLiteral("Macros")); });
     if (!m_vProcs.empty())
         m_pList->setCurrentRow(MacroIndexOf(m_vProcs, strLast.toStdString()));
     m_pList->setFocus();
@@ -80,7 +81,8 @@ void CMacroDlg::ShowDescription() {
     const QString text = i >= 0 && size_t(i) < m_vProcs.size()
                              ? Local(m_vProcs[size_t(i)].m_strDescription)
                              : QString();
-    m_pDescription->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_pDescription->setPlainText(
+        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void CMacroDlg::Finish(EAction eAction) {
@@ -103,7 +105,7 @@ CNewMacroDlg::CNewMacroDlg(QWidget* pParent)
     : QDialog(pParent), m_pName(new QLineEdit(this)), m_pDescription(new QPlainTextEdit(this)) {
     setObjectName(QString::number(IDD_MACRO_NEW));
     setWindowTitle(QStringLiteral("New macro procedure"));
-    m_pName->setObjectName(QString::number(IDC_MACRO_DESCRIPTION));    // 1060: the name
+    m_pName->setObjectName(QString::number(IDC_MACRO_DESCRIPTION)); // 1060: the name
     m_pDescription->setObjectName(QString::number(IDC_MACRO_NAME)); // 1061: the description
     auto* pLayout = new QVBoxLayout(this);
     auto* pNameLabel = new QLabel(QStringLiteral("Name:"), this);

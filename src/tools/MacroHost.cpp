@@ -1,9 +1,9 @@
 #include "tools/MacroHost.h"
 
-#include "regexp/RegExpBox.h"
-#include "text/PlovDoc.h"
 #include "framework/AnsiText.h"
 #include "framework/MessageBox.h"
+#include "regexp/RegExpBox.h"
+#include "text/PlovDoc.h"
 #include "textview/PlovView.h"
 #include "vbscript/Builtins.h"
 #include "vbscript/VariantOps.h"
@@ -93,10 +93,10 @@ void UseWindowRuntime(CVbRuntime& rt) {
     rt.m_fnInputBox = [](const std::string& strPrompt, const std::string& strTitle,
                          const std::string& strDefault) -> std::optional<std::string> {
         bool bOk = false;
-        const QString text = QInputDialog::getText(
-            QApplication::activeWindow(),
-            strTitle.empty() ? QStringLiteral("Zandrel") : Shown(strTitle), Shown(strPrompt),
-            QLineEdit::Normal, Shown(strDefault), &bOk);
+        const QString text =
+            QInputDialog::getText(QApplication::activeWindow(),
+                                  strTitle.empty() ? QStringLiteral("Zandrel") : Shown(strTitle),
+                                  Shown(strPrompt), QLineEdit::Normal, Shown(strDefault), &bOk);
         if (!bOk)
             return std::nullopt;
         return QStringToAnsi(text);
@@ -104,6 +104,7 @@ void UseWindowRuntime(CVbRuntime& rt) {
     rt.m_fnClock = [] {
         const QDateTime now = QDateTime::currentDateTime();
         const QDate d = now.date();
-        return VbMakeDate(d.year(), d.month(), d.day()) + now.time().msecsSinceStartOfDay() / 86400000.0;
+        return VbMakeDate(d.year(), d.month(), d.day()) +
+               now.time().msecsSinceStartOfDay() / 86400000.0;
     };
 }

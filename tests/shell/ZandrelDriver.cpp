@@ -7,7 +7,8 @@
 // closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
 // menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
 // (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
-// hang.
+// hang, macro:NAME (the next "Run a macro" dialog gets NAME clicked and then Run), escapesoon:MS
+// (Escape is pressed in the active view MS later, whatever runs then).
 // Every message box is answered No and printed as "box: <text>".
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -23,14 +24,18 @@
 #include "textview/PlovView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDockWidget>
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -143,6 +148,31 @@ void RunMenuCommand(int nID) {
         Print(QStringLiteral("no command %1").arg(nID));
 }
 
+// Clicks the procedure and Run in the macro dialog once it is up.
+void ArmMacroDialog(const QString& strName) {
+    auto* pTimer = new QTimer;
+    pTimer->setInterval(20);
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, strName] {
+        QWidget* pDlg = QApplication::activeModalWidget();
+        if (!pDlg || pDlg->objectName() != QString::number(IDD_MACRO_RUN) || !pDlg->isVisible())
+            return;
+        pTimer->stop();
+        pTimer->deleteLater();
+        auto* pList = pDlg->findChild<QListWidget*>(QString::number(IDC_MACRO_NAME));
+        const auto items = pList->findItems(strName, Qt::MatchExactly);
+        if (items.isEmpty()) {
+            Print(QStringLiteral("no macro ") + strName);
+            pDlg->close();
+            return;
+        }
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {},
+                          pList->visualItemRect(items[0]).center());
+        QTest::mouseClick(pDlg->findChild<QPushButton*>(QString::number(IDC_MACRO_RUN)),
+                          Qt::LeftButton);
+    });
+    pTimer->start();
+}
+
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
         QTest::keyClick(ActiveView(), key);
@@ -201,6 +231,10 @@ int main(int argc, char** argv) {
             ChooseBarType(arg);
         else if (step.startsWith(QLatin1String("grab:")))
             app.MainFrame()->grab().save(arg);
+        else if (step.startsWith(QLatin1String("macro:")))
+            ArmMacroDialog(arg);
+        else if (step.startsWith(QLatin1String("escapesoon:")))
+            QTimer::singleShot(arg.toInt(), [] { QTest::keyClick(ActiveView(), Qt::Key_Escape); });
         else if (step == QLatin1String("ready"))
             Print(QStringLiteral("ready"));
         else if (step == QLatin1String("hang"))

@@ -22,7 +22,7 @@ using DocAutomation = CDocScriptFixture;
 
 struct CCase {
     const char* pszName;
-    const char* pszText;   // marked
+    const char* pszText; // marked
     const char* pszScript;
     const char* pszOutput; // lines joined by ';'
     const char* pszAfter;  // marked; null: unchanged
@@ -100,8 +100,7 @@ const CCase kCases[] = {
     {"GetSelText", "a^bc|d", "Out.Echo \"[\" & GetSelText & \"]\"", "[bc]", nullptr},
     {"ChangeCase 3", "^hello world-wide 2nd|", "ChangeCase 3", "", "Hello World-Wide 2Nd|"},
     {"ChangeCase 1 and 2 on letters only", "^aB\xE9z|",
-     "ChangeCase 2 : SetSel 0, -1 : Out.Echo GetSelText : ChangeCase 1", "AB\xE9Z",
-     "ab\xE9z|"},
+     "ChangeCase 2 : SetSel 0, -1 : Out.Echo GetSelText : ChangeCase 1", "AB\xE9Z", "ab\xE9z|"},
     {"ChangeCase without a selection or with another kind", "^ab|",
      "ChangeCase 4 : MoveTo 1 : ChangeCase 2", "", "a|b"},
     {"ShowInsertPos", "ab|", "ShowInsertPos : Out.Echo GetSelEnd", "2", nullptr},
@@ -141,15 +140,15 @@ struct CMoveCase {
 
 TEST(DocAutomationMoves, CodesFromAPosition) {
     const CMoveCase cases[] = {
-        {"ab cd\nef", 3, 0, 3},   {"ab cd\nef", 99, 0, 8},  {"ab cd\nef", -1, 2, 8},
-        {"ab cd\nef", -2, 4, 0},  {"ab cd\nef", -3, 1, 5},  {"ab cd\nef", -3, 5, 5},
-        {"ab cd\nef", -3, 7, 8},  {"ab cd\nef", -4, 7, 6},  {"ab cd\nef", -4, 6, 6},
-        {"ab cd\nef", -5, 4, 2},  {"ab cd\nef", -5, 2, 1},  {"ab cd\nef", -5, 1, 0},
-        {"ab cd\nef", -5, 0, 0},  {"ab cd\nef", -5, 8, 7},  {"ab cd\nef", -6, 0, 2},
-        {"ab cd\nef", -6, 2, 3},  {"ab cd\nef", -6, 8, 8},  {"ab cd\nef", -7, 0, 0},
-        {"ab cd\nef", -7, 3, 2},  {"ab cd\nef", -8, 8, 8},  {"ab cd\nef", -9, 7, 0},
-        {"a\nb\nc", -9, 4, 2},    {"a\nb\nc", -9, 0, 0},    {"a\nb\nc", -10, 0, 2},
-        {"a\nb\nc", -10, 4, 5},   {"ab", -11, 1, 1},        {"ab", -12, 1, 0},
+        {"ab cd\nef", 3, 0, 3},    {"ab cd\nef", 99, 0, 8}, {"ab cd\nef", -1, 2, 8},
+        {"ab cd\nef", -2, 4, 0},   {"ab cd\nef", -3, 1, 5}, {"ab cd\nef", -3, 5, 5},
+        {"ab cd\nef", -3, 7, 8},   {"ab cd\nef", -4, 7, 6}, {"ab cd\nef", -4, 6, 6},
+        {"ab cd\nef", -5, 4, 2},   {"ab cd\nef", -5, 2, 1}, {"ab cd\nef", -5, 1, 0},
+        {"ab cd\nef", -5, 0, 0},   {"ab cd\nef", -5, 8, 7}, {"ab cd\nef", -6, 0, 2},
+        {"ab cd\nef", -6, 2, 3},   {"ab cd\nef", -6, 8, 8}, {"ab cd\nef", -7, 0, 0},
+        {"ab cd\nef", -7, 3, 2},   {"ab cd\nef", -8, 8, 8}, {"ab cd\nef", -9, 7, 0},
+        {"a\nb\nc", -9, 4, 2},     {"a\nb\nc", -9, 0, 0},   {"a\nb\nc", -10, 0, 2},
+        {"a\nb\nc", -10, 4, 5},    {"ab", -11, 1, 1},       {"ab", -12, 1, 0},
         {"ab", -2147483647, 1, 0}, {"", -6, 0, 0},          {"", -5, 0, 0},
     };
     for (const CMoveCase& c : cases)

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-
 struct CFakeHost : IDocAutomationHost {
     CTextEditModel* m_pView = nullptr;
     bool m_bVisible = true;

@@ -9,8 +9,7 @@
 namespace {
 
 std::string ShippedFile() {
-    std::ifstream in(std::string(ZANDREL_SOURCE_DIR) + "/data/macros/macros.vbs",
-                     std::ios::binary);
+    std::ifstream in(std::string(ZANDREL_SOURCE_DIR) + "/data/macros/macros.vbs", std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

@@ -333,7 +333,8 @@ void MacroDialogTest::compileErrorShowsNoDialog() {
     delete pWatch;
     QVERIFY(!bShown);
     QCOMPARE(boxes.Count(), 1);
-    QVERIFY2(boxes.Last().m_strText.startsWith("\"   Append ( \" : "), qPrintable(boxes.Last().m_strText));
+    QVERIFY2(boxes.Last().m_strText.startsWith("\"   Append ( \" : "),
+             qPrintable(boxes.Last().m_strText));
     CPlovView* pFile = MacroFileView();
     QVERIFY(pFile);
     QCOMPARE(pFile->CaretLine(), 3);
@@ -357,7 +358,7 @@ void MacroDialogTest::runawayMacroStopsWithEscape() {
     QCOMPARE(status, QStringLiteral("Running a macro - Escape stops it"));
     QVERIFY(!CMacroRunner::Instance().IsRunning());
     QCOMPARE(StatusText(), QStringLiteral("Macro stopped"));
-    QCOMPARE(boxes.Count(), 0); // a stop is no error
+    QCOMPARE(boxes.Count(), 0);                          // a stop is no error
     QCOMPARE(TextOf(m_pView), QStringLiteral("abc\nx")); // its edit stays
     QVERIFY(m_pView->UndoRedo(true));
     QCOMPARE(TextOf(m_pView), QStringLiteral("abc\n"));
