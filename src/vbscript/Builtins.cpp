@@ -1,5 +1,7 @@
 #include "vbscript/Builtins.h"
 
+#include "vbscript/BuiltinsDate.h"
+
 #include "vbscript/Dispatch.h"
 #include "vbscript/ScriptError.h"
 #include "vbscript/VariantOps.h"
@@ -654,7 +656,10 @@ const CVbBuiltin* VbFindBuiltin(const std::string& strLower) {
         return m;
     }();
     auto it = s_map.find(strLower);
-    return it == s_map.end() ? nullptr : it->second;
+    if (it != s_map.end())
+        return it->second;
+    const CVbBuiltin* p = VbFindDateBuiltin(strLower);
+    return p ? p : VbFindTextBuiltin(strLower);
 }
 
 const CVariant* VbFindConstant(const std::string& strLower) {
@@ -708,7 +713,7 @@ const CVariant* VbFindConstant(const std::string& strLower) {
         {"vbobjecterror", CVariant::Long(-2147221504)},
     };
     auto it = s_map.find(strLower);
-    return it == s_map.end() ? nullptr : &it->second;
+    return it == s_map.end() ? VbFindDateConstant(strLower) : &it->second;
 }
 
 CVariant VbCallBuiltin(const CVbBuiltin& fn, CVbRuntime& rt, const std::vector<CVariant>& vArgs) {

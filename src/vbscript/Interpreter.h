@@ -58,6 +58,13 @@ private:
         bool m_bOptionExplicit = false;
     };
     class CFrameScope;
+    // Arrays whose elements a call received by reference.
+    struct CArrayLocks {
+        ~CArrayLocks();
+        std::vector<std::shared_ptr<CVbArray>> m_vArrays; // locked for the call
+        std::vector<std::shared_ptr<CVbArray>> m_vKept;   // fixed already, only kept alive
+    };
+    CVariant* ElementArg(const CVbCallExpr& c, CArrayLocks& locks);
 
     // statements (InterpreterStmt.cpp)
     EFlow ExecBlock(const CVbBlock& block);
@@ -76,6 +83,8 @@ private:
     void ExecCallStmt(const CVbExpr& e);
     bool Condition(const CVbExpr& e);
     void CheckInterrupt() const;
+
+    CVariant RunText(int nKind, const std::string& strText);
 
     // expressions (Interpreter.cpp)
     CVariant Eval(const CVbExpr& e);
