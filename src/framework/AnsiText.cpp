@@ -9,13 +9,10 @@ QString AnsiToQString(const char* p, qsizetype n) {
     return s;
 }
 
-std::string QStringToAnsi(const QString& s) {
-    std::string out;
-    out.reserve(size_t(s.size()));
-    for (QChar c : s) {
-        const int b = UnicodeToAnsi(c.unicode());
-        if (b != 0)
-            out += b < 0 ? '?' : char(b);
-    }
+std::string AnsiFromQString(const QString& text) {
+    std::string out(size_t(text.size()), '?');
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (const int b = UnicodeToAnsi(text[i].unicode()); b >= 0)
+            out[size_t(i)] = char(b);
     return out;
 }

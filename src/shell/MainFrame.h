@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class CFindInFiles;
+class COutBarCtrl;
 class CStatusBarEx;
 class CViewAsBar;
 class CView;
@@ -27,6 +29,8 @@ public:
     QComboBox* FindBox() const { return m_pFindBox; }
     QDockWidget* OutputBar() const { return m_pOutputBar; }
     QDockWidget* ViewAsBar() const { return m_pViewAsBar; }
+    COutBarCtrl* OutBar() const { return m_pOutBar; }
+    CFindInFiles* FindInFiles() const { return m_pFindInFiles; }
     CViewAsBar* ViewAsDlg() const { return m_pViewAsDlg; }
     QToolBar* FullScreenBar() const { return m_pFullScreenBar; }
     QMenu* TopMenu(int nMenuId, int nIndex) const;
@@ -68,6 +72,8 @@ private:
     QComboBox* m_pFindBox = nullptr;
     QDockWidget* m_pOutputBar = nullptr;
     QDockWidget* m_pViewAsBar = nullptr;
+    COutBarCtrl* m_pOutBar = nullptr;
+    CFindInFiles* m_pFindInFiles = nullptr;
     CViewAsBar* m_pViewAsDlg = nullptr;
     QMenu* m_pNewMenu = nullptr;
     QMenu* m_pRecentMenu = nullptr;
@@ -92,6 +98,9 @@ private:
     void SyncOwnTexts();
     void CreateToolBar();
     void CreateDockBars();
+    // The output pane in the output bar, find in files and the directory list.
+    void CreateTools();
+    void ShowDirectory();
     void LoadBarSizes();
     void SaveBarSizes();
     void ToggleViewAsBar();

@@ -40,6 +40,18 @@ const QCursor& LineSelectCursor() {
     return cursor;
 }
 
+// Bytes of the text in the code page; characters it lacks become '?', NULs are dropped.
+std::string QStringToAnsi(const QString& s) {
+    std::string out;
+    out.reserve(size_t(s.size()));
+    for (QChar c : s) {
+        const int b = UnicodeToAnsi(c.unicode());
+        if (b != 0)
+            out += b < 0 ? '?' : char(b);
+    }
+    return out;
+}
+
 } // namespace
 
 std::function<Qt::DropAction(CPlovView*, QMimeData*, Qt::DropActions)> CPlovView::s_fnDragExec =

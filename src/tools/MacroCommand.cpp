@@ -81,7 +81,7 @@ void EditMacro(const QString& strName) {
     if (!pView)
         return;
     const CPlovDocCore& d = pView->GetDocument()->Core();
-    const std::string what = "Sub " + QStringToAnsi(strName) + "(";
+    const std::string what = "Sub " + AnsiFromQString(strName) + "(";
     const int nPos = FindText(std::string_view(d.Text(), size_t(d.Length())), what, 0, 1);
     PlaceAndFocus(pView, nPos < 0 ? d.Length() : nPos);
 }
@@ -91,7 +91,7 @@ void NewMacro(const QString& strName, const QString& strDescription) {
     if (!pView)
         return;
     CPlovDocCore& d = pView->GetDocument()->Core();
-    const CNewMacroText t = NewMacroText(QStringToAnsi(strName), QStringToAnsi(strDescription));
+    const CNewMacroText t = NewMacroText(AnsiFromQString(strName), AnsiFromQString(strDescription));
     pView->SetSelection(d.Length(), d.Length());
     d.BeginUndoGroup();
     pView->InsertAtCaret(t.m_strHead.data(), int(t.m_strHead.size()));
@@ -104,7 +104,7 @@ void NewMacro(const QString& strName, const QString& strDescription) {
 void RunMacro(CMacroSession& s, const QString& strName) {
     LastMacro() = strName;
     CMacroRunner& runner = CMacroRunner::Instance();
-    if (!runner.Run(s.m_script, QStringToAnsi(strName)) && !runner.WasStopped())
+    if (!runner.Run(s.m_script, AnsiFromQString(strName)) && !runner.WasStopped())
         ShowScriptError(s.m_script.Error());
 }
 

@@ -99,7 +99,7 @@ void UseWindowRuntime(CVbRuntime& rt) {
                                   Shown(strPrompt), QLineEdit::Normal, Shown(strDefault), &bOk);
         if (!bOk)
             return std::nullopt;
-        return QStringToAnsi(text);
+        return AnsiFromQString(text);
     };
     rt.m_fnClock = [] {
         const QDateTime now = QDateTime::currentDateTime();

@@ -18,7 +18,8 @@ struct CVbRuntime {
     std::function<std::optional<std::string>(
         const std::string& strPrompt, const std::string& strTitle, const std::string& strDefault)>
         m_fnInputBox;
-    // Local time as a date serial; absent: Now, Date, Time and Timer raise error 5.
+    // Local time as a date serial, with the fraction of the second that Timer shows (to the
+    // millisecond); absent: Now, Date, Time and Timer raise error 5.
     std::function<double()> m_fnClock;
     // Eval (0), Execute (1) and ExecuteGlobal (2) of a text, done by the interpreter.
     std::function<CVariant(int nKind, const std::string& strText)> m_fnRunText;

@@ -1,0 +1,58 @@
+// The output pane in the output bar, with find in files and the directory list.
+#include "shell/MainFrame.h"
+
+#include "framework/App.h"
+#include "framework/Document.h"
+#include "framework/Ids.h"
+#include "shell/StatusBarEx.h"
+#include "shell/ZandrelApp.h"
+#include "tools/DirList.h"
+#include "tools/FindInFiles.h"
+#include "tools/OutBarCtrl.h"
+
+#include <QDockWidget>
+
+void CMainFrame::CreateTools() {
+    m_pOutBar = new COutBarCtrl(m_pOutputBar);
+    m_pOutputBar->setWidget(m_pOutBar);
+    CZandrelApp* pApp = CZandrelApp::Instance();
+    // Without the application object (frame tests) the lists live with the frame.
+    static CHistoryList s_noSearches, s_noDirs;
+    CFindInFilesHost host;
+    host.m_pSearchHistory = pApp ? &pApp->m_searchHistory : &s_noSearches;
+    host.m_pRecentDirs = pApp ? &pApp->m_recentDirs : &s_noDirs;
+    host.m_pOutBar = m_pOutBar;
+    host.m_fnShowOutputBar = [this] { m_pOutputBar->show(); };
+    host.m_fnStatus = [this](const QString& text) { ShowStatusMessage(text, false); };
+    host.m_fnOpenDocument = [](const QString& path) -> CDocument* {
+        CZandrelApp* pApp = CZandrelApp::Instance();
+        return pApp ? pApp->OpenDocumentFile(path) : nullptr;
+    };
+    m_pFindInFiles = new CFindInFiles(std::move(host), this);
+    connect(m_pOutBar->DirList(), &CDirList::openFile, this, [](const QString& path) {
+        if (CZandrelApp* pApp = CZandrelApp::Instance())
+            pApp->OpenDocumentFile(path);
+    });
+
+    OnCommand(ID_EDIT_FINDINFILES, [this] { m_pFindInFiles->OnFindInFiles(); });
+    OnCommand(ID_EDIT_STOPFIND, [this] { m_pFindInFiles->Stop(); });
+    OnUpdate(ID_EDIT_STOPFIND, [this](CCmdUI& ui) { ui.Enable(m_pFindInFiles->IsRunning()); });
+    OnCommand(ID_VIEW_DIRECTORY, [this] { ShowDirectory(); });
+    OnUpdate(ID_VIEW_DIRECTORY, [this](CCmdUI& ui) { ui.Enable(GetActiveDocument() != nullptr); });
+}
+
+// The folder of the active document (the program's folder for a document without a file).
+void CMainFrame::ShowDirectory() {
+    CDocument* pDoc = GetActiveDocument();
+    if (!pDoc)
+        return;
+    m_pOutputBar->show();
+    const QString path = pDoc->GetPathName();
+    const qsizetype nSlash =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    QString dir = nSlash >= 0 ? path.left(nSlash) : ProgramDir();
+    if (dir.isEmpty())
+        dir = QStringLiteral("/");
+    m_pOutBar->DirList()->Fill(dir);
+    m_pOutBar->SelectPane(COutBarCtrl::paneDirList);
+}
