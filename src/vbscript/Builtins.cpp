@@ -674,15 +674,14 @@ const CVbBuiltin s_builtins[] = {
 const CVbBuiltin* VbFindBuiltin(const std::string& strLower) {
     static const auto s_map = [] {
         std::unordered_map<std::string, const CVbBuiltin*> m;
-        for (const CVbBuiltin& b : s_builtins)
-            m.emplace(VbLower(b.m_pszName), &b);
+        for (std::span<const CVbBuiltin> table :
+             {std::span<const CVbBuiltin>(s_builtins), VbDateBuiltins(), VbTextBuiltins()})
+            for (const CVbBuiltin& b : table)
+                m.emplace(VbLower(b.m_pszName), &b);
         return m;
     }();
     auto it = s_map.find(strLower);
-    if (it != s_map.end())
-        return it->second;
-    const CVbBuiltin* p = VbFindDateBuiltin(strLower);
-    return p ? p : VbFindTextBuiltin(strLower);
+    return it == s_map.end() ? nullptr : it->second;
 }
 
 const CVariant* VbFindConstant(const std::string& strLower) {

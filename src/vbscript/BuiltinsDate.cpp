@@ -305,15 +305,8 @@ const CVbBuiltin s_dateBuiltins[] = {
 
 } // namespace
 
-const CVbBuiltin* VbFindDateBuiltin(const std::string& strLower) {
-    static const auto s_map = [] {
-        std::unordered_map<std::string, const CVbBuiltin*> m;
-        for (const CVbBuiltin& b : s_dateBuiltins)
-            m.emplace(VbLower(b.m_pszName), &b);
-        return m;
-    }();
-    auto it = s_map.find(strLower);
-    return it == s_map.end() ? nullptr : it->second;
+std::span<const CVbBuiltin> VbDateBuiltins() {
+    return s_dateBuiltins;
 }
 
 const CVariant* VbFindDateConstant(const std::string& strLower) {

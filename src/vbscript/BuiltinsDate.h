@@ -1,10 +1,12 @@
 #pragma once
-// The date and time functions beyond the clock and the date parts, and their constants.
+// The built-ins beyond those of Builtins.cpp: the date and time functions with their constants
+// (BuiltinsDate.cpp), and RGB, Filter, Escape, Unescape, the number formats, the engine's name
+// and version, Eval and Execute (BuiltinsText.cpp).
 
 #include "vbscript/Builtins.h"
 
-const CVbBuiltin* VbFindDateBuiltin(const std::string& strLower);
+#include <span>
+
+std::span<const CVbBuiltin> VbDateBuiltins();
+std::span<const CVbBuiltin> VbTextBuiltins();
 const CVariant* VbFindDateConstant(const std::string& strLower);
-// The text functions beyond the basic ones: RGB, Filter, Escape, Unescape, the number formats
-// and the engine's name and version (BuiltinsText.cpp).
-const CVbBuiltin* VbFindTextBuiltin(const std::string& strLower);

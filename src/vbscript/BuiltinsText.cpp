@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <unordered_map>
 
 namespace {
 
@@ -203,13 +202,6 @@ const CVbBuiltin s_textBuiltins[] = {
 
 } // namespace
 
-const CVbBuiltin* VbFindTextBuiltin(const std::string& strLower) {
-    static const auto s_map = [] {
-        std::unordered_map<std::string, const CVbBuiltin*> m;
-        for (const CVbBuiltin& b : s_textBuiltins)
-            m.emplace(VbLower(b.m_pszName), &b);
-        return m;
-    }();
-    auto it = s_map.find(strLower);
-    return it == s_map.end() ? nullptr : it->second;
+std::span<const CVbBuiltin> VbTextBuiltins() {
+    return s_textBuiltins;
 }

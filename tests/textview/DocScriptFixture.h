@@ -9,6 +9,9 @@
 #include "vbscript/ScriptHost.h"
 #include "vbscript/VariantOps.h"
 
+#include "OwnedBuffer.h"
+#include "TextFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,20 +66,10 @@ protected:
     }
 
     void Start(const std::string& marked) {
-        std::string text;
-        int caret = -1, anchor = -1;
-        for (char c : marked) {
-            if (c == '|')
-                caret = int(text.size());
-            else if (c == '^')
-                anchor = int(text.size());
-            else
-                text += c;
-        }
-        char* p = static_cast<char*>(std::malloc(text.size() + 1));
-        std::memcpy(p, text.c_str(), text.size() + 1);
+        const CMarkedText m = ParseMarked(marked);
+        const int caret = m.m_nCaret, anchor = m.m_nAnchor;
         m_doc.Clear();
-        m_doc.SetText(p, int(text.size()));
+        m_doc.SetText(MallocText(m.m_strText), int(m.m_strText.size()));
         m_doc.m_store.m_nSyntax = m_nSyntax;
         m_doc.m_store.Rebuild();
         m_model.m_nCaret = caret < 0 ? 0 : caret;
