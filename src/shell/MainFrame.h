@@ -10,6 +10,7 @@
 #include <functional>
 
 class CFindInFiles;
+class CUserTools;
 class COutBarCtrl;
 class CStatusBarEx;
 class CViewAsBar;
@@ -32,6 +33,7 @@ public:
     COutBarCtrl* OutBar() const { return m_pOutBar; }
     CFindInFiles* FindInFiles() const { return m_pFindInFiles; }
     CViewAsBar* ViewAsDlg() const { return m_pViewAsDlg; }
+    CUserTools* UserTools() const { return m_pUserTools; }
     QToolBar* FullScreenBar() const { return m_pFullScreenBar; }
     QMenu* TopMenu(int nMenuId, int nIndex) const;
     QMenu* NewFileMenu() const { return m_pNewMenu; }
@@ -75,6 +77,7 @@ private:
     COutBarCtrl* m_pOutBar = nullptr;
     CFindInFiles* m_pFindInFiles = nullptr;
     CViewAsBar* m_pViewAsDlg = nullptr;
+    CUserTools* m_pUserTools = nullptr;
     QMenu* m_pNewMenu = nullptr;
     QMenu* m_pRecentMenu = nullptr;
     QMap<int, QList<QMenu*>> m_menus;
@@ -101,6 +104,9 @@ private:
     // The output pane in the output bar, find in files and the directory list.
     void CreateTools();
     void ShowDirectory();
+    void CreateUserTools();
+    // Puts the tool items after "Customize..." and "Stop process" each time the menu opens.
+    void RebuildToolItems(QMenu* pMenu);
     void LoadBarSizes();
     void SaveBarSizes();
     void ToggleViewAsBar();

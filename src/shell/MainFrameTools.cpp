@@ -9,8 +9,13 @@
 #include "tools/DirList.h"
 #include "tools/FindInFiles.h"
 #include "tools/OutBarCtrl.h"
+#include "tools/ToolOutput.h"
+#include "tools/UserTools.h"
 
 #include <QDockWidget>
+#include <QMenu>
+
+#include <algorithm>
 
 void CMainFrame::CreateTools() {
     m_pOutBar = new COutBarCtrl(m_pOutputBar);
@@ -37,6 +42,7 @@ void CMainFrame::CreateTools() {
     OnCommand(ID_EDIT_FINDINFILES, [this] { m_pFindInFiles->OnFindInFiles(); });
     OnCommand(ID_EDIT_STOPFIND, [this] { m_pFindInFiles->Stop(); });
     OnUpdate(ID_EDIT_STOPFIND, [this](CCmdUI& ui) { ui.Enable(m_pFindInFiles->IsRunning()); });
+    CreateUserTools();
     OnCommand(ID_VIEW_DIRECTORY, [this] { ShowDirectory(); });
     OnUpdate(ID_VIEW_DIRECTORY, [this](CCmdUI& ui) { ui.Enable(GetActiveDocument() != nullptr); });
 }
@@ -55,4 +61,46 @@ void CMainFrame::ShowDirectory() {
         dir = QStringLiteral("/");
     m_pOutBar->DirList()->Fill(dir);
     m_pOutBar->SelectPane(COutBarCtrl::paneDirList);
+}
+
+void CMainFrame::CreateUserTools() {
+    CUserToolsHost host;
+    host.m_pParent = this;
+    host.m_pOutput = m_pOutBar->ToolOutput();
+    host.m_fnActiveDocument = [this] { return GetActiveDocument(); };
+    host.m_fnShowOutput = [this] {
+        m_pOutBar->SelectPane(COutBarCtrl::paneToolOutput);
+        m_pOutputBar->show();
+    };
+    m_pUserTools = new CUserTools(std::move(host), this);
+    m_pUserTools->Load();
+    for (int i = 0; i < kMaxUserTools; ++i) {
+        OnCommand(ID_TOOL_FIRST + i, [this, i] { m_pUserTools->StartTool(i); });
+        OnUpdate(ID_TOOL_FIRST + i,
+                 [this, i](CCmdUI& ui) { ui.Enable(i < int(m_pUserTools->m_tools.size())); });
+    }
+    OnCommand(ID_TOOLS_CUSTOMIZE, [this] { m_pUserTools->OnCustomize(); });
+    OnCommand(ID_TOOLS_STOP, [this] { m_pUserTools->Stop(); });
+    OnUpdate(ID_TOOLS_STOP, [this](CCmdUI& ui) { ui.Enable(m_pUserTools->IsRunning()); });
+    for (const QList<QMenu*>& menus : m_menus)
+        for (QMenu* pMenu : menus)
+            if (pMenu->actions().contains(CmdUI().Action(ID_TOOLS_STOP)))
+                connect(pMenu, &QMenu::aboutToShow, this,
+                        [this, pMenu] { RebuildToolItems(pMenu); });
+}
+
+void CMainFrame::RebuildToolItems(QMenu* pMenu) {
+    for (QAction* pAction : pMenu->actions()) {
+        const int nID = pAction->data().toInt();
+        if (nID >= ID_TOOL_FIRST && nID <= ID_TOOL_LAST)
+            pMenu->removeAction(pAction);
+    }
+    const int nTools = std::min<int>(int(m_pUserTools->m_tools.size()), kMaxUserTools);
+    for (int i = 0; i < nTools; ++i) {
+        QAction* pAction = CmdUI().Action(ID_TOOL_FIRST + i);
+        pAction->setText(m_pUserTools->MenuText(i));
+        const QList<QAction*> now = pMenu->actions();
+        pMenu->insertAction(i + 2 < now.size() ? now[i + 2] : nullptr, pAction);
+        CmdUI().UpdateAction(ID_TOOL_FIRST + i);
+    }
 }
