@@ -65,7 +65,7 @@ private:
     // Arrays whose elements a call received by reference.
     struct CArrayLocks {
         ~CArrayLocks();
-        std::vector<CVariant> m_vKept;     // copies that keep the arrays alive
+        std::vector<CVariant> m_vKept;    // copies that keep the arrays alive
         std::vector<CVbArray*> m_vLocked; // fixed for the call only
     };
     CVariant* ElementArg(const CVbCallExpr& c, CArrayLocks& locks);
