@@ -74,6 +74,17 @@ void CZandrelApp::CreateDocTemplates() {
         return pDoc ? qobject_cast<CPlovView*>(pDoc->GetFirstView()) : nullptr;
     };
     CViewAutomationHost::s_fnAddRecent = [this](const QString& path) { AddToRecentFileList(path); };
+    CPlovView::s_pSearchHistory = &m_searchHistory;
+    CPlovView::s_fnHistoryChanged = [this] {
+        if (MainFrame())
+            MainFrame()->FillFindBox();
+    };
+    CPlovView::s_fnStatusMessage = [this](const QString& text, bool bAlert) {
+        if (MainFrame())
+            MainFrame()->ShowStatusMessage(text, bAlert);
+        else if (bAlert)
+            ZBeep();
+    };
 }
 
 void CZandrelApp::RegisterCommands() {

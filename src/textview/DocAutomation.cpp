@@ -3,10 +3,10 @@
 #include "framework/Ids.h"
 #include "regexp/FindText.h"
 #include "regexp/RegExp.h"
-#include "regexp/ReplaceAll.h"
 #include "syntax/CharClass.h"
 #include "text/PlovDocCore.h"
 #include "textview/TextEditModel.h"
+#include "textview/TextFind.h"
 #include "vbscript/ScriptError.h"
 #include "vbscript/VariantOps.h"
 
@@ -377,9 +377,9 @@ int CPlovDocAutomation::RegularFind(const std::string& strPattern, int nOptions)
     return nPos;
 }
 
-// Every match from 0 is replaced, each search starting after the last replacement (one byte
-// further after an empty match); the changed span goes in as one edit of the view, one undo
-// step however many matches there were.
+// Every match from 0 is replaced, each search starting after the last match in the text as it
+// was (one byte further after an empty match); the changed span goes in as the one undo record
+// of a Replace All, with the bookmarks moved along.
 void CPlovDocAutomation::ReplaceAll(const std::string& strWhat, const std::string& strWith,
                                     int nOptions, bool bRegular) const {
     CRegExp re;
@@ -388,27 +388,17 @@ void CPlovDocAutomation::ReplaceAll(const std::string& strWhat, const std::strin
     PlaceCaret(0, 0);
     if (!bRegular && strWhat.empty())
         return;
-    const CPlovDocCore& d = Doc();
+    CPlovDocCore& d = Doc();
+    CTextSearch search;
+    search.m_strWhat = strWhat;
+    search.m_nFlags = REG_OPT_FORWARD | (nOptions & (REG_OPT_MATCHCASE | REG_OPT_WHOLEWORD));
+    search.m_pRegExp = bRegular ? &re : nullptr;
     const std::string_view text(d.Text(), size_t(d.Length()));
-    const int nFlags = REG_OPT_FORWARD | (nOptions & (REG_OPT_MATCHCASE | REG_OPT_WHOLEWORD));
-    std::string strSpan;
-    int nFirst = -1, nDone = 0;
-    for (int nFrom = 0; nFrom <= int(text.size());) {
-        int nLen = int(strWhat.size());
-        const int nPos = bRegular ? re.Search(text, nFrom, nLen, REG_OPT_FORWARD)
-                                  : FindText(text, strWhat, nFrom, nFlags);
-        if (nPos < 0)
-            break;
-        if (nFirst < 0)
-            nFirst = nDone = nPos;
-        strSpan.append(text.substr(size_t(nDone), size_t(nPos - nDone)));
-        strSpan += bRegular ? re.ExpandReplacement(strWith) : strWith;
-        nDone = nPos + nLen;
-        nFrom = NextSearchStart(nPos, nLen, nLen);
-    }
-    if (nFirst < 0)
+    const CReplaceAllResult r =
+        BuildReplaceAll(text, 0, int(text.size()) + 1, search, strWith, bRegular);
+    if (r.m_nCount == 0)
         return;
-    strSpan.resize(std::min(strSpan.size(), strSpan.find('\0')));
-    PlaceCaret(nFirst, nDone);
-    ReplaceSel(strSpan);
+    d.ReplaceSpan(r.m_nSpanStart, r.m_nSpanOldEnd - r.m_nSpanStart, r.m_strSpan.data(),
+                  int(r.m_strSpan.size()), [&r](int nPos) { return r.MapPos(nPos); });
+    PlaceCaret(r.m_nLastEnd, r.m_nLastEnd);
 }
