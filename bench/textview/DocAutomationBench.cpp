@@ -6,6 +6,7 @@
 #include "text/PlovDocCore.h"
 #include "textview/DocAutomation.h"
 #include "textview/TextEditModel.h"
+#include "textview/TextFind.h"
 #include "vbscript/ScriptHost.h"
 
 #include <benchmark/benchmark.h>
@@ -88,6 +89,30 @@ void BM_DocReplaceIn100MB(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
 }
 BENCHMARK(BM_DocReplaceIn100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The Replace All of the find-and-replace dialog on the same document, without a script: one
+// BuildReplaceAll pass and one ReplaceSpan.
+void BM_ReplaceAllIn100MB(benchmark::State& state) {
+    const std::string text = Lines(kLarge, "needle", kEvery);
+    CTextSearch search;
+    search.m_strWhat = "needle";
+    search.m_nFlags = 3;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto d = std::make_unique<CBenchDoc>(text);
+        state.ResumeTiming();
+        const std::string_view view(d->m_doc.Text(), size_t(d->m_doc.Length()));
+        const CReplaceAllResult r =
+            BuildReplaceAll(view, 0, int(view.size()) + 1, search, "pin", false);
+        d->m_doc.ReplaceSpan(r.m_nSpanStart, r.m_nSpanOldEnd - r.m_nSpanStart, r.m_strSpan.data(),
+                             int(r.m_strSpan.size()), [&r](int n) { return r.MapPos(n); });
+        state.PauseTiming();
+        d.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
+}
+BENCHMARK(BM_ReplaceAllIn100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same matches found and the new text built, without a document: the floor of a Replace
 // All done in one pass.

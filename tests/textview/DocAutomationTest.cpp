@@ -183,6 +183,16 @@ TEST_F(DocAutomation, ThousandsOfReplacementsAreOneUndoStep) {
     EXPECT_EQ(m_doc.Length(), 5000 * 5);
 }
 
+TEST_F(DocAutomation, ReplaceKeepsTheBookmarksOnTheirText) {
+    Start("|a-a-xa");
+    m_doc.m_bookmarks = {{0, 4}, {1, 0}}; // on "x" and on the first "a"
+    ASSERT_EQ(Run("Doc.Replace \"a\", \"bb\""), "");
+    EXPECT_EQ(TextOf(m_doc), "bb-bb-xbb");
+    ASSERT_EQ(m_doc.m_bookmarks.size(), 2u);
+    EXPECT_EQ(m_doc.m_bookmarks[0].nPos, 6);
+    EXPECT_EQ(m_doc.m_bookmarks[1].nPos, 0);
+}
+
 TEST_F(DocAutomation, BadPatternShowsTheEngineMessageFirst) {
     Start("ab|");
     EXPECT_EQ(Run("RegularReplace \"a(b\", \"x\""), "24 Bad regExp syntax!");
