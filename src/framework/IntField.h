@@ -1,0 +1,33 @@
+// A whole-number edit field with a range: it takes only digits (and a leading minus) while
+// typing, and its value is checked when it is read and when the focus leaves it for another
+// control of its window. An out-of-range value keeps what was typed, shows the range message
+// and puts the focus back.
+#pragma once
+
+#include <QLineEdit>
+
+#include <optional>
+
+class CIntField : public QLineEdit {
+    Q_OBJECT
+public:
+    CIntField(int nMin, int nMax, QWidget* pParent = nullptr);
+
+    void SetValue(int nValue);
+    // The value, or nullopt after the range message was shown.
+    std::optional<int> ReadValue();
+    // The value when it is a number in range, without a message.
+    std::optional<int> Peek() const;
+    // Leaving for this control is not checked (the Cancel button).
+    void SetUncheckedTarget(QWidget* pWidget) { m_pUnchecked = pWidget; }
+
+private:
+    void OnFocusChanged(QWidget* pOld, QWidget* pNow);
+
+    int m_nMin, m_nMax;
+    QWidget* m_pUnchecked = nullptr;
+    bool m_bWarning = false;
+};
+
+// "Enter a whole number from <min> to <max>."
+QString RangeMessage(int nMin, int nMax);
