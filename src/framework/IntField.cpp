@@ -36,13 +36,14 @@ std::optional<int> CIntField::ReadValue() {
     return std::nullopt;
 }
 
-// Only a move to another control of the same window is checked: a message box, a menu or
-// another program taking the focus is not leaving the field.
+// Only a move to another control of the scope is checked: a message box, a menu or another
+// program taking the focus is not leaving the field.
 void CIntField::OnFocusChanged(QWidget* pOld, QWidget* pNow) {
-    if (pOld != this || !pNow || m_bWarning || !isEnabled() || pNow == m_pUnchecked ||
-        pNow->window() != window())
+    if (pOld != this || !pNow || m_bWarning || !isEnabled())
         return;
-    ReadValue();
+    QWidget* pScope = m_pScope ? m_pScope : window();
+    if (pScope->isAncestorOf(pNow))
+        ReadValue();
 }
 
 QString RangeMessage(int nMin, int nMax) {

@@ -1,7 +1,7 @@
 // A whole-number edit field with a range: it takes only digits (and a leading minus) while
 // typing, and its value is checked when it is read and when the focus leaves it for another
-// control of its window. An out-of-range value keeps what was typed, shows the range message
-// and puts the focus back.
+// control of its scope (its window unless told). An out-of-range value keeps what was typed,
+// shows the range message and puts the focus back.
 #pragma once
 
 #include <QLineEdit>
@@ -18,14 +18,15 @@ public:
     std::optional<int> ReadValue();
     // The value when it is a number in range, without a message.
     std::optional<int> Peek() const;
-    // Leaving for this control is not checked (the Cancel button).
-    void SetUncheckedTarget(QWidget* pWidget) { m_pUnchecked = pWidget; }
+    // Leaving for a control outside pScope is not checked: a dialog page checks its fields
+    // itself when it is left or accepted, and Cancel must not be held up.
+    void SetCheckScope(QWidget* pScope) { m_pScope = pScope; }
 
 private:
     void OnFocusChanged(QWidget* pOld, QWidget* pNow);
 
     int m_nMin, m_nMax;
-    QWidget* m_pUnchecked = nullptr;
+    QWidget* m_pScope = nullptr;
     bool m_bWarning = false;
 };
 

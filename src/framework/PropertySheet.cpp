@@ -32,6 +32,7 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* pParent) : QDial
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pTabs);
     pLayout->addWidget(pButtons);
+    setMinimumWidth(420);
 }
 
 void CPropertySheet::AddPage(CPropertyPage* pPage) {

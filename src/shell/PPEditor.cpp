@@ -55,6 +55,7 @@ CPPEditor::CPPEditor(QWidget* pParent)
     for (const char* pszName : kColorNames)
         m_pColors->addItem(QString::fromLatin1(pszName));
     m_pTabSize->setMaximumWidth(60);
+    m_pTabSize->SetCheckScope(this);
 
     auto* pColorGroup = new QGroupBox(QStringLiteral("Colors"));
     auto* pColorLayout = new QHBoxLayout(pColorGroup);

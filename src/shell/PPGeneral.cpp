@@ -65,6 +65,7 @@ CPPGeneral::CPPGeneral(QWidget* pParent)
     pIntervalLabel->setWhatsThis(interval);
     pIntervalLabel->setBuddy(m_pInterval);
     m_pInterval->setMaximumWidth(60);
+    m_pInterval->SetCheckScope(this);
 
     auto* pAutoSave = new QGroupBox(QStringLiteral("AutoSave"));
     auto* pGrid = new QGridLayout(pAutoSave);
@@ -89,10 +90,6 @@ CPPGeneral::CPPGeneral(QWidget* pParent)
     connect(m_pInterval, &QLineEdit::textEdited, this, [this] { SetModified(); });
     connect(m_pStartMenu, &QPushButton::clicked, this, [this] { OnShortcut(false); });
     connect(m_pDesktop, &QPushButton::clicked, this, [this] { OnShortcut(true); });
-}
-
-void CPPGeneral::SetCancelButton(QWidget* pCancel) {
-    m_pInterval->SetUncheckedTarget(pCancel);
 }
 
 void CPPGeneral::OnInitDialog() {

@@ -24,8 +24,6 @@ public:
     CIntField* IntervalEdit() const { return m_pInterval; }
     QPushButton* StartMenuButton() const { return m_pStartMenu; }
     QPushButton* DesktopButton() const { return m_pDesktop; }
-    // Leaving the interval for this control is not checked (the sheet's Cancel).
-    void SetCancelButton(QWidget* pCancel);
 
     bool m_bRestoreLast = true;
     bool m_bAutoSave = true;
