@@ -1,6 +1,6 @@
 #include "framework/IntField.h"
 
-#include "framework/MessageBox.h"
+#include "framework/RangeCheck.h"
 
 #include <QApplication>
 #include <QRegularExpressionValidator>
@@ -16,24 +16,12 @@ void CIntField::SetValue(int nValue) {
     setText(QString::number(nValue));
 }
 
-std::optional<int> CIntField::Peek() const {
-    bool bOk = false;
-    const int n = text().trimmed().toInt(&bOk);
-    if (!bOk || n < m_nMin || n > m_nMax)
-        return std::nullopt;
-    return n;
-}
-
 std::optional<int> CIntField::ReadValue() {
-    if (std::optional<int> n = Peek())
-        return n;
+    int n = 0;
     m_bWarning = true;
-    ZMessageBox(RangeMessage(m_nMin, m_nMax), QApplication::applicationName(),
-                ZMB_OK | ZMB_ICONWARNING);
+    const bool bOk = CheckIntField(this, m_nMin, m_nMax, n);
     m_bWarning = false;
-    setFocus(Qt::OtherFocusReason);
-    selectAll();
-    return std::nullopt;
+    return bOk ? std::optional<int>(n) : std::nullopt;
 }
 
 // Only a move to another control of the scope is checked: a message box, a menu or another
@@ -44,8 +32,4 @@ void CIntField::OnFocusChanged(QWidget* pOld, QWidget* pNow) {
     QWidget* pScope = m_pScope ? m_pScope : window();
     if (pScope->isAncestorOf(pNow))
         ReadValue();
-}
-
-QString RangeMessage(int nMin, int nMax) {
-    return QStringLiteral("Enter a whole number from %1 to %2.").arg(nMin).arg(nMax);
 }

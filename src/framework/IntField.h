@@ -14,10 +14,8 @@ public:
     CIntField(int nMin, int nMax, QWidget* pParent = nullptr);
 
     void SetValue(int nValue);
-    // The value, or nullopt after the range message was shown.
+    // The value, or nullopt after the range message (CheckIntField's) was shown.
     std::optional<int> ReadValue();
-    // The value when it is a number in range, without a message.
-    std::optional<int> Peek() const;
     // Leaving for a control outside pScope is not checked: a dialog page checks its fields
     // itself when it is left or accepted, and Cancel must not be held up.
     void SetCheckScope(QWidget* pScope) { m_pScope = pScope; }
@@ -29,6 +27,3 @@ private:
     QWidget* m_pScope = nullptr;
     bool m_bWarning = false;
 };
-
-// "Enter a whole number from <min> to <max>."
-QString RangeMessage(int nMin, int nMax);

@@ -306,7 +306,7 @@ void SettingsSheetTest::intervalOutOfRangeKeepsTheTypingAndTheSheet() {
     QCOMPARE(pPage->IntervalEdit()->text(), typed);
     Click(pPage->LastRadio());
     QCOMPARE(m_pBoxes->Count(), 1);
-    QCOMPARE(m_pBoxes->Last().m_strText, QStringLiteral("Enter a whole number from 1 to 100."));
+    QCOMPARE(m_pBoxes->Last().m_strText, QStringLiteral("Please enter a number between 1 and 100."));
     QVERIFY(pPage->IntervalEdit()->hasFocus());
     QCOMPARE(pPage->IntervalEdit()->text(), typed);
 
@@ -340,7 +340,7 @@ void SettingsSheetTest::tabSizeOutsideOneToTwentyIsRefused() {
     TypeInto(pPage->TabSizeEdit(), typed);
     ClickTab(*pSheet, 0); // leaving the page
     QCOMPARE(m_pBoxes->Count(), 1);
-    QCOMPARE(m_pBoxes->Last().m_strText, QStringLiteral("Enter a whole number from 1 to 20."));
+    QCOMPARE(m_pBoxes->Last().m_strText, QStringLiteral("Please enter a number between 1 and 20."));
     QCOMPARE(pSheet->GetActiveIndex(), 1);
     Click(pSheet->OkButton());
     QCOMPARE(m_pBoxes->Count(), 2);
