@@ -1,6 +1,7 @@
 // The Settings sheet driven by clicks and keys: what OK writes, the autosave switch and its
 // copies, the range checks, a colour and a font reaching the open views, the help values and
 // the desktop entries.
+#include "Pixels.h"
 #include "framework/App.h"
 #include "framework/AppSettings.h"
 #include "framework/ColorButton.h"
@@ -49,19 +50,6 @@
 #include <functional>
 
 namespace {
-
-QRgb FromColorRef(int c) {
-    return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-int PixelsOf(QWidget* pWidget, QRgb rgb) {
-    const QImage img = pWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += (img.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF);
-    return n;
-}
 
 // Runs fn on the modal dialog of type T as soon as it is up (the click that opens it blocks
 // until it closes). fn must close it.
@@ -125,6 +113,23 @@ class SettingsSheetTest : public QObject {
         f.write(bytes);
         return f.fileName();
     }
+    // A document in a window of its own, opened as the document template opens it.
+    template <class TDoc, class TFrame, class TView> TView* Open(const QString& path, int nLeft) {
+        auto* pDoc = new TDoc(&m_area);
+        if (!pDoc->OnOpenDocument(path))
+            return nullptr;
+        pDoc->SetPathName(path);
+        auto* pFrame = new TFrame;
+        auto* pView = new TView;
+        pView->SetDocument(pDoc);
+        pFrame->SetView(pView);
+        m_area.addSubWindow(pFrame);
+        pFrame->resize(420, 300);
+        pFrame->move(nLeft, 0);
+        pFrame->showNormal();
+        pView->OnInitialUpdate();
+        return pView;
+    }
     CPlovDoc* TextDoc() const { return m_pText->GetDocument(); }
     CHexDoc* HexDoc() const { return m_pHex->GetDocument(); }
     QList<CFileDocument*> Docs() const { return {TextDoc(), HexDoc()}; }
@@ -168,33 +173,9 @@ void SettingsSheetTest::initTestCase() {
     m_area.resize(900, 600);
     m_area.show();
 
-    auto* pDoc = new CPlovDoc(&m_area);
-    // As the document template opens them.
-    const QString textPath = Write("a.txt", "alpha\r\nbeta\r\n");
-    QVERIFY(pDoc->OnOpenDocument(textPath));
-    pDoc->SetPathName(textPath);
-    auto* pFrame = new CChildFrame;
-    m_pText = new CPlovView;
-    m_pText->SetDocument(pDoc);
-    pFrame->SetView(m_pText);
-    m_area.addSubWindow(pFrame);
-    pFrame->resize(420, 300);
-    pFrame->showNormal();
-    m_pText->OnInitialUpdate();
-
-    auto* pHexDoc = new CHexDoc(&m_area);
-    const QString hexPath = Write("c.bin", QByteArray(64, '\x01'));
-    QVERIFY(pHexDoc->OnOpenDocument(hexPath));
-    pHexDoc->SetPathName(hexPath);
-    auto* pHexFrame = new CHexFrame;
-    m_pHex = new CHexView;
-    m_pHex->SetDocument(pHexDoc);
-    pHexFrame->SetView(m_pHex);
-    m_area.addSubWindow(pHexFrame);
-    pHexFrame->resize(420, 300);
-    pHexFrame->move(440, 0);
-    pHexFrame->showNormal();
-    m_pHex->OnInitialUpdate();
+    m_pText = Open<CPlovDoc, CChildFrame, CPlovView>(Write("a.txt", "alpha\r\nbeta\r\n"), 0);
+    m_pHex = Open<CHexDoc, CHexFrame, CHexView>(Write("c.bin", QByteArray(64, '\x01')), 440);
+    QVERIFY(m_pText && m_pHex);
     QVERIFY(QTest::qWaitForWindowExposed(&m_area));
 }
 
@@ -306,7 +287,8 @@ void SettingsSheetTest::intervalOutOfRangeKeepsTheTypingAndTheSheet() {
     QCOMPARE(pPage->IntervalEdit()->text(), typed);
     Click(pPage->LastRadio());
     QCOMPARE(m_pBoxes->Count(), 1);
-    QCOMPARE(m_pBoxes->Last().m_strText, QStringLiteral("Please enter a number between 1 and 100."));
+    QCOMPARE(m_pBoxes->Last().m_strText,
+             QStringLiteral("Please enter a number between 1 and 100."));
     QVERIFY(pPage->IntervalEdit()->hasFocus());
     QCOMPARE(pPage->IntervalEdit()->text(), typed);
 

@@ -153,8 +153,8 @@ QString OnlyDoc(const QStringList& lines) {
     return docs.size() == 1 ? docs[0] : lines.join('\n');
 }
 
-// Reads the script's lines until "ready", then kills the editor as a crash would.
-QStringList KillWhenReady(QProcess* p) {
+// The script's lines up to "ready" (all of them when it never comes).
+QStringList LinesUntilReady(QProcess* p) {
     QStringList lines;
     WaitFor([&] {
         p->waitForReadyRead(50);
@@ -162,6 +162,12 @@ QStringList KillWhenReady(QProcess* p) {
             lines << QString::fromLocal8Bit(p->readLine()).trimmed();
         return lines.contains("ready");
     });
+    return lines;
+}
+
+// Reads the script's lines until "ready", then kills the editor as a crash would.
+QStringList KillWhenReady(QProcess* p) {
+    const QStringList lines = LinesUntilReady(p);
     p->kill();
     p->waitForFinished(5000);
     return lines;
@@ -310,13 +316,8 @@ void ShellEndToEndTest::windowsClosedOnTheirOwnStayClosedAfterAKill() {
     QCOMPARE(place.Store().EnumKeys("AutoSave").size(), size_t(3));
     QProcess* pEditor =
         place.Driver("closewindow:z-closed.bin;closewindow:b-closed.txt;report;ready;hang");
-    QStringList lines;
-    QVERIFY(WaitFor([&] {
-        pEditor->waitForReadyRead(50);
-        while (pEditor->canReadLine())
-            lines << QString::fromLocal8Bit(pEditor->readLine()).trimmed();
-        return lines.contains("ready");
-    }));
+    const QStringList lines = LinesUntilReady(pEditor);
+    QVERIFY(lines.contains("ready"));
     QCOMPARE(HexLines(lines), QStringList());
     QCOMPARE(DocLines(lines).size(), 1);
     QVERIFY2(DocLines(lines)[0].startsWith("doc title=a-kept.txt "), qPrintable(lines.join('\n')));
@@ -378,14 +379,8 @@ void ShellEndToEndTest::autosaveOffDeletesOnlyThisEditorsCopies() {
     const QString bee = place.File("b.txt", "bee\r\n");
     const QString aye = place.File("a.txt", "aye\r\n");
     QProcess* pOther = place.Driver("type:other ;waitautosave;ready;hang", {bee}, otherHome);
-    QStringList otherLines;
-    QVERIFY(WaitFor([&] {
-        pOther->waitForReadyRead(50);
-        while (pOther->canReadLine())
-            otherLines << QString::fromLocal8Bit(pOther->readLine()).trimmed();
-        return otherLines.contains("ready");
-    }));
-    QVERIFY2(otherLines.filter("autosave not written").isEmpty(),
+    const QStringList otherLines = LinesUntilReady(pOther);
+    QVERIFY2(otherLines.contains("ready") && otherLines.filter("autosave not written").isEmpty(),
              qPrintable(otherLines.join('\n')));
     const QString otherCopy =
         QString::fromStdString(CProfileStore(otherHome.toStdString())
