@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -119,8 +121,14 @@ void CPPEditor::ShowColor() {
         m_pColorButton->SetColor(m_colors[size_t(n)]);
 }
 
+// No face stored: the views use the desktop's fixed-pitch font.
+QString CPPEditor::Face() const {
+    return m_strFontName.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family()
+                                   : m_strFontName;
+}
+
 void CPPEditor::ShowFont() {
-    m_pName->setText(m_strFontName);
+    m_pName->setText(Face());
     m_pSize->setText(QString::number(FontSizeToPoints(m_nFontSize, Dpi())));
 }
 
@@ -140,14 +148,16 @@ void CPPEditor::OnColorButton() {
 // name exactly.
 void CPPEditor::OnChangeFont() {
     const int nPoints = FontSizeToPoints(m_nFontSize, Dpi());
-    QFont initial(m_strFontName);
+    QFont initial(Face());
     initial.setPointSize(std::max(1, nPoints));
     initial.setWeight(QFont::Normal);
     initial.setItalic(false);
     const std::optional<QFont> font = ZChooseFont(this, initial);
     if (!font)
         return;
-    m_strFontName = font->family();
+    // The dialog names an alias ("monospace") by a face of its own list.
+    if (QFontInfo(*font).family() != QFontInfo(QFont(Face())).family())
+        m_strFontName = font->family();
     if (font->pointSize() != nPoints)
         m_nFontSize = PointsToFontSize(font->pointSize(), Dpi());
     ShowFont();

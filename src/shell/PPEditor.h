@@ -44,6 +44,7 @@ private:
     void ShowColor();
     void OnColorButton();
     void OnChangeFont();
+    QString Face() const;
     void ShowFont();
     double Dpi() const;
 

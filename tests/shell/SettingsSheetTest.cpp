@@ -457,6 +457,21 @@ void SettingsSheetTest::fontChangeRoundTripsTheSizeThroughPoints() {
     Click(pSheet->Editor()->ChangeFontButton());
     QCOMPARE(nDialogSize, 14);
     Click(pSheet->CancelButton());
+
+    // No face stored: the page names the desktop's fixed-pitch face, and keeps none stored
+    // while the dialog hands that face back.
+    AppSettings().Change([](CSettings& s) { s.m_strFontName.clear(); });
+    pSheet = OpenSheet();
+    ClickTab(*pSheet, 1);
+    const QString desktopFace = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    QCOMPARE(pSheet->Editor()->FontNameLabel()->text(), desktopFace);
+    WhenModal<QFontDialog>([](QFontDialog* pDlg) {
+        Click(pDlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+    });
+    Click(pSheet->Editor()->ChangeFontButton());
+    QCOMPARE(pSheet->Editor()->FontNameLabel()->text(), desktopFace);
+    Click(pSheet->OkButton());
+    QCOMPARE(AppProfile().QueryString("Settings", "FontName"), std::optional<std::string>(""));
     AppSettings().Change([](CSettings& s) {
         s.m_nFontSize = -13;
         s.m_strFontName = CSettings().m_strFontName;
