@@ -494,9 +494,9 @@ void ShellEndToEndTest::startFormsThatEndAtOnce() {
         QVERIFY2(pEditor->waitForFinished(10000), qPrintable(args.join(' ')));
         QCOMPARE(pEditor->exitStatus(), QProcess::NormalExit);
     }
-    // Printing is not built: the start ends without opening the file.
+    // "-p" prints on the default printer and ends; the test machine has none, which it says.
     const QStringList lines = Finish(place.Driver("report", {"-p", file}));
-    QCOMPARE(lines, QStringList({"start ended"}));
+    QCOMPARE(lines, QStringList({QString("box: Cannot print \" %1 \".").arg(file), "start ended"}));
 }
 
 // View, View As Bar over a PNG from Qt's writer: the basic values at the caret, then the
