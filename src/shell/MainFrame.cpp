@@ -192,9 +192,12 @@ void CMainFrame::SetOverwrite(bool bOn) {
 // The status bar follows the view that has the keyboard focus.
 void CMainFrame::OnFocusChanged(QWidget* pNow) {
     auto* pView = qobject_cast<CView*>(pNow);
-    if (!pView || pView == m_pStatusView || !isAncestorOf(pView))
+    if (!pView || !isAncestorOf(pView))
         return;
-    AttachStatusView(pView);
+    if (qobject_cast<CPlovView*>(pView))
+        FillFindBox();
+    if (pView != m_pStatusView)
+        AttachStatusView(pView);
 }
 
 void CMainFrame::AttachStatusView(CView* pView) {

@@ -89,6 +89,7 @@ void CPlovView::RegisterCommands() {
     RegisterClipboardCommands();
     RegisterExportCommands();
     RegisterPrintCommands();
+    RegisterFindCommands();
 }
 
 // ---- fonts and layout

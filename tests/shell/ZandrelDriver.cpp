@@ -78,9 +78,10 @@ void Report() {
         if (!pDoc)
             continue;
         const QByteArray text(pDoc->Core().Text(), qMin(pDoc->Core().Length(), 40));
-        Print(QStringLiteral("doc title=%1 caret=%2 top=%3 text=%4")
+        Print(QStringLiteral("doc title=%1 caret=%2 anchor=%3 top=%4 text=%5")
                   .arg(pDoc->GetTitle())
                   .arg(pView->m_nCaret)
+                  .arg(pView->m_nAnchor)
                   .arg(pView->m_nTopLine)
                   .arg(QString::fromLatin1(text.toPercentEncoding())));
     }
