@@ -26,7 +26,12 @@ constexpr int IDM_DIRLIST = 206;     // context menu of the directory list
 // ---- Dialogs
 constexpr int IDD_PP_HELPS = 102;
 constexpr int IDD_VIEWAS = 103;
+constexpr int IDD_SYNTAX_GENERAL = 131;
 constexpr int IDD_SYNTAX_EDITOR = 135;
+constexpr int IDD_SYNTAX_BLOCK = 136;
+constexpr int IDD_SYNTAX_GROUP = 137;
+constexpr int IDD_SYNTAX_BLOCKSINFO = 152;
+constexpr int IDD_SYNTAX_KEYWORDSINFO = 157;
 constexpr int IDD_TEXT_PROPERTIES = 156;
 constexpr int IDD_FILEOPEN_EXT = 162;
 constexpr int IDD_HEX_PROPERTIES = 163;

@@ -1,6 +1,7 @@
 #include "shell/ZandrelApp.h"
 
 #include "common/AutoSaveCopy.h"
+#include "framework/DataFiles.h"
 #include "framework/DocTemplate.h"
 #include "framework/FileDocument.h"
 #include "framework/Ids.h"
@@ -10,6 +11,7 @@
 #include "shell/FileClass.h"
 #include "shell/InstanceChannel.h"
 #include "shell/MainFrame.h"
+#include "shell/SyntaxEditor.h"
 #include "syntax/SyntaxList.h"
 #include "textview/PlovView.h"
 #include "textview/TextPrinter.h"
@@ -28,7 +30,9 @@ std::function<bool(const QString&, const QStringList&, const QString&)>
         [](const QString& program, const QStringList& args, const QString& dir) {
             return QProcess::startDetached(program, args, dir);
         };
-std::function<bool(int)> CZandrelApp::s_fnEditSyntax;
+std::function<bool(int)> CZandrelApp::s_fnEditSyntax = [](int nSyntax) {
+    return EditSyntax(nSyntax, CZandrelApp::Instance()->MainFrame());
+};
 
 CZandrelApp::CZandrelApp(int& argc, char** argv)
     : CApplication(argc, argv), m_started(QDateTime::currentDateTime()) {
@@ -129,7 +133,9 @@ bool CZandrelApp::StartUp() {
 }
 
 void CZandrelApp::LoadSyntaxFiles() {
-    CSyntaxList::App().LoadAll(QFile::encodeName(m_strAppDir).toStdString());
+    // The user's own definitions replace the shipped ones of the same name.
+    CSyntaxList::App().LoadAll(QFile::encodeName(m_strAppDir).toStdString(),
+                               QFile::encodeName(UserDataDir()).toStdString());
 }
 
 // The entries of the last run: its files, and its untitled documents that have a copy. The

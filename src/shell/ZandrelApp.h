@@ -39,6 +39,8 @@ public:
     CDocument* OpenAsText(const QString& path);
     CDocument* OpenAsBinary(const QString& path);
     bool OpenSyntaxFile(const QString& path);
+    // Every text document rebuilds its blocks and layout and repaints: a syntax has changed.
+    void RedrawAllTextDocuments();
     bool OpenDifferenceFile(const QString& path);
     // Starts zvd from the program directory, detached.
     bool StartDifferenceTool(const QStringList& args);
@@ -63,8 +65,8 @@ public:
     // Starts a program detached (an empty folder: the current one); tests record the starts.
     static std::function<bool(const QString& program, const QStringList& args, const QString& dir)>
         s_fnStartDetached;
-    // The syntax editor on syntax i; true when it was closed with OK. Unset while the editor
-    // does not exist, and syntax files then open as binary documents.
+    // The syntax editor on syntax i (Count(): a new one); true when it was closed with OK.
+    // Unset, syntax files open as binary documents.
     static std::function<bool(int nSyntax)> s_fnEditSyntax;
 
 signals:

@@ -1,6 +1,7 @@
 // The document types and every road by which a file reaches a document.
 #include "shell/ZandrelApp.h"
 
+#include "framework/DataFiles.h"
 #include "framework/DocTemplate.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -89,6 +90,10 @@ void CZandrelApp::CreateDocTemplates() {
 
 void CZandrelApp::RegisterCommands() {
     OnCommand(ID_FILE_NEW, [this] { m_pTextTemplate->OpenDocumentFile(QString(), MainFrame()); });
+    OnCommand(ID_FILE_NEWSYNTAX, [this] {
+        if (s_fnEditSyntax)
+            s_fnEditSyntax(CSyntaxList::App().Count());
+    });
     OnCommand(ID_FILE_NEWBINARY,
               [this] { m_pBinaryTemplate->OpenDocumentFile(QString(), MainFrame()); });
     OnCommand(ID_FILE_NEWDIFF, [this] {
@@ -167,19 +172,25 @@ CDocument* CZandrelApp::OpenWithTemplate(CDocTemplate* pTemplate, const QString&
 }
 
 bool CZandrelApp::OpenSyntaxFile(const QString& path) {
-    const int nSyntax = CSyntaxList::App().SyntaxForFile(
-        QFile::encodeName(path).toStdString(), QFile::encodeName(m_strAppDir).toStdString());
+    const std::string file = QFile::encodeName(path).toStdString();
+    int nSyntax = CSyntaxList::App().SyntaxForFile(file, QFile::encodeName(m_strAppDir).toStdString());
+    if (nSyntax < 1)
+        nSyntax = CSyntaxList::App().SyntaxForFile(
+            file, QFile::encodeName(UserDataDir() + QLatin1Char('/')).toStdString());
     if (nSyntax < 1 || !s_fnEditSyntax)
         return false;
-    if (s_fnEditSyntax(nSyntax)) {
-        for (CDocument* pDoc : m_pTextTemplate->GetDocuments()) {
-            auto* pText = static_cast<CPlovDoc*>(pDoc);
-            pText->Store().Rebuild();
-            pText->UpdateAllViewsLayout();
-            pText->RedrawLines(0, -1);
-        }
-    }
+    if (s_fnEditSyntax(nSyntax))
+        RedrawAllTextDocuments();
     return true;
+}
+
+void CZandrelApp::RedrawAllTextDocuments() {
+    for (CDocument* pDoc : m_pTextTemplate->GetDocuments()) {
+        auto* pText = static_cast<CPlovDoc*>(pDoc);
+        pText->Store().Rebuild();
+        pText->UpdateAllViewsLayout();
+        pText->RedrawLines(0, -1);
+    }
 }
 
 bool CZandrelApp::StartDifferenceTool(const QStringList& args) {

@@ -1,9 +1,12 @@
 #include "syntax/Syntax.h"
 
+#include "common/SafeFile.h"
+
 #include "syntax/ByteScan.h"
 #include "syntax/CharClass.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -378,10 +381,9 @@ bool CSyntax::Load(const std::string& dir, const std::string& name) {
 }
 
 bool CSyntax::Save(const std::string& dir) const {
-    std::ofstream f(SynPath(dir, SynView(m_szName)), std::ios::binary | std::ios::trunc);
-    if (!f)
-        return false;
-    auto bytes = SaveBytes();
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(f.flush());
+    const auto bytes = SaveBytes();
+    // A new file renamed over the old one: a failed write leaves the old definition whole.
+    return SaveFileSafely(SynPath(dir, SynView(m_szName)), [&bytes](std::FILE* f) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    });
 }

@@ -64,7 +64,7 @@ public:
     bool Load(const std::string& dir, const std::string& name);
     // Parses the file image; never reads or allocates beyond it.
     bool LoadBytes(const unsigned char* data, size_t size);
-    // Writes dir/<m_szName>.syn; silently does nothing when the file cannot be created.
+    // Replaces dir/<m_szName>.syn safely; false (the old file kept) when it cannot be written.
     bool Save(const std::string& dir) const;
     std::vector<unsigned char> SaveBytes() const;
 

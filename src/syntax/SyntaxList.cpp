@@ -16,20 +16,37 @@ CSyntaxList& CSyntaxList::App() {
     return list;
 }
 
-void CSyntaxList::LoadAll(const std::string& dir) {
-    m_list.clear();
-    m_list.push_back(std::make_unique<CSyntax>());
-    std::vector<std::string> names;
+namespace {
+
+void AddSynNames(const std::string& dir, std::vector<std::string>& names) {
+    if (dir.empty())
+        return;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& p = it->path();
         if (p.extension() == ".syn" && it->is_regular_file(ec))
             names.push_back(p.stem().string());
     }
+}
+
+} // namespace
+
+void CSyntaxList::LoadAll(const std::string& dir, const std::string& userDir) {
+    m_list.clear();
+    m_list.push_back(std::make_unique<CSyntax>());
+    std::vector<std::string> names;
+    AddSynNames(dir, names);
+    AddSynNames(userDir, names);
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     for (const auto& name : names) {
         auto s = std::make_unique<CSyntax>();
-        if (s->Load(dir, name))
+        bool bLoaded = !userDir.empty() && s->Load(userDir, name);
+        if (!bLoaded) {
+            s->Reset();
+            bLoaded = s->Load(dir, name);
+        }
+        if (bLoaded)
             m_list.push_back(std::move(s));
     }
 }

@@ -11,8 +11,9 @@ class CSyntaxList {
 public:
     CSyntaxList();
 
-    // Clears the list and loads every *.syn of dir, in name order so that indices are stable.
-    void LoadAll(const std::string& dir);
+    // Clears the list and loads every *.syn of dir and of userDir, in name order so that indices
+    // are stable; a file of userDir replaces the one of dir with the same name.
+    void LoadAll(const std::string& dir, const std::string& userDir = {});
     // Appends a definition (tests, the syntax editor); returns its index.
     int Add(const CSyntax& syntax);
 
