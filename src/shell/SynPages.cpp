@@ -19,8 +19,12 @@
 
 namespace {
 
-QString FromSyn(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-std::string ToSyn(const QString& s) { return s.toLatin1().toStdString(); }
+QString FromSyn(std::string_view s) {
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+std::string ToSyn(const QString& s) {
+    return s.toLatin1().toStdString();
+}
 
 QLineEdit* NewEdit(int nId, int nMax = 31) {
     auto* pEdit = WithControlId(new QLineEdit, nId);
@@ -52,8 +56,11 @@ CSynGeneralPage::CSynGeneralPage(QWidget* pParent)
       m_pCase(WithControlId(new QCheckBox(QStringLiteral("Case sensitive")), 1069)),
       m_pAutoCase(WithControlId(new QCheckBox(QStringLiteral("Auto-Case-Correction")), 1033)),
       m_pOperators(NewEdit(1009)),
-      m_pStyles(new CSynStyleBox(
-          {{{"Default text", 1062}, {"Number", 1066}, {"Operator", 1067}}, 1007, 1035, 1036, 1073})) {
+      m_pStyles(new CSynStyleBox({{{"Default text", 1062}, {"Number", 1066}, {"Operator", 1067}},
+                                  1007,
+                                  1035,
+                                  1036,
+                                  1073})) {
     setObjectName(QString::number(IDD_SYNTAX_GENERAL));
     auto* pForm = new QFormLayout(this);
     pForm->addRow(QStringLiteral("The name of this syntax is"), m_pName);
@@ -78,8 +85,12 @@ void CSynGeneralPage::Load(const CSyntax& s) {
     m_pStyles->SetStyles({s.m_default, s.m_number, s.m_operator});
 }
 
-std::string CSynGeneralPage::NameText() const { return ToSyn(m_pName->text()); }
-std::string CSynGeneralPage::ExtensionsText() const { return ToSyn(m_pExtensions->text()); }
+std::string CSynGeneralPage::NameText() const {
+    return ToSyn(m_pName->text());
+}
+std::string CSynGeneralPage::ExtensionsText() const {
+    return ToSyn(m_pExtensions->text());
+}
 
 void CSynGeneralPage::Store(CSyntax& s) const {
     s.m_szName = MakeSynString(NameText());
@@ -106,8 +117,9 @@ QWidget* NewSynInfoPage(int nDialog, QWidget* pParent) {
     auto* pPage = new QWidget(pParent);
     pPage->setObjectName(QString::number(nDialog));
     auto* pBox = new QGroupBox(QStringLiteral("About"));
-    auto* pText = new QLabel(QString::fromLatin1(nDialog == IDD_SYNTAX_BLOCKSINFO ? kBlocks : kKeywords)
-                                 .remove(QLatin1Char('\r')));
+    auto* pText =
+        new QLabel(QString::fromLatin1(nDialog == IDD_SYNTAX_BLOCKSINFO ? kBlocks : kKeywords)
+                       .remove(QLatin1Char('\r')));
     pText->setWordWrap(true);
     (new QVBoxLayout(pBox))->addWidget(pText);
     auto* pLayout = new QVBoxLayout(pPage);
@@ -163,8 +175,11 @@ CSynBlockPage::CSynBlockPage(QWidget* pParent)
       m_pEnd(new CSynListField(EAddKind::EndSequence, 1061, 1003)),
       m_pNotEnd(new CSynListField(EAddKind::NotEndSequence, 1063, 1004)),
       m_pKeywords(new CSynListField(EAddKind::Keyword, 1064, 1008)),
-      m_pStyles(new CSynStyleBox(
-          {{{"Default text", 1062}, {"Number", 1066}, {"Keyword", 1065}}, 1005, 1030, 1031, 1073})) {
+      m_pStyles(new CSynStyleBox({{{"Default text", 1062}, {"Number", 1066}, {"Keyword", 1065}},
+                                  1005,
+                                  1030,
+                                  1031,
+                                  1073})) {
     setObjectName(QString::number(IDD_SYNTAX_BLOCK));
     auto* pStartMenu = WithControlId(new CMenuButton, 1002);
     connect(pStartMenu, &QPushButton::clicked, this, [this, pStartMenu] {

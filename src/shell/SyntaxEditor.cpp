@@ -22,7 +22,9 @@ QString FromSyn(const CSynString& s) {
     return QString::fromLatin1(v.data(), qsizetype(v.size()));
 }
 
-int ItemNumber(const QTreeWidgetItem* pItem) { return pItem->data(0, Qt::UserRole).toInt(); }
+int ItemNumber(const QTreeWidgetItem* pItem) {
+    return pItem->data(0, Qt::UserRole).toInt();
+}
 
 void FocusAll(QLineEdit* pEdit) {
     pEdit->setFocus();
@@ -55,8 +57,7 @@ CSyntaxEditor::CSyntaxEditor(CSyntaxList& list, int index, QWidget* pParent)
     pLayout->addWidget(pButtons);
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_pTree, &QTreeWidget::customContextMenuRequested, this,
-            &CSyntaxEditor::OnContextMenu);
+    connect(m_pTree, &QTreeWidget::customContextMenuRequested, this, &CSyntaxEditor::OnContextMenu);
 
     m_pGeneral->Load(m_syntax);
     setWindowTitle(FromSyn(m_syntax.m_szName));
@@ -64,8 +65,7 @@ CSyntaxEditor::CSyntaxEditor(CSyntaxList& list, int index, QWidget* pParent)
     connect(m_pTree, &QTreeWidget::currentItemChanged, this, &CSyntaxEditor::OnSelectionChanged);
 }
 
-QTreeWidgetItem* CSyntaxEditor::NewItem(QTreeWidgetItem* pParent, const QString& text,
-                                        int nItem) {
+QTreeWidgetItem* CSyntaxEditor::NewItem(QTreeWidgetItem* pParent, const QString& text, int nItem) {
     auto* pItem = pParent ? new QTreeWidgetItem(pParent) : new QTreeWidgetItem(m_pTree);
     pItem->setText(0, text);
     pItem->setData(0, Qt::UserRole, nItem);
@@ -161,7 +161,8 @@ void CSyntaxEditor::OnCommand(int nId) {
             m_syntax.m_blocks.emplace_back();
         else
             m_syntax.m_groups.emplace_back();
-        const int n = bBlock ? int(m_syntax.m_blocks.size()) - 1 : int(m_syntax.m_groups.size()) - 1;
+        const int n =
+            bBlock ? int(m_syntax.m_blocks.size()) - 1 : int(m_syntax.m_groups.size()) - 1;
         QTreeWidgetItem* pNew =
             NewItem(pParent, QString::fromLatin1(bBlock ? "new_block" : "new_keywd_group"),
                     bBlock ? BlockItem(n) : GroupItem(n));
@@ -200,8 +201,8 @@ bool CSyntaxEditor::Check() {
     for (int i = 1; i < m_list.Count(); ++i)
         if (i != m_nIndex)
             others.emplace_back(SynView(m_list.At(i).m_szName));
-    const CSyntaxCheck check = CheckSyntax(m_syntax, m_pGeneral->NameText(),
-                                           m_pGeneral->ExtensionsText(), others);
+    const CSyntaxCheck check =
+        CheckSyntax(m_syntax, m_pGeneral->NameText(), m_pGeneral->ExtensionsText(), others);
     QString text;
     QLineEdit* pFocus = nullptr;
     switch (check.problem) {

@@ -173,7 +173,8 @@ CDocument* CZandrelApp::OpenWithTemplate(CDocTemplate* pTemplate, const QString&
 
 bool CZandrelApp::OpenSyntaxFile(const QString& path) {
     const std::string file = QFile::encodeName(path).toStdString();
-    int nSyntax = CSyntaxList::App().SyntaxForFile(file, QFile::encodeName(m_strAppDir).toStdString());
+    int nSyntax =
+        CSyntaxList::App().SyntaxForFile(file, QFile::encodeName(m_strAppDir).toStdString());
     if (nSyntax < 1)
         nSyntax = CSyntaxList::App().SyntaxForFile(
             file, QFile::encodeName(UserDataDir() + QLatin1Char('/')).toStdString());

@@ -4,8 +4,12 @@
 
 namespace {
 
-bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool IsIdentifier(std::string_view s) {
     if (s.empty() || IsAsciiDigit(static_cast<unsigned char>(s[0])))
@@ -74,9 +78,9 @@ EAddCheck CheckAddItem(EAddKind kind, std::string_view text) {
 CSyntaxCheck CheckSyntax(const CSyntax& syntax, std::string_view name, std::string_view extensions,
                          const std::vector<std::string>& others) {
     // The name is the file's name: no folder separator, no NUL, not a folder of its own.
-    if (name.empty() || name.size() > 31 || name.find_first_of(std::string_view("/\0", 2)) !=
-                                                std::string_view::npos ||
-        name == "." || name == "..")
+    if (name.empty() || name.size() > 31 ||
+        name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos || name == "." ||
+        name == "..")
         return {ESyntaxProblem::BadName};
     if (std::find(others.begin(), others.end(), name) != others.end())
         return {ESyntaxProblem::DuplicateName};

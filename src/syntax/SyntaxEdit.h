@@ -26,15 +26,34 @@ EAddCheck CheckAddItem(EAddKind kind, std::string_view text);
 constexpr int kItemGeneral = 0;
 constexpr int kItemBlocks = 1;
 constexpr int kItemKeywords = 2;
-constexpr int BlockItem(int i) { return i + 3; }
-constexpr int GroupItem(int i) { return -(i + 1); }
-constexpr bool IsBlockItem(int n) { return n >= 3; }
-constexpr bool IsGroupItem(int n) { return n < 0; }
-constexpr int BlockOfItem(int n) { return n - 3; }
-constexpr int GroupOfItem(int n) { return -n - 1; }
+constexpr int BlockItem(int i) {
+    return i + 3;
+}
+constexpr int GroupItem(int i) {
+    return -(i + 1);
+}
+constexpr bool IsBlockItem(int n) {
+    return n >= 3;
+}
+constexpr bool IsGroupItem(int n) {
+    return n < 0;
+}
+constexpr int BlockOfItem(int n) {
+    return n - 3;
+}
+constexpr int GroupOfItem(int n) {
+    return -n - 1;
+}
 
 // Why OK cannot close, in the order the checks run.
-enum class ESyntaxProblem { None, BadName, DuplicateName, NoExtensions, ExtensionsTooLong, EmptyStart };
+enum class ESyntaxProblem {
+    None,
+    BadName,
+    DuplicateName,
+    NoExtensions,
+    ExtensionsTooLong,
+    EmptyStart
+};
 struct CSyntaxCheck {
     ESyntaxProblem problem = ESyntaxProblem::None;
     int nBlock = -1; // the block of EmptyStart

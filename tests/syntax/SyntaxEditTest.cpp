@@ -1,6 +1,6 @@
 #include "syntax/SyntaxEdit.h"
-#include "syntax/SyntaxList.h"
 #include "TempDir.h"
+#include "syntax/SyntaxList.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,15 @@ TEST(SyntaxEdit, ExtensionFieldBothWays) {
         const char* stored;
     };
     const Case cases[] = {
-        {"cpp, h", ".cpp.h."},     {"cpp, c;h", ".cpp.c.h."}, {"CPP", ".cpp."},
-        {".c.h", ".c.h."},         {"c,,h", ".c.h."},         {"c..h...", ".c.h."},
-        {", ;", ""},               {"", ""},                  {"..", ""},
+        {"cpp, h", ".cpp.h."},
+        {"cpp, c;h", ".cpp.c.h."},
+        {"CPP", ".cpp."},
+        {".c.h", ".c.h."},
+        {"c,,h", ".c.h."},
+        {"c..h...", ".c.h."},
+        {", ;", ""},
+        {"", ""},
+        {"..", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FieldToExtensions(c.typed), c.stored) << c.typed;
