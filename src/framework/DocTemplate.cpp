@@ -46,6 +46,17 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& path, CMdiMainFrame* pM
         if (ok)
             pDoc->SetPathName(path);
     }
+    return ShowDocument(pDoc, ok, pMainFrame);
+}
+
+CDocument* CDocTemplate::OpenNewDocumentNamed(const QString& path, CMdiMainFrame* pMainFrame) {
+    CDocument* pDoc = m_fnDoc();
+    AddDocument(pDoc);
+    pDoc->SetPathName(path);
+    return ShowDocument(pDoc, pDoc->OnNewDocument(), pMainFrame);
+}
+
+CDocument* CDocTemplate::ShowDocument(CDocument* pDoc, bool ok, CMdiMainFrame* pMainFrame) {
     if (!ok) {
         RemoveDocument(pDoc);
         delete pDoc;

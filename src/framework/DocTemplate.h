@@ -43,6 +43,8 @@ public:
     // An empty path makes a new untitled document ("Untitled" with a number); otherwise
     // the document opens the file. Returns nullptr when that fails.
     virtual CDocument* OpenDocumentFile(const QString& path, CMdiMainFrame* pMainFrame);
+    // A new document that bears path as its name before the file exists.
+    CDocument* OpenNewDocumentNamed(const QString& path, CMdiMainFrame* pMainFrame);
     // A further frame and view on an open document.
     CMdiChildFrame* CreateNewFrame(CDocument* pDoc, CMdiMainFrame* pMainFrame);
     // Asks every document about unsaved changes; false when one refused.
@@ -50,6 +52,9 @@ public:
     void CloseAllDocuments();
 
 private:
+    // Gives an opened document its frame, or deletes it when it failed.
+    CDocument* ShowDocument(CDocument* pDoc, bool ok, CMdiMainFrame* pMainFrame);
+
     int m_nMenuId;
     QStringList m_docStrings;
     DocFactory m_fnDoc;

@@ -1,5 +1,6 @@
 #include "framework/Document.h"
 
+#include "common/SafeFile.h"
 #include "framework/DocTemplate.h"
 #include "framework/FileDialog.h"
 #include "framework/MdiFrame.h"
@@ -7,6 +8,7 @@
 #include "framework/View.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 CDocument::CDocument(QObject* pParent) : QObject(pParent) {}
@@ -32,6 +34,10 @@ void CDocument::SetTitle(const QString& title) {
 void CDocument::SetPathName(const QString& path) {
     m_strPathName = path;
     SetTitle(QFileInfo(path).fileName());
+}
+
+bool CDocument::IsReadOnly() const {
+    return !m_strPathName.isEmpty() && !IsFileWritable(QFile::encodeName(m_strPathName).toStdString());
 }
 
 void CDocument::SetChanges(int nChanges) {

@@ -24,6 +24,9 @@ public:
     // Sets the path and makes its file name the title.
     virtual void SetPathName(const QString& path);
 
+    // A file on disk that we may not write.
+    bool IsReadOnly() const;
+
     int GetChanges() const { return m_nChanges; }
     void SetChanges(int nChanges);
     void AddChanges(int nDelta) { SetChanges(m_nChanges + nDelta); }

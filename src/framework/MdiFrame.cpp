@@ -49,8 +49,11 @@ void CMdiChildFrame::InitialUpdateFrame() {
 
 void CMdiChildFrame::UpdateTitle() {
     if (CDocument* pDoc = GetDocument()) {
-        if (windowTitle() != pDoc->GetTitle())
-            setWindowTitle(pDoc->GetTitle());
+        QString title = pDoc->GetTitle();
+        if (pDoc->IsReadOnly())
+            title += QStringLiteral(" [read-only]");
+        if (windowTitle() != title)
+            setWindowTitle(title);
     }
     if (CMdiMainFrame* pMain = GetMainFrame())
         pMain->UpdateFrameTitle();

@@ -17,6 +17,16 @@
 
 #include <exception>
 
+namespace {
+
+std::string AbsoluteFileArg(const std::string& arg) {
+    return QFile::encodeName(QFileInfo(QFile::decodeName(QByteArray::fromStdString(arg)))
+                                 .absoluteFilePath())
+        .toStdString();
+}
+
+} // namespace
+
 std::function<bool(const QString&, const QStringList&, const QString&)>
     CZandrelApp::s_fnStartDetached =
         [](const QString& program, const QStringList& args, const QString& dir) {
@@ -47,19 +57,14 @@ bool CZandrelApp::InitInstance() {
     std::vector<std::string> args;
     for (const QString& arg : m_args)
         args.push_back(arg.toLocal8Bit().toStdString());
-    // With arguments, an editor that already runs takes them and this process ends.
-    if (!args.empty() &&
-        CInstanceChannel::SendToRunning(QByteArray::fromStdString(CommandLineText(args))))
+    // With arguments, an editor that already runs takes them and this process ends. It runs
+    // in another folder: the files go as absolute paths.
+    if (!args.empty() && CInstanceChannel::SendToRunning(QByteArray::fromStdString(
+                             CommandLineText(MapFileArgs(args, AbsoluteFileArg)))))
         return false;
     m_pChannel = new CInstanceChannel(this);
     m_pChannel->Listen();
-    connect(m_pChannel, &CInstanceChannel::topicAccepted, this, [this] {
-        if (!m_pMainWnd)
-            return;
-        m_pMainWnd->show();
-        m_pMainWnd->raise();
-        m_pMainWnd->activateWindow();
-    });
+    connect(m_pChannel, &CInstanceChannel::topicAccepted, this, &CZandrelApp::RaiseMainWindow);
     connect(m_pChannel, &CInstanceChannel::commandLine, this,
             [this](const QByteArray& text) { OnChannelMessage(QString::fromLocal8Bit(text)); });
     m_cmdInfo = ParseCommandLine(args);
@@ -74,9 +79,22 @@ bool CZandrelApp::InitInstance() {
 }
 
 void CZandrelApp::OnChannelMessage(const QString& text) {
-    // The whole text is one path, as the second start passed it.
-    if (m_pMainWnd)
-        OpenDocumentFile(text);
+    if (!m_pMainWnd)
+        return;
+    for (const std::string& file : ParseCommandLine(SplitCommandLineText(text.toStdString())).m_files)
+        OpenCommandLineFile(QString::fromStdString(file));
+    RaiseMainWindow();
+}
+
+// Also from a minimized state, keeping a maximized one.
+void CZandrelApp::RaiseMainWindow() {
+    if (!m_pMainWnd)
+        return;
+    if (m_pMainWnd->isMinimized())
+        m_pMainWnd->setWindowState(m_pMainWnd->windowState() & ~Qt::WindowMinimized);
+    m_pMainWnd->show();
+    m_pMainWnd->raise();
+    m_pMainWnd->activateWindow();
 }
 
 bool CZandrelApp::StartUp() {
@@ -134,8 +152,15 @@ bool CZandrelApp::ProcessShellCommand() {
         if (!m_settings.RestoreLastWnds() && m_settings.m_nAutoSaveMins <= 0)
             OnCmdMsg(ID_FILE_NEW);
         return true;
-    case CCommandLineInfo::FileOpen:
-        return OpenDocumentFile(QString::fromLocal8Bit(m_cmdInfo.m_strFileName)) != nullptr;
+    case CCommandLineInfo::FileOpen: {
+        bool bOpened = false;
+        for (const std::string& file : m_cmdInfo.m_files)
+            bOpened = OpenCommandLineFile(QString::fromLocal8Bit(file)) != nullptr || bOpened;
+        // Nothing to edit: the start failed.
+        if (!bOpened)
+            m_nExitCode = 1;
+        return bOpened;
+    }
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         // Printing is not part of this build: nothing is printed and the process ends.
@@ -169,7 +194,7 @@ int CZandrelApp::ExitInstance() {
     if (m_pChannel && !m_pChannel->Close())
         ZMessageBox(QStringLiteral("Error"), QStringLiteral("in ServiceUnRegister"));
     SaveOnExit();
-    return 0;
+    return m_nExitCode;
 }
 
 // A process that handed its command line on never read the settings: writing its defaults

@@ -30,6 +30,9 @@ public:
 
     // ---- opening (the one road by which a file is opened by name)
     CDocument* OpenDocumentFile(const QString& path);
+    // A file named on the command line: a name that does not exist yet in a folder that does
+    // becomes a new document saved there.
+    CDocument* OpenCommandLineFile(const QString& path);
     CView* OpenFileView(const QString& path);
     CDocument* FindOpenDocument(const QString& path);
     CDocument* OpenAsText(const QString& path);
@@ -77,11 +80,13 @@ private:
     bool ProcessShellCommand();
     void ShowMainWindow();
     void OnChannelMessage(const QString& text);
+    void RaiseMainWindow();
     void OnUninstall();
     void Uninstall();
     void SaveOnExit();
 
     CInstanceChannel* m_pChannel = nullptr;
     bool m_bSettingsRead = false;
+    int m_nExitCode = 0;
     QStringList m_args;
 };

@@ -18,6 +18,7 @@
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -109,9 +110,25 @@ CDocument* CZandrelApp::FindOpenDocument(const QString& path) {
     return nullptr;
 }
 
+CDocument* CZandrelApp::OpenCommandLineFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() || !info.absoluteDir().exists())
+        return OpenDocumentFile(path);
+    if (CDocument* pDoc = FindOpenDocument(path))
+        return pDoc;
+    m_nLastType = CPlovDoc::SyntaxForPath(path);
+    return m_pTextTemplate->OpenNewDocumentNamed(info.absoluteFilePath(), MainFrame());
+}
+
 CDocument* CZandrelApp::OpenDocumentFile(const QString& path) {
     if (CDocument* pDoc = FindOpenDocument(path))
         return pDoc;
+    // Reading a pipe or a device would wait for ever, or never end.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        ZMessageBox(QStringLiteral("Cannot open \"%1\": it is not a regular file.").arg(path),
+                    QStringLiteral("Error:"), ZMB_OK | ZMB_ICONERROR);
+        return nullptr;
+    }
     const int nClass = ClassifyFile(QFile::encodeName(path).toStdString());
     if (nClass == FILECLASS_UNREADABLE) {
         ZMessageBox(QStringLiteral("Cannot open file: ") + path, QStringLiteral("Error:"),

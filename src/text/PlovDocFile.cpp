@@ -53,6 +53,13 @@ void CPlovDoc::SetPathName(const QString& path) {
 bool CPlovDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
         return false;
+    // On this system a new file has LF line ends: a CR would break a shell script.
+    m_core.m_store.m_bUnix = true;
+    // A new document may already bear the name it will be saved under.
+    if (!GetPathName().isEmpty()) {
+        m_core.m_store.m_nSyntax = SyntaxForPath(GetPathName());
+        m_core.m_store.Rebuild();
+    }
     m_core.UpdateAllViewsLayout();
     StartAutoSave();
     return true;

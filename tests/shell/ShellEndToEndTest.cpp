@@ -1,109 +1,12 @@
 // The built programs started as a person starts them, each test with a settings folder and a
 // program folder of its own: the single instance, reopening the last run, recovery after a
 // kill, and the start forms that end at once.
-#include "framework/ProfileStore.h"
+#include "EndToEnd.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-const QString kBuiltDir = qEnvironmentVariable("ZANDREL_PROGRAM_DIR");
-QString DriverPath() {
-    return QCoreApplication::applicationDirPath() + "/zandrel_driver";
-}
-
-// A program folder of its own: the editor, two syntaxes and a stand-in difference tool that
-// notes how it was started.
-class CPlace {
-public:
-    CPlace() {
-        QDir().mkpath(AppDir());
-        QDir().mkpath(Home());
-        QFile::copy(kBuiltDir + "/zandrel", AppDir() + "/zandrel");
-        for (const char* syn : {"C++.syn", "Python.syn"})
-            QFile::copy(kBuiltDir + "/" + syn, AppDir() + "/" + syn);
-        QFile zvd(AppDir() + "/zvd");
-        zvd.open(QIODevice::WriteOnly);
-        zvd.write("#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/zvd-started\"\n");
-        zvd.close();
-        zvd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    ~CPlace() {
-        for (QProcess* p : m_processes) {
-            p->kill();
-            p->waitForFinished(3000);
-            delete p;
-        }
-    }
-    QString AppDir() const { return m_dir.path() + "/app"; }
-    QString Home() const { return m_dir.path() + "/home"; }
-    QString File(const QString& name, const QByteArray& bytes) const {
-        QFile f(m_dir.path() + "/" + name);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return f.fileName();
-    }
-    CProfileStore Store() const { return CProfileStore(Home().toStdString()); }
-
-    QProcess* Start(const QString& program, const QStringList& args) {
-        auto* p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZANDREL_CONFIG_HOME", Home());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        // The editor finds its folder from where it runs; the driver is told.
-        if (program == DriverPath())
-            env.insert("ZANDREL_PROGRAM_DIR", AppDir());
-        else
-            env.remove("ZANDREL_PROGRAM_DIR");
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::SeparateChannels);
-        p->start(program, args);
-        m_processes.append(p);
-        return p;
-    }
-    QProcess* Editor(const QStringList& args = {}) { return Start(AppDir() + "/zandrel", args); }
-    QProcess* Driver(const QString& script, const QStringList& args = {}) {
-        return Start(DriverPath(), QStringList{script} + args);
-    }
-    // The running editor has written its program folder, after it registered the channel.
-    bool WaitUntilRunning() {
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired()) {
-            if (!Store().GetString("Settings", "AppDir", "").empty())
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QList<QProcess*> m_processes;
-};
-
-QStringList Output(QProcess* p) {
-    return QString::fromLocal8Bit(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-QStringList Finish(QProcess* p) {
-    if (!p->waitForFinished(20000))
-        return {"not finished"};
-    return Output(p);
-}
-
-QStringList DocLines(const QStringList& lines) {
-    return lines.filter(QRegularExpression("^doc "));
-}
-
-QStringList HexLines(const QStringList& lines) {
-    return lines.filter(QRegularExpression("^hex "));
-}
 
 // 300 numbered lines with CR LF ends.
 QByteArray LongText() {
@@ -119,16 +22,6 @@ QByteArray BinaryBytes() {
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i % 251 ? i * 7 : 0);
     return bytes;
-}
-
-bool WaitFor(const std::function<bool()>& fn, int nMs = 10000) {
-    QDeadlineTimer deadline(nMs);
-    while (!deadline.hasExpired()) {
-        if (fn())
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
 }
 
 } // namespace

@@ -4,8 +4,13 @@
 //   zandrel_driver "step;step;..." [editor arguments...]
 //
 // Steps: open:PATH, type:TEXT, down:N, right:N, closewindow:TITLE (activates the window of
-// that title and gives File Close), waitautosave, report, ready, close, hang.
-// Every message box is answered No and printed as "box: <text>".
+// that title and gives File Close), waitautosave, report, ready, close, hang, new (File New),
+// save (File Save of the active window), saveas:PATH, minimize (the main window),
+// waitdoc:TITLE (until a window of that title is open), answer:yes|no (the answer to every box
+// from now on), boxpause:MS (each box stays up that long, its events running, as a person
+// takes time to read it), wait:MS, enter (the Return key), waitexists:PATH (until that file
+// exists), refocus (another window takes the focus, then the editor gets it back).
+// Every message box is answered No unless told and printed as "box: <text>".
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/View.h"
@@ -40,11 +45,17 @@ void Print(const QString& line) {
     std::fflush(stdout);
 }
 
+int g_nBoxAnswer = ZID_NO;
+int g_nBoxPauseMs = 0;
+
 void Report() {
     CMainFrame* pMain = CZandrelApp::Instance()->MainFrame();
     Print(QStringLiteral("main visible=%1").arg(pMain && pMain->isVisible()));
     if (!pMain)
         return;
+    Print(QStringLiteral("main minimized=%1 title=%2")
+              .arg(pMain->isMinimized())
+              .arg(pMain->windowTitle()));
     for (CMdiChildFrame* pFrame : pMain->ChildFrames()) {
         if (auto* pHex = qobject_cast<CHexView*>(pFrame->GetActiveView());
             pHex && pHex->GetDocument()) {
@@ -59,11 +70,13 @@ void Report() {
         if (!pDoc)
             continue;
         const QByteArray text(pDoc->Core().Text(), qMin(pDoc->Core().Length(), 40));
-        Print(QStringLiteral("doc title=%1 caret=%2 top=%3 text=%4")
+        // The encoded text holds "%": it goes in after the numbered fields.
+        Print(QStringLiteral("doc title=%1 caret=%2 top=%3 text=")
                   .arg(pDoc->GetTitle())
                   .arg(pView->m_nCaret)
-                  .arg(pView->m_nTopLine)
-                  .arg(QString::fromLatin1(text.toPercentEncoding())));
+                  .arg(pView->m_nTopLine) +
+              QString::fromLatin1(text.toPercentEncoding()) + QStringLiteral(" frame=") +
+              pFrame->windowTitle());
     }
 }
 
@@ -95,6 +108,38 @@ void CloseWindow(const QString& title) {
     Print(QStringLiteral("no window ") + title);
 }
 
+bool WaitDocument(const QString& title) {
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+        for (CMdiChildFrame* pFrame : CZandrelApp::Instance()->MainFrame()->ChildFrames())
+            if (pFrame->GetDocument() && pFrame->GetDocument()->GetBaseTitle() == title)
+                return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+void WaitExists(const QString& path) {
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && !QFile::exists(path))
+        QTest::qWait(50);
+}
+
+void Refocus(QWidget* pMain) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTest::qWait(100);
+    other.hide();
+    pMain->activateWindow();
+    QTest::qWait(100);
+}
+
+CDocument* ActiveDocument() {
+    CView* pView = ActiveView();
+    return pView ? pView->GetDocument() : nullptr;
+}
+
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
         QTest::keyClick(ActiveView(), key);
@@ -116,8 +161,17 @@ int main(int argc, char** argv) {
     CChildFrame::s_fnAutoSavePeriod = [](int) { return 200; };
     SetMessageAnswerer([](const QString& text, const QString&, unsigned) {
         Print(QStringLiteral("box: ") + text);
-        return ZID_NO;
+        if (g_nBoxPauseMs > 0)
+            QTest::qWait(g_nBoxPauseMs);
+        return g_nBoxAnswer;
     });
+    // Set before the start: a box may come up while it runs.
+    for (const QString& step : steps) {
+        if (step.startsWith(QLatin1String("boxpause:")))
+            g_nBoxPauseMs = step.section(QLatin1Char(':'), 1).toInt();
+        else if (step == QLatin1String("answer:yes"))
+            g_nBoxAnswer = ZID_YES;
+    }
     if (!app.InitInstance()) {
         Print(QStringLiteral("start ended"));
         return app.ExitInstance();
@@ -143,6 +197,28 @@ int main(int argc, char** argv) {
             Print(QStringLiteral("ready"));
         else if (step == QLatin1String("hang"))
             return app.exec();
+        else if (step.startsWith(QLatin1String("wait:")))
+            QTest::qWait(arg.toInt());
+        else if (step == QLatin1String("enter"))
+            QTest::keyClick(ActiveView(), Qt::Key_Return);
+        else if (step.startsWith(QLatin1String("waitexists:")))
+            WaitExists(arg);
+        else if (step == QLatin1String("refocus"))
+            Refocus(app.MainFrame());
+        else if (step == QLatin1String("new"))
+            app.OnCmdMsg(ID_FILE_NEW);
+        else if (step == QLatin1String("save"))
+            app.MainFrame()->CmdUI().Execute(ID_FILE_SAVE);
+        else if (step.startsWith(QLatin1String("saveas:")) && ActiveDocument())
+            ActiveDocument()->DoSave(arg);
+        else if (step == QLatin1String("minimize"))
+            app.MainFrame()->showMinimized();
+        else if (step.startsWith(QLatin1String("waitdoc:")) && !WaitDocument(arg))
+            Print(QStringLiteral("no window ") + arg);
+        else if (step.startsWith(QLatin1String("answer:")))
+            g_nBoxAnswer = arg == QLatin1String("yes") ? ZID_YES : ZID_NO;
+        else if (step.startsWith(QLatin1String("boxpause:")))
+            g_nBoxPauseMs = arg.toInt();
         else if (step == QLatin1String("close"))
             app.MainFrame()->close();
         QTest::qWait(20);

@@ -1,0 +1,257 @@
+// Faults of the start, the single-instance channel and the files, each through the built
+// programs: a box shown for a forwarded file, the exit status, paths handed over from another
+// folder, files that are not regular, read-only and shared files, new documents' line ends and
+// files changed behind the editor's back.
+#include "EndToEnd.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class ShellStartFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void forwardedFileWhoseBoxStaysUpDoesNotCrash();
+    void startWithAFileThatCannotOpenEndsWithStatusOne();
+    void severalFilesAndANewNameAtTheFirstStart();
+    void forwardedRelativePathsOpenAndRaiseTheWindow();
+    void newDocumentIsSavedWithUnixLineEnds();
+    void readOnlyFileIsNotWritten();
+    void sharedFileIsWrittenInPlace();
+    void fileChangedOnDiskAsksBeforeItIsOverwritten();
+    void fileReloadedOnFocusAndDeletedFileKeptModified();
+};
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+// The box comes up while the channel's connection closes; the editor runs on.
+void ShellStartFilesTest::forwardedFileWhoseBoxStaysUpDoesNotCrash() {
+    const struct {
+        QString name;
+        QString box;
+    } cases[] = {
+        {"mac.txt", "box: Lines ending with only a carrige return"},
+        {"no such folder/a b", "box: Cannot open file: "},
+    };
+    for (const auto& c : cases) {
+        CPlace place;
+        const QString mac = place.File("mac.txt", "one\rtwo\rthree\r");
+        const QString path = place.Dir() + "/" + c.name;
+        QProcess* pFirst = place.Driver("boxpause:1500;ready;wait:4000;report;close");
+        QStringList lines;
+        QVERIFY(WaitForLine(pFirst, "ready", lines));
+        QProcess* pSecond = place.Editor({path});
+        QVERIFY(pSecond->waitForFinished(10000));
+        QCOMPARE(pSecond->exitCode(), 0);
+        QVERIFY2(pFirst->waitForFinished(20000), qPrintable(c.name));
+        lines += Output(pFirst);
+        QCOMPARE(pFirst->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(pFirst->exitCode(), 0);
+        QVERIFY2(!lines.filter(c.box).isEmpty(), qPrintable(lines.join('\n')));
+        if (c.name == "mac.txt")
+            QCOMPARE(DocLines(lines).filter("title=mac.txt ").size(), 1);
+        Q_UNUSED(mac);
+    }
+}
+
+void ShellStartFilesTest::startWithAFileThatCannotOpenEndsWithStatusOne() {
+    CPlace place;
+    const QString fifo = place.Dir() + "/pipe";
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir().mkpath(place.Dir() + "/folder");
+    const struct {
+        QString path;
+        QString box;
+    } cases[] = {
+        {place.Dir() + "/no such folder/x.txt", "box: Cannot open file: "},
+        {fifo, "box: Cannot open \"" + fifo + "\": it is not a regular file."},
+        {"/dev/zero", "box: Cannot open \"/dev/zero\": it is not a regular file."},
+        {place.Dir() + "/folder", "box: Cannot open \"" + place.Dir() +
+                                      "/folder\": it is not a regular file."},
+    };
+    for (const auto& c : cases) {
+        QProcess* pEditor = place.Driver("report;close", {c.path});
+        const QStringList lines = Finish(pEditor);
+        QVERIFY2(lines.contains("start ended"), qPrintable(c.path + "\n" + lines.join('\n')));
+        QVERIFY2(!lines.filter(c.box).isEmpty(), qPrintable(lines.join('\n')));
+        QCOMPARE(pEditor->exitCode(), 1);
+    }
+}
+
+void ShellStartFilesTest::severalFilesAndANewNameAtTheFirstStart() {
+    CPlace place;
+    place.File("a.c", "int a;\n");
+    place.File("b c.c", "int b;\n");
+    const QStringList lines = Finish(place.Driver("waitdoc:new.c;type:x;save;report;close",
+                                                  {"a.c", "b c.c", "new.c"}, place.Dir()));
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 3);
+    QCOMPARE(docs.filter(QRegularExpression("^doc title=a.c .*text=int%20a%3B")).size(), 1);
+    QCOMPARE(docs.filter(QRegularExpression("^doc title=b c.c .*text=int%20b%3B")).size(), 1);
+    // The new name was saved there at the first save.
+    QCOMPARE(docs.filter(QRegularExpression("^doc title=new.c .*text=x ")).size(), 1);
+    QCOMPARE(Bytes(place.Dir() + "/new.c"), QByteArray("x"));
+    QVERIFY2(lines.filter("box:").isEmpty(), qPrintable(lines.join('\n')));
+}
+
+void ShellStartFilesTest::forwardedRelativePathsOpenAndRaiseTheWindow() {
+    CPlace place;
+    QDir().mkpath(place.Dir() + "/sub");
+    place.File("sub/a.c", "int a;\n");
+    place.File("b.c", "int b;\n");
+    QProcess* pFirst =
+        place.Driver("minimize;ready;waitdoc:new one.c;report;close", {}, place.AppDir());
+    QStringList lines;
+    QVERIFY(WaitForLine(pFirst, "ready", lines));
+    QProcess* pSecond = place.Editor({"sub/a.c", "b.c", "new one.c"}, place.Dir());
+    QVERIFY(pSecond->waitForFinished(10000));
+    QCOMPARE(pSecond->exitCode(), 0);
+    lines += Finish(pFirst);
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 3);
+    QCOMPARE(docs.filter(QRegularExpression("^doc title=a.c .*text=int%20a%3B")).size(), 1);
+    QCOMPARE(docs.filter(QRegularExpression("^doc title=b.c .*text=int%20b%3B")).size(), 1);
+    QCOMPARE(docs.filter("doc title=new one.c ").size(), 1);
+    QCOMPARE(lines.filter("main minimized=0 ").size(), 1);
+    QVERIFY2(lines.filter("box:").isEmpty(), qPrintable(lines.join('\n')));
+}
+
+void ShellStartFilesTest::newDocumentIsSavedWithUnixLineEnds() {
+    CPlace place;
+    const QString script = place.Dir() + "/run.sh";
+    Finish(place.Driver("new;type:#!/bin/sh;enter;type:echo hi;enter;saveas:" + script + ";close"));
+    QCOMPARE(Bytes(script), QByteArray("#!/bin/sh\necho hi\n"));
+    // A file read from disk keeps its own line ends.
+    const QString dos = place.File("dos.txt", "a\r\nb\r\n");
+    Finish(place.Driver("type:x;save;close", {dos}));
+    QCOMPARE(Bytes(dos), QByteArray("xa\r\nb\r\n"));
+}
+
+void ShellStartFilesTest::readOnlyFileIsNotWritten() {
+    CPlace place;
+    const QByteArray binary("\x01\x02\x00\x03", 4);
+    for (const QString& name : {QString("ro.txt"), QString("ro.bin")}) {
+        const QString path = place.File(name, name.endsWith(".bin") ? binary : "keep\n");
+        const QByteArray before = Bytes(path);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QStringList lines = Finish(place.Driver("answer:yes;type:a;save;report;close", {path}));
+        QVERIFY2(!lines.filter("box: Cannot open \" " + path + " \" for writing.").isEmpty(),
+                 qPrintable(lines.join('\n')));
+        QCOMPARE(Bytes(path), before);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0444u);
+        QVERIFY(!QFile::exists(path + ".BAK") && !QFile::exists(place.Dir() + "/ro.BAK"));
+        if (name.endsWith(".txt")) {
+            const QStringList docs = DocLines(lines);
+            QCOMPARE(docs.size(), 1);
+            QVERIFY2(docs[0].startsWith("doc title=ro.txt* ") &&
+                         docs[0].endsWith(" frame=ro.txt* [read-only]"),
+                     qPrintable(docs[0]));
+        }
+    }
+}
+
+void ShellStartFilesTest::sharedFileIsWrittenInPlace() {
+    CPlace place;
+    const QString path = place.File("shared.txt", "old\n");
+    const QString link = place.Dir() + "/other name.txt";
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const QString owned = place.File("owned.txt", "old\n");
+    const bool bOtherOwner = ::chown(QFile::encodeName(owned).constData(), 65534, 65534) == 0;
+    for (const QString& file : {path, owned}) {
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+        const QStringList lines = Finish(place.Driver("type:new ;save;close", {file}));
+        QVERIFY2(lines.filter("box:").isEmpty(), qPrintable(lines.join('\n')));
+        QCOMPARE(Bytes(file), QByteArray("new old\n"));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_nlink, before.st_nlink);
+    }
+    QCOMPARE(Bytes(link), QByteArray("new old\n"));
+    if (!bOtherOwner)
+        qWarning("files of another owner not tried: chown is not allowed here");
+}
+
+void ShellStartFilesTest::fileChangedOnDiskAsksBeforeItIsOverwritten() {
+    CPlace place;
+    const QString path = place.File("changed.txt", "mine\n");
+    const QString marker = place.Dir() + "/go";
+    const QString question = "box: \"" + path + "\" was changed by another program. Reload it?";
+    // Answered No: the save overwrites the other program's text with the window's.
+    QProcess* pEditor =
+        place.Driver("type:x;ready;waitexists:" + marker + ";save;report;close", {path});
+    QStringList lines;
+    QVERIFY(WaitForLine(pEditor, "ready", lines));
+    QTest::qWait(1100);
+    place.File("changed.txt", "theirs, longer\n");
+    place.File("go", "");
+    lines += Finish(pEditor);
+    QCOMPARE(lines.filter(question).size(), 1);
+    QCOMPARE(Bytes(path), QByteArray("xmine\n"));
+    QFile::remove(marker);
+
+    // Answered Yes: the file's new text comes into the window, and nothing is saved.
+    pEditor = place.Driver("answer:yes;type:y;ready;waitexists:" + marker + ";save;report;close",
+                           {path});
+    lines.clear();
+    QVERIFY(WaitForLine(pEditor, "ready", lines));
+    QTest::qWait(1100);
+    place.File("changed.txt", "theirs\n");
+    place.File("go", "");
+    lines += Finish(pEditor);
+    QCOMPARE(lines.filter(question).size(), 1);
+    QCOMPARE(Bytes(path), QByteArray("theirs\n"));
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 1);
+    QVERIFY2(docs[0].startsWith("doc title=changed.txt ") && docs[0].contains("text=theirs%0A"),
+             qPrintable(docs[0]));
+}
+
+void ShellStartFilesTest::fileReloadedOnFocusAndDeletedFileKeptModified() {
+    CPlace place;
+    const QString path = place.File("focus.txt", "mine\n");
+    const QString marker = place.Dir() + "/go";
+    QProcess* pEditor = place.Driver(
+        "answer:yes;ready;waitexists:" + marker + ";refocus;wait:300;report;close", {path});
+    QStringList lines;
+    QVERIFY(WaitForLine(pEditor, "ready", lines));
+    QTest::qWait(1100);
+    place.File("focus.txt", "theirs\n");
+    place.File("go", "");
+    lines += Finish(pEditor);
+    QCOMPARE(lines.filter("box: \"" + path + "\" was changed by another program. Reload it?")
+                 .size(),
+             1);
+    QVERIFY2(DocLines(lines).value(0).contains("text=theirs%0A"), qPrintable(lines.join('\n')));
+    QFile::remove(marker);
+
+    pEditor =
+        place.Driver("ready;waitexists:" + marker + ";refocus;wait:300;report;close", {path});
+    lines.clear();
+    QVERIFY(WaitForLine(pEditor, "ready", lines));
+    QFile::remove(path);
+    place.File("go", "");
+    lines += Finish(pEditor);
+    QCOMPARE(lines.filter("box: \"" + path + "\" was deleted by another program.").size(), 1);
+    QVERIFY2(DocLines(lines).value(0).startsWith("doc title=focus.txt* "),
+             qPrintable(lines.join('\n')));
+}
+
+QTEST_GUILESS_MAIN(ShellStartFilesTest)
+#include "ShellStartFilesTest.moc"
