@@ -43,8 +43,10 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& path, CMdiMainFrame* pM
         ok = pDoc->OnNewDocument();
     } else {
         ok = pDoc->OnOpenDocument(path);
-        if (ok)
+        if (ok) {
             pDoc->SetPathName(path);
+            pDoc->RememberDiskState();
+        }
     }
     return ShowDocument(pDoc, ok, pMainFrame);
 }

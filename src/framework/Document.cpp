@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 
 CDocument::CDocument(QObject* pParent) : QObject(pParent) {}
@@ -116,6 +117,8 @@ bool CDocument::SaveModified() {
 }
 
 bool CDocument::DoSave(const QString& path) {
+    if (!path.isEmpty() && path == m_strPathName && !CheckDiskChange(true))
+        return false;
     QString strPath = path;
     if (strPath.isEmpty()) {
         strPath = ZGetSaveFileName(nullptr, QStringLiteral("Save As"), m_strTitle);
@@ -126,5 +129,62 @@ bool CDocument::DoSave(const QString& path) {
         return false;
     SetPathName(strPath);
     SetChanges(0);
+    RememberDiskState();
     return true;
+}
+
+CDocument::CDiskStamp CDocument::DiskStamp(const QString& path) {
+    const QFileInfo info(path);
+    CDiskStamp stamp;
+    stamp.m_bExists = info.exists();
+    if (stamp.m_bExists) {
+        stamp.m_nSize = info.size();
+        stamp.m_nTimeMs = info.lastModified().toMSecsSinceEpoch();
+    }
+    return stamp;
+}
+
+void CDocument::RememberDiskState() {
+    m_bDiskStampSet = !m_strPathName.isEmpty();
+    m_diskStamp = m_askedStamp = DiskStamp(m_strPathName);
+}
+
+bool CDocument::CheckDiskChange(bool bBeforeSave) {
+    if (!m_bDiskStampSet || m_strPathName.isEmpty())
+        return true;
+    const CDiskStamp now = DiskStamp(m_strPathName);
+    if (now == m_diskStamp || (!bBeforeSave && now == m_askedStamp))
+        return true;
+    m_askedStamp = now;
+    if (!now.m_bExists) {
+        // Saving writes the file anew; nothing to ask.
+        if (bBeforeSave)
+            return true;
+        ZMessageBox(QStringLiteral("\"%1\" was deleted by another program.").arg(m_strPathName),
+                    QCoreApplication::applicationName(), ZMB_OK | ZMB_ICONWARNING);
+        KeepModified();
+        return true;
+    }
+    const QString text =
+        QStringLiteral("\"%1\" was changed by another program. Reload it?").arg(m_strPathName);
+    if (ZMessageBox(text, QCoreApplication::applicationName(), ZMB_YESNO | ZMB_ICONQUESTION) !=
+        ZID_YES)
+        return true;
+    if (ReloadFromDisk()) {
+        SetChanges(0);
+        RememberDiskState();
+    }
+    return false;
+}
+
+bool CDocument::ReloadFromDisk() {
+    if (!OnOpenDocument(m_strPathName))
+        return false;
+    UpdateAllViews(nullptr);
+    return true;
+}
+
+void CDocument::KeepModified() {
+    if (!IsModified())
+        SetChanges(1);
 }

@@ -51,8 +51,21 @@ public:
 
     // Asks "Save changes to %1?" while modified; true when the document may close.
     virtual bool SaveModified();
-    // Saves to path, asking for a name when path is empty; true when saved.
+    // Saves to path, asking for a name when path is empty; true when saved. Saving over the
+    // document's own file first asks about a change by another program.
     virtual bool DoSave(const QString& path);
+
+    // ---- the file changed behind our back
+    // Notes the file's time and size as read or saved.
+    void RememberDiskState();
+    // Asks to reload a file whose time or size changed, or says that it was deleted (the
+    // document then stays modified). Without bBeforeSave a change is asked about once.
+    // False when the file was reloaded, so that a save must not go on.
+    bool CheckDiskChange(bool bBeforeSave);
+    // Reads the file again into the document; the default opens it anew.
+    virtual bool ReloadFromDisk();
+    // Makes the document count as modified (it no longer matches a file).
+    virtual void KeepModified();
     bool DoFileSave() { return DoSave(m_strPathName); }
 
 signals:
@@ -67,4 +80,14 @@ private:
     QList<CView*> m_views;
     CDocTemplate* m_pTemplate = nullptr;
     bool m_bClosing = false;
+    struct CDiskStamp {
+        bool m_bExists = false;
+        qint64 m_nSize = 0;
+        qint64 m_nTimeMs = 0;
+        bool operator==(const CDiskStamp&) const = default;
+    };
+    static CDiskStamp DiskStamp(const QString& path);
+    CDiskStamp m_diskStamp;   // as read or saved
+    CDiskStamp m_askedStamp;  // the last change a focus check asked about
+    bool m_bDiskStampSet = false;
 };

@@ -1,5 +1,6 @@
 #include "framework/MdiFrame.h"
 
+#include "framework/App.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/Ids.h"
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QTimer>
 
 CMdiChildFrame::CMdiChildFrame(QWidget* pParent) : QMdiSubWindow(pParent) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -193,6 +195,25 @@ int CMdiMainFrame::MenuIdFor(CMdiChildFrame* pFrame) const {
 void CMdiMainFrame::OnActiveFrameChanged() {
     ShowMenus(MenuIdFor(GetActiveFrame()));
     UpdateFrameTitle();
+}
+
+void CMdiMainFrame::changeEvent(QEvent* pEvent) {
+    QMainWindow::changeEvent(pEvent);
+    // After the event: a box shown inside it would take the activation it reports.
+    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, &CMdiMainFrame::CheckDiskChanges);
+}
+
+void CMdiMainFrame::CheckDiskChanges() {
+    CApplication* pApp = CApplication::Instance();
+    // The box asked gives the focus back when it closes.
+    if (!pApp || m_bCheckingDisk)
+        return;
+    m_bCheckingDisk = true;
+    for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
+        for (CDocument* pDoc : QList<CDocument*>(pTemplate->GetDocuments()))
+            pDoc->CheckDiskChange(false);
+    m_bCheckingDisk = false;
 }
 
 void CMdiMainFrame::SetBaseTitle(const QString& title) {

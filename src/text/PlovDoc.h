@@ -40,6 +40,8 @@ public:
     void EndUndoGroup() { m_core.EndUndoGroup(); }
 
     bool OnNewDocument() override;
+    bool ReloadFromDisk() override;
+    void KeepModified() override;
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
     void DeleteContents() override;

@@ -140,6 +140,29 @@ bool CPlovDoc::Load(const QString& path) {
     return true;
 }
 
+// Through the edit primitives, so that it can be undone; the autosave copy is not read, since it holds the text the user chose to leave.
+bool CPlovDoc::ReloadFromDisk() {
+    CTextFileContent content;
+    if (ReadTextFile(Native(GetPathName()), content) != ETextRead::Ok)
+        return false;
+    content.ReplaceNul(' ');
+    m_core.m_store.m_bUnix = content.bUnix && content.nLoneCR == 0;
+    // One undo group: Ctrl+Z brings the window's text back.
+    m_core.BeginUndoGroup();
+    m_core.DeleteText(0, m_core.Length());
+    m_core.InsertText(0, content.pText, content.nLength);
+    m_core.EndUndoGroup();
+    m_core.UpdateAllViewsLayout();
+    SetCounter(0);
+    WriteAutoSave();
+    return true;
+}
+
+void CPlovDoc::KeepModified() {
+    if (!IsModified())
+        SetCounter(1);
+}
+
 bool CPlovDoc::OnSaveDocument(const QString& path) {
     if (!SaveTextFile(Native(path), m_core.Text(), m_core.Length(), m_core.m_store.m_bUnix)) {
         ZMessageBox(QStringLiteral("Cannot open \" %1 \" for writing.").arg(path),

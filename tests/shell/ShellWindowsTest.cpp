@@ -9,6 +9,7 @@
 #include "hex/HexFrame.h"
 #include "hex/HexView.h"
 #include "shell/ChildFrame.h"
+#include "shell/CommandLine.h"
 #include "shell/FileDlgExt.h"
 #include "shell/InstanceChannel.h"
 #include "shell/InstanceProtocol.h"
@@ -655,13 +656,19 @@ void ShellWindowsTest::channelOpensWellFormedMessagesOnly() {
     QCOMPARE(Main()->MdiArea()->subWindowList().size(), 0);
     QCOMPARE(boxes.Count(), 0);
 
-    QVERIFY(CInstanceChannel::SendToRunning(path.toLocal8Bit()));
+    // Quoted as the second start quotes it, the name with its space arrives whole.
+    QVERIFY(CInstanceChannel::SendToRunning(
+        QByteArray::fromStdString(CommandLineText({path.toStdString()}))));
     QTRY_VERIFY(App()->FindOpenDocument(path));
-    // Several names or quotes arrive as one path, which cannot be opened.
-    QVERIFY(CInstanceChannel::SendToRunning("\"a.txt\" b.txt"));
-    QTRY_COMPARE(boxes.Count(), 1);
-    QCOMPARE(boxes.Last().m_strText, QStringLiteral("Cannot open file: \"a.txt\" b.txt"));
-    QCOMPARE(Main()->MdiArea()->subWindowList().size(), 1);
+    // Several names each open; one in a folder that does not exist says so.
+    const QString other = Write("other one.txt", "other\r\n");
+    const QString missing = m_dir.path() + "/no such folder/x.txt";
+    QVERIFY(CInstanceChannel::SendToRunning(QByteArray::fromStdString(
+        CommandLineText({missing.toStdString(), other.toStdString()}))));
+    QTRY_VERIFY(App()->FindOpenDocument(other));
+    QCOMPARE(boxes.Count(), 1);
+    QCOMPARE(boxes.Last().m_strText, "Cannot open file: " + missing);
+    QCOMPARE(Main()->MdiArea()->subWindowList().size(), 2);
 }
 
 void ShellWindowsTest::helpCommandsOpenTheManual() {
