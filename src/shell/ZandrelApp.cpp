@@ -223,15 +223,21 @@ void CZandrelApp::SaveOnExit() {
 }
 
 // The install step leaves "install.log", a shell script that removes what it installed.
+// Without it nothing is removed.
 void CZandrelApp::Uninstall() {
+    const QString log = m_strAppDir + QStringLiteral("/install.log");
+    const QString script = m_strAppDir + QStringLiteral("/remove.bat");
+    if (!QFileInfo(log).isFile()) {
+        ZMessageBox(QStringLiteral("Cannot find install.log\nUninstall cancelled"),
+                    applicationName(), ZMB_OK | ZMB_ICONERROR);
+        return;
+    }
     DeleteProfileTree(QString());
     const QString home = QDir::homePath();
     for (const QString& link : {home + QStringLiteral("/.local/share/applications/zandrel.desktop"),
                                 home + QStringLiteral("/Desktop/zandrel.desktop")})
         QFile::remove(link);
     ZMessageBox(QStringLiteral("Thank you for using Zandrel!"), applicationName());
-    const QString log = m_strAppDir + QStringLiteral("/install.log");
-    const QString script = m_strAppDir + QStringLiteral("/remove.bat");
     if (!QFile::rename(log, script)) {
         ZMessageBox(QStringLiteral("Cannot find install.log\nUninstall cancelled"),
                     applicationName(), ZMB_OK | ZMB_ICONERROR);

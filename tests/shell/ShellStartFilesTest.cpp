@@ -23,6 +23,7 @@ private slots:
     void sharedFileIsWrittenInPlace();
     void fileChangedOnDiskAsksBeforeItIsOverwritten();
     void fileReloadedOnFocusAndDeletedFileKeptModified();
+    void uninstallWithoutItsLogChangesNothing();
 };
 
 namespace {
@@ -34,33 +35,38 @@ QByteArray Bytes(const QString& path) {
 
 } // namespace
 
-// The box comes up while the channel's connection closes; the editor runs on.
+// The box comes up while the channel's connection closes; the editor runs on. The crash
+// came 4 times in 5: three files are forwarded in each run.
 void ShellStartFilesTest::forwardedFileWhoseBoxStaysUpDoesNotCrash() {
     const struct {
         QString name;
         QString box;
     } cases[] = {
-        {"mac.txt", "box: Lines ending with only a carrige return"},
-        {"no such folder/a b", "box: Cannot open file: "},
+        {"mac%1.txt", "box: Lines ending with only a carrige return"},
+        {"no such folder/a b%1", "box: Cannot open file: "},
     };
     for (const auto& c : cases) {
         CPlace place;
-        const QString mac = place.File("mac.txt", "one\rtwo\rthree\r");
-        const QString path = place.Dir() + "/" + c.name;
-        QProcess* pFirst = place.Driver("boxpause:1500;ready;wait:4000;report;close");
+        // Freed memory is overwritten, so that a use after the free shows as a crash.
+        qputenv("MALLOC_PERTURB_", "165");
+        QProcess* pFirst = place.Driver("boxpause:1000;ready;wait:7000;report;close");
+        qunsetenv("MALLOC_PERTURB_");
         QStringList lines;
         QVERIFY(WaitForLine(pFirst, "ready", lines));
-        QProcess* pSecond = place.Editor({path});
-        QVERIFY(pSecond->waitForFinished(10000));
-        QCOMPARE(pSecond->exitCode(), 0);
+        for (int i = 0; i < 3; ++i) {
+            place.File(QString("mac%1.txt").arg(i), "one\rtwo\rthree\r");
+            QProcess* pSecond = place.Editor({place.Dir() + "/" + c.name.arg(i)});
+            QVERIFY(pSecond->waitForFinished(10000));
+            QCOMPARE(pSecond->exitCode(), 0);
+            QTest::qWait(1500);
+        }
         QVERIFY2(pFirst->waitForFinished(20000), qPrintable(c.name));
         lines += Output(pFirst);
         QCOMPARE(pFirst->exitStatus(), QProcess::NormalExit);
         QCOMPARE(pFirst->exitCode(), 0);
-        QVERIFY2(!lines.filter(c.box).isEmpty(), qPrintable(lines.join('\n')));
-        if (c.name == "mac.txt")
-            QCOMPARE(DocLines(lines).filter("title=mac.txt ").size(), 1);
-        Q_UNUSED(mac);
+        QVERIFY2(lines.filter(c.box).size() == 3, qPrintable(lines.join('\n')));
+        if (c.name.startsWith("mac"))
+            QCOMPARE(DocLines(lines).filter(QRegularExpression("title=mac\\d.txt ")).size(), 3);
     }
 }
 
@@ -251,6 +257,17 @@ void ShellStartFilesTest::fileReloadedOnFocusAndDeletedFileKeptModified() {
     QCOMPARE(lines.filter("box: \"" + path + "\" was deleted by another program.").size(), 1);
     QVERIFY2(DocLines(lines).value(0).startsWith("doc title=focus.txt* "),
              qPrintable(lines.join('\n')));
+}
+
+void ShellStartFilesTest::uninstallWithoutItsLogChangesNothing() {
+    CPlace place;
+    // 32864: Help > Uninstall.
+    const QStringList lines = Finish(place.Driver("answer:yes;cmd:32864;wait:200"));
+    QVERIFY2(lines.contains("box: Are you sure, you want to UNINSTALL Zandrel?"),
+             qPrintable(lines.join('\n')));
+    QVERIFY2(lines.contains("box: Cannot find install.log"), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.filter("Thank you").isEmpty(), qPrintable(lines.join('\n')));
+    QVERIFY(!place.Store().GetString("Settings", "AppDir", "").empty());
 }
 
 QTEST_GUILESS_MAIN(ShellStartFilesTest)

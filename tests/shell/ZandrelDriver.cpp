@@ -9,7 +9,8 @@
 // waitdoc:TITLE (until a window of that title is open), answer:yes|no (the answer to every box
 // from now on), boxpause:MS (each box stays up that long, its events running, as a person
 // takes time to read it), wait:MS, enter (the Return key), waitexists:PATH (until that file
-// exists), refocus (another window takes the focus, then the editor gets it back).
+// exists), refocus (another window takes the focus, then the editor gets it back), cmd:ID
+// (the command of that id, as a menu gives it).
 // Every message box is answered No unless told and printed as "box: <text>".
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -205,6 +206,8 @@ int main(int argc, char** argv) {
             WaitExists(arg);
         else if (step == QLatin1String("refocus"))
             Refocus(app.MainFrame());
+        else if (step.startsWith(QLatin1String("cmd:")))
+            app.MainFrame()->CmdUI().Execute(arg.toInt());
         else if (step == QLatin1String("new"))
             app.OnCmdMsg(ID_FILE_NEW);
         else if (step == QLatin1String("save"))
