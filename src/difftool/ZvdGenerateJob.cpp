@@ -130,6 +130,8 @@ bool ZvdGenerateFiles(const std::string& strOld, const std::string& strNew,
         std::remove(strOut.c_str());
         return false;
     }
+    // The progress window does not stay up behind the box.
+    host.EndProgress();
     host.Message(ZvdMsg::kReady, EZvdIcon::Information);
     return true;
 }

@@ -6,12 +6,19 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+
+QString ZvdBrowseStart(const QString& field, const QString& folder) {
+    if (field.isEmpty() || QFileInfo(field).isAbsolute() || folder.isEmpty())
+        return field.isEmpty() ? folder : field;
+    return folder + QLatin1Char('/') + field;
+}
 
 QIcon ZvdIcon() {
     static const QIcon s_icon = [] {

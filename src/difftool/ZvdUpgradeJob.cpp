@@ -66,6 +66,7 @@ bool ZvdUpgradeFiles(const std::string& strDiff, const CZvdHeader& header,
         host.Message(ZvdMsg::Format(ZvdMsg::kCannotWrite, strOut));
         return false;
     }
-    host.Message(ZvdMsg::kUpdated);
+    host.EndProgress();
+    host.Message(ZvdMsg::kUpdated, EZvdIcon::Information);
     return true;
 }

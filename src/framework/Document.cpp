@@ -12,6 +12,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+std::function<QString()> CDocument::s_fnStartFolder;
+std::function<void(const QString&)> CDocument::s_fnFolderUsed;
+
 CDocument::CDocument(QObject* pParent) : QObject(pParent) {}
 
 CDocument::~CDocument() {
@@ -121,9 +124,17 @@ bool CDocument::DoSave(const QString& path) {
         return false;
     QString strPath = path;
     if (strPath.isEmpty()) {
-        strPath = ZGetSaveFileName(nullptr, QStringLiteral("Save As"), m_strTitle);
+        // The document's own file, else its title in the folder last worked in.
+        QString start = m_strPathName;
+        if (start.isEmpty()) {
+            const QString folder = s_fnStartFolder ? s_fnStartFolder() : QString();
+            start = folder.isEmpty() ? m_strTitle : folder + QLatin1Char('/') + m_strTitle;
+        }
+        strPath = ZGetSaveFileName(nullptr, QStringLiteral("Save As"), start);
         if (strPath.isEmpty())
             return false;
+        if (s_fnFolderUsed)
+            s_fnFolderUsed(QFileInfo(strPath).absolutePath());
     }
     if (!OnSaveDocument(strPath))
         return false;

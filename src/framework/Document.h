@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class CView;
 class CDocTemplate;
 
@@ -67,6 +69,11 @@ public:
     // Makes the document count as modified (it no longer matches a file).
     virtual void KeepModified();
     bool DoFileSave() { return DoSave(m_strPathName); }
+
+    // The folder a file dialog starts in for a document without a file (the application's
+    // active document's or last folder), and the note of a folder a dialog chose.
+    static std::function<QString()> s_fnStartFolder;
+    static std::function<void(const QString&)> s_fnFolderUsed;
 
 signals:
     void titleChanged(const QString& title);

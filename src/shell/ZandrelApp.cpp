@@ -1,6 +1,7 @@
 #include "shell/ZandrelApp.h"
 
 #include "framework/DocTemplate.h"
+#include "framework/Document.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -42,6 +43,8 @@ CZandrelApp::CZandrelApp(int& argc, char** argv) : CApplication(argc, argv) {
 }
 
 CZandrelApp::~CZandrelApp() {
+    CDocument::s_fnStartFolder = nullptr;
+    CDocument::s_fnFolderUsed = nullptr;
     delete m_pMainWnd;
 }
 

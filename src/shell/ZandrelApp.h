@@ -42,6 +42,8 @@ public:
     // Starts zvd from the program directory, detached.
     bool StartDifferenceTool(const QStringList& args);
     void OnFileOpen();
+    // Where the file dialogs start: the active document's folder, else the last one used.
+    QString StartFolder() const;
     void OnFileSaveAll();
     void OpenRecentFile(int nIndex);
     void AddToRecentFileList(const QString& path);
@@ -88,5 +90,6 @@ private:
     CInstanceChannel* m_pChannel = nullptr;
     bool m_bSettingsRead = false;
     int m_nExitCode = 0;
+    QString m_strLastFolder;
     QStringList m_args;
 };

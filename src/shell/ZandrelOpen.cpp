@@ -74,6 +74,8 @@ void CZandrelApp::CreateDocTemplates() {
     CHexFrame::s_fnSetFrameShowCmd = CChildFrame::s_fnSetFrameShowCmd;
     CPlovView::s_fnEscape = [this] { return MainFrame() && MainFrame()->OnEscape(); };
     CPlovView::s_fnOpenFile = [this](const QString& path) { OpenDocumentFile(path); };
+    CDocument::s_fnStartFolder = [this] { return StartFolder(); };
+    CDocument::s_fnFolderUsed = [this](const QString& folder) { m_strLastFolder = folder; };
 }
 
 void CZandrelApp::RegisterCommands() {
@@ -220,9 +222,14 @@ void CZandrelApp::OnFileOpen() {
                               std::string(SynView(list.At(i).m_szExtensions)));
     const int nSyntaxes = list.Count() - 1;
     CFileDlgExt dlg(MainFrame(), QString::fromStdString(OpenFilterText(syntaxes)), &m_recentDirs);
-    dlg.SetFilterIndex(m_nOpenFilter);
+    // Until the user picks one, every file shows.
+    dlg.SetFilterIndex(m_nOpenFilter >= 1 ? m_nOpenFilter : AllFilesFilter(nSyntaxes));
+    if (const QString folder = StartFolder(); !folder.isEmpty())
+        dlg.SetInitialDir(folder);
     if (dlg.DoModal() != ZID_OK)
         return;
+    if (!dlg.GetPathNames().isEmpty())
+        m_strLastFolder = QFileInfo(dlg.GetPathNames().first()).absolutePath();
     const int nFilter = dlg.GetFilterIndex();
     m_nLastType = m_nOpenFilter = nFilter;
     CWaitCursor wait;
@@ -245,6 +252,13 @@ void CZandrelApp::OnFileOpen() {
             break;
         }
     }
+}
+
+QString CZandrelApp::StartFolder() const {
+    if (CMainFrame* pMain = MainFrame())
+        if (CDocument* pDoc = pMain->GetActiveDocument(); pDoc && !pDoc->GetPathName().isEmpty())
+            return QFileInfo(pDoc->GetPathName()).absolutePath();
+    return m_strLastFolder.isEmpty() ? m_recentDirs.GetEntries().value(0) : m_strLastFolder;
 }
 
 void CZandrelApp::AddToRecentFileList(const QString& path) {

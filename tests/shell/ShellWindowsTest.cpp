@@ -2,6 +2,7 @@
 // per window kind, status texts, full screen, the Window-list tilings and Save All.
 #include "framework/DocTemplate.h"
 #include "framework/Help.h"
+#include "framework/FileDialog.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -615,8 +616,12 @@ void ShellWindowsTest::openCommandRoutesEachChoice() {
     QCOMPARE(first.m_nameFilters.value(nSyntaxes), QStringLiteral("Syntax Files (*.syn)"));
     // The dialog shows "*.*" as the "*" that matches every name here.
     QCOMPARE(first.m_nameFilters.value(nSyntaxes + 2), QStringLiteral("All Files (*)"));
-    QCOMPARE(first.m_nFilterIndex, 0);
+    // At first every file shows, in the newest recent folder (no document is open).
+    QCOMPARE(first.m_nFilterIndex, nSyntaxes + 3);
     QCOMPARE(first.m_recentDirs.value(0), QStringLiteral("/tmp"));
+    QCOMPARE(first.m_strInitialDir, QStringLiteral("/tmp"));
+    // Then in the active document's folder.
+    QCOMPARE(requests[1].m_strInitialDir, m_dir.path());
     // The filter chosen last is where the next dialog starts.
     QCOMPARE(requests[1].m_nFilterIndex, 1);
     QCOMPARE(requests[3].m_nFilterIndex, nSyntaxes + 2);
@@ -631,6 +636,20 @@ void ShellWindowsTest::openCommandRoutesEachChoice() {
     // The chosen folder went to the front of the recent folders.
     QCOMPARE(App()->m_recentDirs.GetEntries().value(0), m_dir.path());
     QCOMPARE(App()->m_nOpenFilter, nSyntaxes + 2);
+
+    // Save As starts at the document's own file; an untitled one in the folder worked in.
+    QStringList savePaths;
+    ZFileDialogAnswerer previous =
+        SetFileDialogAnswerer([&](EFileDialog, const QString&, const QString& path) {
+            savePaths << path;
+            return QString();
+        });
+    QVERIFY(Main()->CmdUI().Execute(ID_FILE_SAVE_AS));
+    QVERIFY(Main()->CmdUI().Execute(ID_FILE_NEW));
+    const QString untitled = Main()->GetActiveDocument()->GetTitle();
+    QVERIFY(Main()->CmdUI().Execute(ID_FILE_SAVE_AS));
+    SetFileDialogAnswerer(previous);
+    QCOMPARE(savePaths, QStringList({autoText, m_dir.path() + "/" + untitled}));
 }
 
 void ShellWindowsTest::channelOpensWellFormedMessagesOnly() {
