@@ -76,6 +76,14 @@ TEST(ShippedSyntax, EveryLanguageLoads) {
 
 TEST(ShippedSyntax, SamplesAreColouredSensibly) {
     const Sample samples[] = {
+        // "#" in an expansion starts no comment.
+        {"sh", "if [ $# -eq 0 ]; then exit; fi", "exit", "group:Builtins"},
+        {"sh", "n=${#x}; echo $n", "echo", "group:Builtins"},
+        {"sh", "v=${p##*/}; echo $v", "echo", "group:Builtins"},
+        {"sh", "echo $#", "echo", "group:Builtins"},
+        {"sh", "x=1 # note", "note", "block:Comment"},
+        {"sh", "# only a note\nexit", "only", "block:Comment"},
+        {"sh", "# only a note\nexit", "exit", "group:Builtins"},
         {"cpp", "int main() { return 0x1F; } // done", "return", "group:Keywords"},
         {"cpp", "int main() { return 0x1F; } // done", "0x1F", "number"},
         {"cpp", "int main() { return 0x1F; } // done", "done", "block:Line comment"},
