@@ -200,6 +200,8 @@ void CPlovView::StartDrag() {
     pData->setText(AnsiToQString(Text() + lo, hi - lo));
     m_bGreyCaret = true;
     update(m_caretRect);
+    // The drop's insertion and the removal here undo as one.
+    pDoc->Core().BeginUndoGroup();
     const Qt::DropAction action = s_fnDragExec(this, pData, Qt::CopyAction | Qt::MoveAction);
     if (action == Qt::MoveAction) {
         if (pDoc->property(kDroppedHere).toBool()) {
@@ -225,6 +227,7 @@ void CPlovView::StartDrag() {
         if (hadSel)
             update();
     }
+    pDoc->Core().EndUndoGroup();
     m_bGreyCaret = false;
     m_nCaretX = PosToX(m_nCaret);
     update(m_caretRect);

@@ -596,6 +596,11 @@ private slots:
         QCOMPARE(v.m_nCaret, 11);
         QVERIFY(!v.HasSelection());
         QVERIFY(!v.IsCaretGrey());
+        // One undo takes the whole move back, one redo makes it again.
+        QVERIFY(v.OnCmdMsg(ID_EDIT_UNDO));
+        QCOMPARE(DocText(*m_pDoc), QByteArray("hello world"));
+        QVERIFY(v.OnCmdMsg(ID_EDIT_REDO));
+        QCOMPARE(DocText(*m_pDoc), QByteArray(" worldhello"));
         // Moving to the front shifts the dragged range.
         Caret(6, 11);
         route.at = At(0, 0);
