@@ -8,11 +8,17 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 
 CMdiChildFrame::CMdiChildFrame(QWidget* pParent) : QMdiSubWindow(pParent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The window menu's own Close keys would make the main window's Ctrl+W ambiguous.
+    if (QMenu* pMenu = systemMenu())
+        for (QAction* pAction : pMenu->actions())
+            if (pAction->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+                pAction->setShortcuts({});
 }
 
 CMdiChildFrame* CMdiChildFrame::FrameOf(QWidget* pWidget) {

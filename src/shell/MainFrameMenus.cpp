@@ -99,6 +99,11 @@ QList<CAccel> AcceleratorTable() {
         {QKeySequence(Qt::ALT | Qt::Key_Return), ID_VIEW_PROPERTIES},
         {QKeySequence(Qt::ALT | Qt::Key_Enter), ID_VIEW_PROPERTIES},
         {QKeySequence(Qt::CTRL | Qt::Key_Space), ID_EDIT_COMPLETEWORD},
+        // Keys that users of this desktop reach for, where the table above leaves them free.
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), ID_EDIT_REDO},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), ID_FILE_SAVE_AS},
+        {QKeySequence(Qt::CTRL | Qt::Key_W), ID_FILE_CLOSE},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},
     };
     return table + fixed;
 }

@@ -572,6 +572,23 @@ void ShellWindowsTest::acceleratorsReachTheirCommands() {
     Main()->CmdUI().UpdateAll();
     QTest::keyClick(pView, Qt::Key_F6);
     QTRY_VERIFY(pLower->hasFocus());
+    // The desktop's own keys: Ctrl+Shift+Z redoes, Ctrl+Shift+S saves as, Ctrl+W closes.
+    const int nLength = static_cast<CPlovDoc*>(pNew)->Core().Length();
+    QTest::keyClick(pLower, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(static_cast<CPlovDoc*>(pNew)->Core().Length(), 3);
+    QVERIFY(nLength < 3);
+    QStringList asked;
+    ZFileDialogAnswerer previous =
+        SetFileDialogAnswerer([&](EFileDialog, const QString& caption, const QString&) {
+            asked << caption;
+            return QString();
+        });
+    QTest::keyClick(pLower, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    SetFileDialogAnswerer(previous);
+    QCOMPARE(asked, QStringList({"Save As"}));
+    CMessageBoxRecorder boxes(ZID_NO);
+    QTest::keyClick(pLower, Qt::Key_W, Qt::ControlModifier);
+    QTRY_COMPARE(Main()->MdiArea()->subWindowList().size(), 0);
 }
 
 void ShellWindowsTest::openCommandRoutesEachChoice() {
