@@ -6,6 +6,7 @@
 #   zandrel_qt_test(<name> SOURCES ... [DEPS ...])        Qt Test program, ctest label "gui", offscreen
 #   zandrel_benchmark(<name> SOURCES ... [DEPS ...])      Google Benchmark program in build/bench
 #   zandrel_program(<name> SOURCES ... [DEPS ...])        program in the program directory build/bin
+#                                                         (installed whole, see Install.cmake)
 
 set(ZANDREL_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
 set(ZANDREL_TEST_DIR ${CMAKE_BINARY_DIR}/tests-bin)
@@ -88,5 +89,4 @@ function(zandrel_program name)
   _zandrel_common(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDREL_PROGRAM_DIR})
-  install(TARGETS ${name} RUNTIME DESTINATION lib/zandrel)
 endfunction()

@@ -1,4 +1,5 @@
 #include "CSample.h"
+#include "DocFixtures.h"
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
@@ -10,19 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 void LoadC(CPlovDoc& doc, size_t size) {
-    static const int idx = CSyntaxList::App().Add(BenchCSyntax());
-    std::string t = BenchCText(size);
-    char* p = static_cast<char*>(std::malloc(t.size() + 1));
-    std::memcpy(p, t.c_str(), t.size() + 1);
-    doc.Core().SetText(p, int(t.size()));
-    doc.Store().m_nSyntax = idx;
-    doc.Store().Rebuild();
+    static const int idx = CSyntaxList::App().Add(SampleCSyntax());
+    SetDocText(doc, QByteArray::fromStdString(SampleCText(size)), idx);
 }
 
 // A view of 60 rows by 120 columns.

@@ -1,13 +1,11 @@
 #include "CSample.h"
+#include "TextFixtures.h"
 #include "syntax/SyntaxList.h"
 #include "text/PlovDocCore.h"
 #include "textview/RowPainter.h"
 #include "textview/TextLayout.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -27,14 +25,8 @@ struct Fixture {
     CTextStore store;
     CViewMetrics m;
     Fixture() {
-        int idx = list.Add(BenchCSyntax());
-        std::string t = BenchCText(1 << 20);
-        char* p = static_cast<char*>(std::malloc(t.size() + 1));
-        std::memcpy(p, t.c_str(), t.size() + 1);
-        store.m_buffer.Assign(p, int(t.size()));
-        store.SetSyntaxList(&list);
-        store.m_nSyntax = idx;
-        store.Rebuild();
+        int idx = list.Add(SampleCSyntax());
+        SetStoreText(store, SampleCText(1 << 20), idx, &list);
         m.SetUniform(8, 16);
     }
 };

@@ -1,5 +1,7 @@
 #include "framework/Profile.h"
 
+#include "framework/AppSettings.h"
+
 #include <QDir>
 #include <QRect>
 #include <QVariant>
@@ -40,6 +42,7 @@ CProfileStore& AppProfile() {
 void SetAppProfileDir(const QString& strDir) {
     StoreSlot() =
         std::make_unique<CProfileStore>(ToProfile(strDir.isEmpty() ? ProfileDir() : strDir));
+    RebindAppSettings();
 }
 
 std::string ToProfile(const QString& str) {

@@ -1,21 +1,132 @@
 #include "framework/Settings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
-void Set(CProfileKey& key, const char* pszName, CProfileValue value) {
-    key.m_values[pszName] = std::move(value);
+using CMargins = std::array<double, 4>;
+using CMember = std::variant<int CSettings::*, bool CSettings::*, std::string CSettings::*,
+                             CMargins CSettings::*>;
+
+struct CField {
+    ESetting id;
+    const char* pszName;
+    CMember member;
+    bool bBitZero = false; // read and written as bit 0 only
+    bool bAtExit = false;  // kept in memory until exit writes it
+};
+
+constexpr CField kFields[] = {
+    {ESetting::LastType, "LastType", &CSettings::m_nLastType, false, true},
+    {ESetting::AppDir, "AppDir", &CSettings::m_strAppDir},
+    {ESetting::FontName, "FontName", &CSettings::m_strFontName},
+    {ESetting::FontSize, "FontSize", &CSettings::m_nFontSize},
+    {ESetting::TabSize, "TabSize", &CSettings::m_nTabSize},
+    {ESetting::VirtualSP, "VirtualSP", &CSettings::m_bVirtualSP},
+    {ESetting::ViewWhite, "ViewWhite", &CSettings::m_bViewWhite},
+    {ESetting::FrameShowCmd, "FrameShowCmd", &CSettings::m_nFrameShowCmd, false, true},
+    {ESetting::RestoreLastWnds, "RestoreLastWnds", &CSettings::m_nRestoreLastWnds, true},
+    {ESetting::AutoSaveMins, "AutoSaveMins", &CSettings::m_nAutoSaveMins},
+    {ESetting::BGColor, "BGColor", &CSettings::m_clrBG},
+    {ESetting::FGColor, "FGColor", &CSettings::m_clrFG},
+    {ESetting::SelBgColor, "SelBgColor", &CSettings::m_clrSelBg},
+    {ESetting::SelFgColor, "SelFgColor", &CSettings::m_clrSelFg},
+    {ESetting::GutterColor, "GutterColor", &CSettings::m_clrGutter},
+    {ESetting::WSColor, "WSColor", &CSettings::m_clrWS},
+    {ESetting::PrintMargins, "PrintMargins", &CSettings::m_dMargins},
+    {ESetting::PrintHeader, "PrintHeader", &CSettings::m_strPrintHeader},
+    {ESetting::PrintFooter, "PrintFooter", &CSettings::m_strPrintFooter},
+    {ESetting::HexBytesPerCol, "nHexBytesPerCol", &CSettings::m_nHexBytesPerCol},
+    {ESetting::HexShowPos, "bHexShowPos", &CSettings::m_bHexShowPos},
+    {ESetting::PreviewPages, "PreviewPages", &CSettings::m_nPreviewPages},
+};
+
+constexpr bool FieldsInOrder() {
+    for (size_t i = 0; i < std::size(kFields); ++i)
+        if (static_cast<size_t>(kFields[i].id) != i)
+            return false;
+    return std::size(kFields) == static_cast<size_t>(ESetting::PreviewPages) + 1;
+}
+static_assert(FieldsInOrder(), "one field per setting, in the order of ESetting");
+
+const CField& FieldOf(ESetting id) {
+    return kFields[static_cast<int>(id)];
 }
 
-bool ModifySettings(CProfileStore& store, const std::function<void(CProfileKey&)>& fn) {
+std::vector<ESetting> GroupOf(ESettingsGroup group) {
+    using E = ESetting;
+    switch (group) {
+    case ESettingsGroup::TextEditor:
+        return {E::FontName, E::FontSize,   E::TabSize,    E::VirtualSP,   E::BGColor,
+                E::FGColor,  E::SelBgColor, E::SelFgColor, E::GutterColor, E::WSColor};
+    case ESettingsGroup::General:
+        return {E::AutoSaveMins, E::RestoreLastWnds};
+    case ESettingsGroup::Print:
+        return {E::PrintMargins, E::PrintHeader, E::PrintFooter};
+    case ESettingsGroup::Exit:
+        break;
+    }
+    return {E::LastType, E::FrameShowCmd, E::ViewWhite};
+}
+
+void ReadField(CProfileStore& store, const CField& f, CSettings& s) {
+    static const CSettings d;
+    std::visit(
+        [&](auto pMember) {
+            using T = std::remove_cvref_t<decltype(s.*pMember)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                s.*pMember = store.GetString(kSettingsSection, f.pszName, d.*pMember);
+            else if constexpr (std::is_same_v<T, CMargins>)
+                s.*pMember = ParseMargins(store.GetString(kSettingsSection, f.pszName, ""))
+                                 .value_or(d.*pMember);
+            else if constexpr (std::is_same_v<T, bool>)
+                s.*pMember = store.GetInt(kSettingsSection, f.pszName, d.*pMember) != 0;
+            else
+                s.*pMember = store.GetInt(kSettingsSection, f.pszName, d.*pMember);
+        },
+        f.member);
+}
+
+CProfileValue StoredValue(const CField& f, const CSettings& s) {
+    return std::visit(
+        [&](auto pMember) -> CProfileValue {
+            using T = std::remove_cvref_t<decltype(s.*pMember)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                return s.*pMember;
+            else if constexpr (std::is_same_v<T, CMargins>)
+                return FormatMargins(s.*pMember);
+            else if constexpr (std::is_same_v<T, bool>)
+                return s.*pMember ? 1 : 0;
+            else
+                return f.bBitZero ? (s.*pMember & 1) : s.*pMember;
+        },
+        f.member);
+}
+
+bool SameValue(const CField& f, const CSettings& a, const CSettings& b) {
+    return std::visit([&](auto pMember) { return a.*pMember == b.*pMember; }, f.member);
+}
+
+bool WriteFields(CProfileStore& store, const CSettings& s, const std::vector<ESetting>& ids) {
+    if (ids.empty())
+        return true;
     return store.Modify([&](CProfileKey& root) {
-        fn(root.Create(kSettingsSection));
+        CProfileKey& key = root.Create(kSettingsSection);
+        for (ESetting id : ids)
+            key.m_values[FieldOf(id).pszName] = StoredValue(FieldOf(id), s);
         return true;
     });
 }
 
 } // namespace
+
+const char* SettingName(ESetting id) {
+    return FieldOf(id).pszName;
+}
 
 std::optional<std::array<double, 4>> ParseMargins(std::string_view strText) {
     std::array<double, 4> margins{};
@@ -52,73 +163,12 @@ std::string FormatMargins(const std::array<double, 4>& margins) {
 }
 
 void LoadSettings(CProfileStore& store, CSettings& s) {
-    const CSettings d;
-    auto getInt = [&](const char* pszName, int nDefault) {
-        return store.GetInt(kSettingsSection, pszName, nDefault);
-    };
-    auto getString = [&](const char* pszName, const std::string& strDefault) {
-        return store.GetString(kSettingsSection, pszName, strDefault);
-    };
-    s.m_nLastType = getInt("LastType", d.m_nLastType);
-    s.m_strAppDir = getString("AppDir", d.m_strAppDir);
-    s.m_strFontName = getString("FontName", d.m_strFontName);
-    s.m_nFontSize = getInt("FontSize", d.m_nFontSize);
-    s.m_nTabSize = getInt("TabSize", d.m_nTabSize);
-    s.m_bVirtualSP = getInt("VirtualSP", d.m_bVirtualSP) != 0;
-    s.m_bViewWhite = getInt("ViewWhite", d.m_bViewWhite) != 0;
-    s.m_nFrameShowCmd = getInt("FrameShowCmd", d.m_nFrameShowCmd);
-    s.m_nRestoreLastWnds = getInt("RestoreLastWnds", d.m_nRestoreLastWnds);
-    s.m_nAutoSaveMins = getInt("AutoSaveMins", d.m_nAutoSaveMins);
-    s.m_clrBG = getInt("BGColor", d.m_clrBG);
-    s.m_clrFG = getInt("FGColor", d.m_clrFG);
-    s.m_clrSelBg = getInt("SelBgColor", d.m_clrSelBg);
-    s.m_clrSelFg = getInt("SelFgColor", d.m_clrSelFg);
-    s.m_clrGutter = getInt("GutterColor", d.m_clrGutter);
-    s.m_clrWS = getInt("WSColor", d.m_clrWS);
-    s.m_dMargins = ParseMargins(getString("PrintMargins", "")).value_or(d.m_dMargins);
-    s.m_strPrintHeader = getString("PrintHeader", d.m_strPrintHeader);
-    s.m_strPrintFooter = getString("PrintFooter", d.m_strPrintFooter);
-    s.m_nHexBytesPerCol = getInt("nHexBytesPerCol", d.m_nHexBytesPerCol);
-    s.m_bHexShowPos = getInt("bHexShowPos", d.m_bHexShowPos) != 0;
-    s.m_nPreviewPages = getInt("PreviewPages", d.m_nPreviewPages);
+    for (const CField& f : kFields)
+        ReadField(store, f, s);
 }
 
-bool WriteTextEditorSettings(CProfileStore& store, const CSettings& s) {
-    return ModifySettings(store, [&](CProfileKey& key) {
-        Set(key, "FontName", s.m_strFontName);
-        Set(key, "FontSize", s.m_nFontSize);
-        Set(key, "TabSize", s.m_nTabSize);
-        Set(key, "VirtualSP", s.m_bVirtualSP ? 1 : 0);
-        Set(key, "BGColor", s.m_clrBG);
-        Set(key, "FGColor", s.m_clrFG);
-        Set(key, "SelBgColor", s.m_clrSelBg);
-        Set(key, "SelFgColor", s.m_clrSelFg);
-        Set(key, "GutterColor", s.m_clrGutter);
-        Set(key, "WSColor", s.m_clrWS);
-    });
-}
-
-bool WriteGeneralSettings(CProfileStore& store, const CSettings& s) {
-    return ModifySettings(store, [&](CProfileKey& key) {
-        Set(key, "AutoSaveMins", s.m_nAutoSaveMins);
-        Set(key, "RestoreLastWnds", s.RestoreLastWnds() ? 1 : 0);
-    });
-}
-
-bool WritePrintSettings(CProfileStore& store, const CSettings& s) {
-    return ModifySettings(store, [&](CProfileKey& key) {
-        Set(key, "PrintMargins", FormatMargins(s.m_dMargins));
-        Set(key, "PrintHeader", s.m_strPrintHeader);
-        Set(key, "PrintFooter", s.m_strPrintFooter);
-    });
-}
-
-bool WriteExitSettings(CProfileStore& store, const CSettings& s) {
-    return ModifySettings(store, [&](CProfileKey& key) {
-        Set(key, "LastType", s.m_nLastType);
-        Set(key, "FrameShowCmd", s.m_nFrameShowCmd);
-        Set(key, "ViewWhite", s.m_bViewWhite ? 1 : 0);
-    });
+bool WriteSettingsGroup(CProfileStore& store, const CSettings& s, ESettingsGroup group) {
+    return WriteFields(store, s, GroupOf(group));
 }
 
 bool WriteAppDirIfEmpty(CProfileStore& store, const CSettings& s) {
@@ -130,7 +180,77 @@ bool WriteAppDirIfEmpty(CProfileStore& store, const CSettings& s) {
             if (pStr && !pStr->empty())
                 return false;
         }
-        Set(key, "AppDir", s.m_strAppDir);
+        key.m_values["AppDir"] = s.m_strAppDir;
         return true;
     });
+}
+
+// ---- the owner
+
+void CSettingsOwner::Bind(CProfileStore* pStore) {
+    m_pStore = pStore;
+    Load();
+}
+
+void CSettingsOwner::Load() {
+    m_values = CSettings();
+    if (m_pStore)
+        LoadSettings(*m_pStore, m_values);
+}
+
+std::vector<ESetting> CSettingsOwner::Apply(const std::function<void(CSettings&)>& fn) {
+    CSettings next = m_values;
+    fn(next);
+    std::vector<ESetting> changed;
+    for (const CField& f : kFields)
+        if (!SameValue(f, m_values, next))
+            changed.push_back(f.id);
+    m_values = std::move(next);
+    return changed;
+}
+
+bool CSettingsOwner::Change(const std::function<void(CSettings&)>& fn) {
+    const std::vector<ESetting> changed = Apply(fn);
+    std::vector<ESetting> now;
+    for (ESetting id : changed)
+        if (!FieldOf(id).bAtExit)
+            now.push_back(id);
+    const bool bWritten = !m_pStore || WriteFields(*m_pStore, m_values, now);
+    Notify(changed);
+    return bWritten;
+}
+
+bool CSettingsOwner::ChangeGroup(ESettingsGroup group, const std::function<void(CSettings&)>& fn) {
+    const std::vector<ESetting> changed = Apply(fn);
+    const bool bWritten = !m_pStore || WriteSettingsGroup(*m_pStore, m_values, group);
+    Notify(changed);
+    return bWritten;
+}
+
+bool CSettingsOwner::SaveOnExit() {
+    return m_pStore && WriteSettingsGroup(*m_pStore, m_values, ESettingsGroup::Exit);
+}
+
+int CSettingsOwner::AddListener(CListener fn) {
+    const int nId = m_nNextListener++;
+    m_listeners.emplace(nId, std::move(fn));
+    return nId;
+}
+
+void CSettingsOwner::RemoveListener(int nId) {
+    m_listeners.erase(nId);
+}
+
+// A listener may add or remove listeners while it is told.
+void CSettingsOwner::Notify(const std::vector<ESetting>& changed) {
+    for (ESetting id : changed) {
+        std::vector<int> ids;
+        for (const auto& [nId, fn] : m_listeners)
+            ids.push_back(nId);
+        for (int nId : ids) {
+            auto it = m_listeners.find(nId);
+            if (it != m_listeners.end())
+                it->second(id);
+        }
+    }
 }

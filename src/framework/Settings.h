@@ -1,57 +1,67 @@
-// The values of section "Settings", read once at start in one pass, and their writers by
-// the group that changes them together.
+// The owner of section "Settings": it reads every value once with its default, writes a change
+// through the profile store and tells its listeners which values changed.
 #pragma once
 
 #include "framework/ProfileSections.h"
 #include "framework/ProfileStore.h"
+#include "framework/SettingsValues.h"
 
 #include <array>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr const char* kSettingsSection = "Settings";
 
-struct CSettings {
-    int m_nLastType = -1;
-    std::string m_strAppDir;
-    std::string m_strFontName = "Courier";
-    int m_nFontSize = -13; // stored negated
-    int m_nTabSize = 4;
-    bool m_bVirtualSP = false;
-    bool m_bViewWhite = false;
-    int m_nFrameShowCmd = 1;
-    int m_nRestoreLastWnds = 1; // only bit 0 counts
-    int m_nAutoSaveMins = 1;
-    // Colours as 0x00BBGGRR.
-    int m_clrBG = 0xFFFFFF;
-    int m_clrFG = 0x000000;
-    int m_clrSelBg = 0x000000;
-    int m_clrSelFg = 0xFFFFFF;
-    int m_clrGutter = 0xE0E0E0;
-    int m_clrWS = 0xAAAAAA;
-    std::array<double, 4> m_dMargins{0.5, 0.5, 0.5, 0.5}; // left, top, right, bottom
-    std::string m_strPrintHeader = "$F";
-    std::string m_strPrintFooter = "$N$R";
-    int m_nHexBytesPerCol = 8;
-    bool m_bHexShowPos = true;
-    int m_nPreviewPages = 0;
-
-    bool RestoreLastWnds() const { return (m_nRestoreLastWnds & 1) != 0; }
+// The values the dialogs and the exit write together.
+enum class ESettingsGroup {
+    TextEditor, // font, size, tab size, virtual spaces and the six colours
+    General,    // "AutoSaveMins" and "RestoreLastWnds" (as 0 or 1)
+    Print,      // "PrintMargins", "PrintHeader", "PrintFooter"
+    Exit,       // "LastType", "FrameShowCmd", "ViewWhite"
 };
 
 void LoadSettings(CProfileStore& store, CSettings& s);
-
-// Font, size, tab size, virtual spaces and the six colours.
-bool WriteTextEditorSettings(CProfileStore& store, const CSettings& s);
-// "AutoSaveMins" and "RestoreLastWnds" (as 0 or 1).
-bool WriteGeneralSettings(CProfileStore& store, const CSettings& s);
-// "PrintMargins", "PrintHeader", "PrintFooter".
-bool WritePrintSettings(CProfileStore& store, const CSettings& s);
-// "LastType", "FrameShowCmd", "ViewWhite" at exit.
-bool WriteExitSettings(CProfileStore& store, const CSettings& s);
+// Writes every value of the group in one durable write.
+bool WriteSettingsGroup(CProfileStore& store, const CSettings& s, ESettingsGroup group);
 // Writes m_strAppDir to "AppDir" when the stored value is empty; true when it wrote.
 bool WriteAppDirIfEmpty(CProfileStore& store, const CSettings& s);
+// The value's name in the store.
+const char* SettingName(ESetting id);
+
+class CSettingsOwner {
+public:
+    using CListener = std::function<void(ESetting)>;
+
+    // Binds the owner to a store and reads every value from it (no notices).
+    void Bind(CProfileStore* pStore);
+    void Load();
+    const CSettings& Get() const { return m_values; }
+
+    // Applies fn to a copy of the values; each value it changed is written at once (those that
+    // exit writes are kept until then) and then told to the listeners, in declaration order.
+    // False when the write failed; the values change all the same.
+    bool Change(const std::function<void(CSettings&)>& fn);
+    // The same, writing the whole group together, as the dialog that owns it does.
+    bool ChangeGroup(ESettingsGroup group, const std::function<void(CSettings&)>& fn);
+    // Writes the exit group.
+    bool SaveOnExit();
+
+    int AddListener(CListener fn);
+    void RemoveListener(int nId);
+
+private:
+    std::vector<ESetting> Apply(const std::function<void(CSettings&)>& fn);
+    void Notify(const std::vector<ESetting>& changed);
+
+    CProfileStore* m_pStore = nullptr;
+    CSettings m_values;
+    std::map<int, CListener> m_listeners;
+    int m_nNextListener = 1;
+};
 
 // "%lf,%lf,%lf,%lf": exactly four numbers, else nullopt.
 std::optional<std::array<double, 4>> ParseMargins(std::string_view strText);

@@ -1,6 +1,7 @@
 #include "hex/HexDoc.h"
 
 #include "common/SafeFile.h"
+#include "framework/AppSettings.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -41,11 +42,11 @@ CHexDoc::~CHexDoc() {
 }
 
 int CHexDoc::AutoSaveMins() {
-    return GetProfileInt("Settings", "AutoSaveMins", 1);
+    return AppSettings().Get().m_nAutoSaveMins;
 }
 
 bool CHexDoc::RestoreLastWnds() {
-    return (GetProfileInt("Settings", "RestoreLastWnds", 1) & 1) != 0;
+    return AppSettings().Get().RestoreLastWnds();
 }
 
 QList<CHexView*> CHexDoc::HexViews() const {
@@ -199,8 +200,12 @@ void CHexDoc::RememberWindow(const QWidget* pFrame) {
 }
 
 void CHexDoc::RedrawRows(int32_t first, int32_t last) {
-    for (CHexView* pView : HexViews())
-        pView->RedrawRows(first, last);
+    CRowRange range{first, last};
+    UpdateAllViews(nullptr, HintRows, &range);
+}
+
+void CHexDoc::BytesChanged(const CChange& change) {
+    UpdateAllViews(nullptr, HintBytesChanged, const_cast<CChange*>(&change));
 }
 
 void CHexDoc::ResizeRefused() {

@@ -15,6 +15,14 @@ class CHexDoc : public CDocument, public CHexDocCore, private IHexDocListener {
     Q_OBJECT
 public:
     static constexpr const char* kAutoSavePrefix = "$Zn";
+    // Hints of UpdateAllViews.
+    enum EHint : qintptr {
+        HintRows = 0x4801,         // pHint: const CRowRange*, rows to repaint
+        HintBytesChanged = 0x4802, // pHint: const CChange*, the core's change notice
+    };
+    struct CRowRange {
+        int32_t nFirst, nLast; // last -1: to the bottom
+    };
 
     explicit CHexDoc(QObject* pParent = nullptr);
     ~CHexDoc() override;
@@ -46,6 +54,7 @@ private:
     void RedrawRows(int32_t first, int32_t last) override;
     void ResizeRefused() override;
     void ModifiedChanged(bool bModified) override;
+    void BytesChanged(const CChange& change) override;
     bool LoadFrom(const QString& path, bool& bRecovered);
 
     QString m_strAutoSavePath;

@@ -6,11 +6,38 @@
 #include <new>
 
 void CHexDocCore::AssignData(uint8_t* pData, int32_t nSize) {
+    const int32_t nOld = m_nSize;
     m_pData.reset(pData);
     m_nSize = pData ? nSize : 0;
     m_nAlloc = m_nSize;
     m_bookmarks.clear();
     Redraw(0, -1);
+    if (nOld > 0 || m_nSize > 0) {
+        BeginBatch(EChangeSource::Bulk);
+        Report(0, nOld, m_nSize);
+        EndBatch();
+    }
+}
+
+void CHexDocCore::Report(int32_t pos, int32_t nRemoved, int32_t nInserted) {
+    CEdit e;
+    e.nPos = pos;
+    e.nRemoved = nRemoved;
+    e.nInserted = nInserted;
+    if (m_recorder.Record(e, EChangeSource::Automation))
+        Deliver();
+}
+
+void CHexDocCore::EndBatch() {
+    if (m_recorder.EndBatch())
+        Deliver();
+}
+
+void CHexDocCore::Deliver() {
+    const CChange c = m_recorder.TakePending();
+    FollowMarks(m_bookmarks, &CHexBookmark::nOffset, c);
+    if (m_pListener)
+        m_pListener->BytesChanged(c);
 }
 
 void CHexDocCore::EmptyData() {
@@ -72,10 +99,8 @@ bool CHexDocCore::InsertBytes(int32_t pos, const uint8_t* pBytes, int32_t len) {
     std::memmove(p + pos + len, p + pos, size_t(m_nSize - pos));
     std::memcpy(p + pos, pBytes, size_t(len));
     m_nSize += len;
-    for (CHexBookmark& b : m_bookmarks)
-        if (b.nOffset > pos)
-            b.nOffset += len;
     Redraw(pos / BytesPerRow, -1);
+    Report(pos, 0, len);
     return true;
 }
 
@@ -92,6 +117,7 @@ bool CHexDocCore::OverwriteByte(int32_t pos, uint8_t value) {
     PushUndo(rec, {});
     m_pData.get()[pos] = value;
     Redraw(pos / BytesPerRow, pos / BytesPerRow + 1);
+    Report(pos, 1, 1);
     return true;
 }
 
@@ -116,12 +142,8 @@ bool CHexDocCore::DeleteBytes(int32_t pos, int32_t len) {
     PushUndo(rec, std::move(copy));
     std::memmove(p + pos, p + pos + n, size_t(m_nSize - pos - n));
     m_nSize -= n;
-    std::erase_if(m_bookmarks,
-                  [&](const CHexBookmark& b) { return b.nOffset >= pos && b.nOffset < pos + n; });
-    for (CHexBookmark& b : m_bookmarks)
-        if (b.nOffset >= pos + n)
-            b.nOffset -= n;
     Redraw(pos / BytesPerRow, -1);
+    Report(pos, n, 0);
     return true;
 }
 
@@ -140,13 +162,22 @@ void CHexDocCore::PushUndo(CHexUndoRecord rec, std::vector<uint8_t> copy) {
 }
 
 void CHexDocCore::BeginUndoGroup() {
+    BeginBatch(EChangeSource::Group);
+    if (m_nGroupDepth++ > 0)
+        return;
     m_undo.At(m_nUndoPos).nFlags |= HEXUNDO_GROUPFIRST;
     m_nGroupStart = m_nUndoPos;
 }
 
 void CHexDocCore::EndUndoGroup() {
-    if (m_nGroupStart < 0)
+    if (m_nGroupDepth == 0)
         return;
+    if (--m_nGroupDepth == 0)
+        CloseUndoGroup();
+    EndBatch();
+}
+
+void CHexDocCore::CloseUndoGroup() {
     if (m_nUndoPos == m_nGroupStart)
         // Nothing was recorded: marking the previous record would tie it to older ones.
         m_undo.At(m_nUndoPos).nFlags &= uint8_t(~HEXUNDO_GROUPFIRST);
@@ -192,6 +223,7 @@ bool CHexDocCore::ApplyRedo(const CHexUndoRecord& rec, const std::vector<uint8_t
 int32_t CHexDocCore::Undo() {
     int32_t nCaret = -1;
     bool bInGroup = false;
+    BeginBatch(EChangeSource::Undo);
     m_nUndoMode = 1;
     while (!m_undo.At(m_nUndoPos - 1).IsEmpty()) {
         int32_t slot = m_undo.Mask(m_nUndoPos - 1);
@@ -210,12 +242,14 @@ int32_t CHexDocCore::Undo() {
         }
     }
     m_nUndoMode = 0;
+    EndBatch();
     return nCaret;
 }
 
 int32_t CHexDocCore::Redo() {
     int32_t nCaret = -1;
     bool bInGroup = false;
+    BeginBatch(EChangeSource::Redo);
     m_nUndoMode = -1;
     while (!m_undo.At(m_nUndoPos).IsEmpty()) {
         int32_t slot = m_nUndoPos;
@@ -233,6 +267,7 @@ int32_t CHexDocCore::Redo() {
         }
     }
     m_nUndoMode = 0;
+    EndBatch();
     return nCaret;
 }
 

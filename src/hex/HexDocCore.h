@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ChangeStream.h"
 #include "hex/HexBookmark.h"
 #include "hex/HexUndoRing.h"
 
@@ -18,10 +19,13 @@ public:
     virtual void ResizeRefused() = 0;
     // The change counter reached zero (false) or left it (true).
     virtual void ModifiedChanged(bool bModified) = 0;
+    // The bytes changed: every edit, once per batch (undo group, undo, redo, view edit).
+    virtual void BytesChanged(const CChange& /*change*/) {}
 };
 
 // The bytes of a binary document with its edit primitives, undo ring,
-// bookmarks and change counter. Knows nothing of windows.
+// bookmarks and change counter. Knows nothing of windows. Every edit reaches the listener's
+// BytesChanged; an edit outside a batch is reported as EChangeSource::Automation.
 class CHexDocCore {
 public:
     static constexpr int32_t BytesPerRow = 16;
@@ -46,8 +50,13 @@ public:
     bool OverwriteByte(int32_t pos, uint8_t value);
     bool DeleteBytes(int32_t pos, int32_t len);
 
+    // The edits until the matching end are undone in one step and reported as one notice.
     void BeginUndoGroup();
     void EndUndoGroup();
+    // The edits until the matching EndBatch are reported as one notice with the source of the
+    // outermost batch; undo is not affected.
+    void BeginBatch(EChangeSource eSource) { m_recorder.BeginBatch(eSource); }
+    void EndBatch();
     bool CanUndo() const { return !m_undo.At(m_nUndoPos - 1).IsEmpty(); }
     bool CanRedo() const { return !m_undo.At(m_nUndoPos).IsEmpty(); }
     // Each returns the offset the caret should take, or -1 when nothing was done.
@@ -86,6 +95,9 @@ private:
     bool ApplyUndo(const CHexUndoRecord& rec, const std::vector<uint8_t>& copy);
     bool ApplyRedo(const CHexUndoRecord& rec, const std::vector<uint8_t>& copy);
     void Redraw(int32_t first, int32_t last);
+    void Report(int32_t pos, int32_t nRemoved, int32_t nInserted);
+    void Deliver();
+    void CloseUndoGroup();
 
     std::unique_ptr<uint8_t, FreeDeleter> m_pData;
     int32_t m_nSize = 0;
@@ -95,5 +107,7 @@ private:
     CHexUndoRing m_undo;
     int32_t m_nUndoPos = 0;
     int32_t m_nGroupStart = -1;
+    int32_t m_nGroupDepth = 0;
     IHexDocListener* m_pListener = nullptr;
+    CChangeRecorder m_recorder;
 };

@@ -1,21 +1,18 @@
 #include "hex/HexFrame.h"
 
+#include "framework/AppSettings.h"
 #include "framework/Profile.h"
 #include "hex/HexDoc.h"
 #include "hex/HexView.h"
 
 #include <QTimerEvent>
 
-std::function<int()> CHexFrame::s_fnGetFrameShowCmd = [] {
-    return GetProfileInt("Settings", "FrameShowCmd", 1);
-};
-std::function<void(int)> CHexFrame::s_fnSetFrameShowCmd = [](int n) {
-    WriteProfileInt("Settings", "FrameShowCmd", n);
-};
-
-CHexFrame::CHexFrame(QWidget* pParent)
-    : CSplitFrame(pParent), m_bMaximize(s_fnGetFrameShowCmd() == 1) {
+CHexFrame::CHexFrame(QWidget* pParent) : CSplitFrame(pParent), m_bMaximize(FrameShowCmd() == 1) {
     connect(this, &QMdiSubWindow::aboutToActivate, this, &CHexFrame::StartAutoSaveTimer);
+    connect(&AppSettings(), &CAppSettings::changed, this, [this](ESetting id) {
+        if (id == ESetting::AutoSaveMins)
+            StartAutoSaveTimer();
+    });
 }
 
 CHexFrame::~CHexFrame() = default;
@@ -93,10 +90,10 @@ void CHexFrame::changeEvent(QEvent* pEvent) {
     if (pEvent->type() != QEvent::WindowStateChange || !isVisible())
         return;
     if (isMinimized()) {
-        s_fnSetFrameShowCmd(m_bMaximize ? 1 : 0);
+        SetFrameShowCmd(m_bMaximize ? 1 : 0);
     } else {
         m_bMaximize = isMaximized();
-        s_fnSetFrameShowCmd(m_bMaximize ? 1 : 0);
+        SetFrameShowCmd(m_bMaximize ? 1 : 0);
     }
 }
 

@@ -34,10 +34,6 @@ public:
     // The main window calls it before it closes the documents.
     void RememberWindow();
 
-    // The shared "FrameShowCmd" setting; the shell may keep it elsewhere.
-    static std::function<int()> s_fnGetFrameShowCmd;
-    static std::function<void(int)> s_fnSetFrameShowCmd;
-
 protected:
     CView* CreateRow(CView* pFirst) override;
     void ContinueRow(CView* pFirst, CView* pRow) override;

@@ -1,9 +1,9 @@
 #include "hex/HexView.h"
 
+#include "framework/AppSettings.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
-#include "framework/Settings.h"
 #include "hex/HexClipboard.h"
 #include "hex/HexDoc.h"
 
@@ -24,17 +24,11 @@ constexpr int kGutter = CHexLayout::GutterWidth;
 
 } // namespace
 
-CHexViewOptions CHexViewOptions::FromSettings(const CSettings& s) {
-    CHexViewOptions o;
-    o.m_nHexBytesPerCol = s.m_nHexBytesPerCol;
-    o.m_bHexShowPos = s.m_bHexShowPos;
-    o.m_clrBG = FromColorRef(s.m_clrBG);
-    o.m_clrFG = FromColorRef(s.m_clrFG);
-    o.m_clrSelBg = FromColorRef(s.m_clrSelBg);
-    o.m_clrSelFg = FromColorRef(s.m_clrSelFg);
-    o.m_clrGutter = FromColorRef(s.m_clrGutter);
-    return o;
-}
+CHexViewOptions::CHexViewOptions(const CSettings& s)
+    : m_nHexBytesPerCol(s.m_nHexBytesPerCol), m_bHexShowPos(s.m_bHexShowPos),
+      m_clrBG(FromColorRef(s.m_clrBG)), m_clrFG(FromColorRef(s.m_clrFG)),
+      m_clrSelBg(FromColorRef(s.m_clrSelBg)), m_clrSelFg(FromColorRef(s.m_clrSelFg)),
+      m_clrGutter(FromColorRef(s.m_clrGutter)) {}
 
 QString HexPositionText(int nOffset, int nSelLen) {
     QString s = QString::asprintf("Pos: %Xh (%d)", unsigned(nOffset), nOffset);
@@ -83,6 +77,22 @@ CHexView::CHexView(QWidget* pParent)
     CCmdTarget::OnUpdate(ID_EDIT_COPY, [this](CCmdUI& ui) { ui.Enable(HasSelection()); });
     CCmdTarget::OnUpdate(ID_EDIT_CUT, [this](CCmdUI& ui) { ui.Enable(HasSelection()); });
     CCmdTarget::OnUpdate(ID_EDIT_PASTE, [](CCmdUI& ui) { ui.Enable(HexClipboard::HasText()); });
+    m_opts = CHexViewOptions(AppSettings().Get());
+    connect(&AppSettings(), &CAppSettings::changed, this, [this](ESetting id) {
+        switch (id) {
+        case ESetting::BGColor:
+        case ESetting::FGColor:
+        case ESetting::SelBgColor:
+        case ESetting::SelFgColor:
+        case ESetting::GutterColor:
+        case ESetting::HexBytesPerCol:
+        case ESetting::HexShowPos:
+            SetOptions(CHexViewOptions(AppSettings().Get()));
+            break;
+        default:
+            break;
+        }
+    });
     UpdateScrollBars();
 }
 
@@ -290,10 +300,43 @@ void CHexView::RepaintWindowRows(int first, int last) {
 void CHexView::RedrawRows(int first, int last) {
     RefreshLayout();
     UpdateScrollBars();
-    m_nCaret = std::min(m_nCaret, Size());
-    m_nAnchor = std::min(m_nAnchor, Size());
     RepaintWindowRows(first - m_nTopRow, last < 0 ? -1 : last - m_nTopRow);
-    UpdateCaret(true);
+    UpdateCaret(false);
+}
+
+void CHexView::OnUpdate(CView* pSender, qintptr lHint, void* pHint) {
+    switch (lHint) {
+    case CHexDoc::HintRows: {
+        const auto* r = static_cast<const CHexDoc::CRowRange*>(pHint);
+        RedrawRows(r->nFirst, r->nLast);
+        break;
+    }
+    case CHexDoc::HintBytesChanged:
+        if (m_nOwnEdits == 0)
+            FollowChange(*static_cast<const CChange*>(pHint));
+        break;
+    default:
+        CView::OnUpdate(pSender, lHint, pHint);
+        break;
+    }
+}
+
+void CHexView::FollowChange(const CChange& change) {
+    m_nAnchor = std::clamp(change.MapPos(m_nAnchor), 0, Size());
+    m_nCaret = std::clamp(change.MapPos(m_nCaret), 0, Size());
+    // The byte at the top follows, not the row start: edits of a few bytes each move it less
+    // than a row, and together they may move it by rows.
+    const int nBase = m_nTopByte / kRow == m_nTopRow ? m_nTopByte : m_nTopRow * kRow;
+    const int nTopByte = std::clamp(change.MapPos(nBase, EAssoc::Before), 0, Size());
+    if (nTopByte / kRow != m_nTopRow)
+        SetTopRow(nTopByte / kRow);
+    m_nTopByte = nTopByte;
+    UpdateClient();
+    UpdateCaret(false);
+}
+
+COwnEditScope<CHexDocCore> CHexView::OwnEdit() {
+    return COwnEditScope<CHexDocCore>(GetDocument(), m_nOwnEdits);
 }
 
 void CHexView::UpdateCaret(bool bScroll) {
@@ -336,6 +379,7 @@ bool CHexView::InsertAtSelection(const uint8_t* pBytes, int nLen) {
     CHexDoc* pDoc = GetDocument();
     if (!pDoc)
         return false;
+    const auto own = OwnEdit();
     int nStart = SelStart();
     bool bOk;
     if (HasSelection()) {
@@ -356,6 +400,7 @@ bool CHexView::OverwriteAtSelection(uint8_t value) {
     CHexDoc* pDoc = GetDocument();
     if (!pDoc)
         return false;
+    const auto own = OwnEdit();
     if (HasSelection())
         return InsertAtSelection(&value, 1);
     int nPos = m_nCaret;
@@ -370,6 +415,7 @@ void CHexView::DeleteSelection() {
     CHexDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
+    const auto own = OwnEdit();
     int nStart = SelStart();
     int nLen = std::max(1, SelEnd() - nStart);
     m_nCaret = m_nAnchor = nStart;
@@ -381,6 +427,7 @@ void CHexView::SelectRange(int a, int b) {
     CHexDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
+    const auto own = OwnEdit();
     int nMax = std::max(a, b);
     if (nMax > Size() && pDoc->m_bCanResize) {
         QByteArray fill(nMax - Size(), char(std::min(a, b) & 0xFF));
@@ -396,6 +443,7 @@ void CHexView::OnEditUndo() {
     CHexDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
+    const auto own = OwnEdit();
     int nPos = pDoc->Undo();
     if (nPos >= 0)
         m_nCaret = m_nAnchor = std::min(nPos, Size());
@@ -406,6 +454,7 @@ void CHexView::OnEditRedo() {
     CHexDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
+    const auto own = OwnEdit();
     int nPos = pDoc->Redo();
     if (nPos >= 0)
         m_nCaret = m_nAnchor = std::min(nPos, Size());

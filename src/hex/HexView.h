@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ChangeStream.h"
+#include "framework/SettingsValues.h"
 #include "framework/View.h"
 #include "hex/HexCellAtlas.h"
 #include "hex/HexLayout.h"
@@ -14,21 +16,21 @@
 #include <functional>
 
 class CHexDoc;
+class CHexDocCore;
 class QMenu;
 class QScrollBar;
-struct CSettings;
 
 // What the hex view takes from the settings; it reads them, never writes.
 struct CHexViewOptions {
-    int m_nHexBytesPerCol = 8;
-    bool m_bHexShowPos = true;
-    QColor m_clrBG = QColor(0xFF, 0xFF, 0xFF);
-    QColor m_clrFG = QColor(0, 0, 0);
-    QColor m_clrSelBg = QColor(0, 0, 0);
-    QColor m_clrSelFg = QColor(0xFF, 0xFF, 0xFF);
-    QColor m_clrGutter = QColor(0xE0, 0xE0, 0xE0);
+    explicit CHexViewOptions(const CSettings& s = CSettings());
 
-    static CHexViewOptions FromSettings(const CSettings& s);
+    int m_nHexBytesPerCol;
+    bool m_bHexShowPos;
+    QColor m_clrBG;
+    QColor m_clrFG;
+    QColor m_clrSelBg;
+    QColor m_clrSelFg;
+    QColor m_clrGutter;
 };
 
 // "Pos: %Xh (%d)", or with a selection "Pos: %Xh (%d), Len= %Xh (%d)".
@@ -77,6 +79,7 @@ public:
     void OnBookmarkNext();
 
     void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, qintptr lHint, void* pHint) override;
     // Top row and caret from the window memory of the last run.
     void RestorePosition(int nTopRow, int nCaret);
 
@@ -150,6 +153,10 @@ private:
     void RepaintWindowRows(int first, int last);
     // Repaints the rows, not the scroll bars.
     void UpdateClient();
+    // Keeps caret, selection and top row on their bytes through a change of the document.
+    void FollowChange(const CChange& change);
+    // Edits of this view: reported as typing, caret placed by the view (see COwnEditScope).
+    COwnEditScope<CHexDocCore> OwnEdit();
 
     CHexViewOptions m_opts;
     CHexLayout m_layout;
@@ -169,4 +176,6 @@ private:
     bool m_bDragging = false;
     QString m_strStatus;
     QMenu* m_pMenu = nullptr;
+    int m_nOwnEdits = 0; // own edit scopes alive
+    int m_nTopByte = 0;  // the byte the top row follows (when still in that row)
 };

@@ -193,6 +193,7 @@ void CHexView::HandleChar(unsigned char ch) {
     }
     if (ch == 0x08) {
         if (m_nCaret >= 1) {
+            const auto own = OwnEdit();
             m_nCaret = m_nAnchor = m_nCaret - 1;
             pDoc->DeleteBytes(m_nCaret, 1);
             UpdateClient();

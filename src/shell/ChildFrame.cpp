@@ -1,20 +1,14 @@
 #include "shell/ChildFrame.h"
 
+#include "framework/AppSettings.h"
 #include "framework/Profile.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
-#include "textview/TextViewOptions.h"
 
 #include <QEvent>
 #include <QMdiArea>
 #include <QTimerEvent>
 
-std::function<int()> CChildFrame::s_fnGetFrameShowCmd = [] {
-    return GetProfileInt("Settings", "FrameShowCmd", 1);
-};
-std::function<void(int)> CChildFrame::s_fnSetFrameShowCmd = [](int n) {
-    WriteProfileInt("Settings", "FrameShowCmd", n);
-};
 std::function<int(int)> CChildFrame::s_fnAutoSavePeriod = [](int nMinutes) {
     return nMinutes * 60000;
 };
@@ -22,20 +16,25 @@ std::function<int(int)> CChildFrame::s_fnAutoSavePeriod = [](int nMinutes) {
 namespace {
 
 int AutoSaveMins() {
-    return GetProfileInt(QStringLiteral("Settings"), QStringLiteral("AutoSaveMins"), 1);
+    return AppSettings().Get().m_nAutoSaveMins;
 }
 
 } // namespace
 
-CChildFrame::CChildFrame(QWidget* pParent) : CPlovFrame(pParent) {}
+CChildFrame::CChildFrame(QWidget* pParent) : CPlovFrame(pParent) {
+    connect(&AppSettings(), &CAppSettings::changed, this, [this](ESetting id) {
+        if (id == ESetting::AutoSaveMins)
+            StartAutoSaveTimer();
+    });
+}
 
 void CChildFrame::InitialUpdateFrame() {
     auto* pDoc = qobject_cast<CPlovDoc*>(GetDocument());
-    if (pDoc && CTextViewOptions::Shared().m_bRestoreLastWnds && !pDoc->GetPathName().isEmpty())
+    if (pDoc && AppSettings().Get().RestoreLastWnds() && !pDoc->GetPathName().isEmpty())
         RestorePlacement(this, QStringLiteral("AutoSave\\") + pDoc->AutoSaveKeyName(),
                          QStringLiteral("WndPos"));
     StartAutoSaveTimer();
-    if (s_fnGetFrameShowCmd() == 1)
+    if (FrameShowCmd() == 1)
         showMaximized();
     else if (isMaximized())
         showNormal();
@@ -72,12 +71,12 @@ void CChildFrame::changeEvent(QEvent* pEvent) {
     // user's own maximize or restore of the active window counts.
     if (mdiArea() && mdiArea()->activeSubWindow() != this)
         return;
-    s_fnSetFrameShowCmd(isMaximized() ? 1 : 0);
+    SetFrameShowCmd(isMaximized() ? 1 : 0);
 }
 
 void CChildFrame::RememberWindow() {
     auto* pDoc = qobject_cast<CPlovDoc*>(GetDocument());
     CPlovView* pView = TextView(0);
-    if (IsViewReady() && pDoc && pView && CTextViewOptions::Shared().m_bRestoreLastWnds)
+    if (IsViewReady() && pDoc && pView && AppSettings().Get().RestoreLastWnds())
         pDoc->RememberWindow(this, pView->m_nCaret, pView->m_nTopLine);
 }

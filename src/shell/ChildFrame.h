@@ -20,9 +20,6 @@ public:
     // "RestoreLastWnds" is set; nothing before the view has taken its place.
     void RememberWindow();
 
-    // The shared "FrameShowCmd" setting (the application keeps it until exit).
-    static std::function<int()> s_fnGetFrameShowCmd;
-    static std::function<void(int)> s_fnSetFrameShowCmd;
     // The autosave period in ms for a number of minutes.
     static std::function<int(int nMinutes)> s_fnAutoSavePeriod;
 

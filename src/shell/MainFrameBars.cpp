@@ -1,6 +1,7 @@
 // The toolbar with its drop-downs and find box, the two docking bars and full-screen mode.
 #include "shell/MainFrame.h"
 
+#include "framework/AppSettings.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
@@ -236,9 +237,9 @@ void CMainFrame::FullScreenOn() {
     setGeometry(screen.x() - 4, screen.y() - 4, screen.width() + 8, screen.height() + 8);
     show();
 
-    m_nFrameShowCmdBefore = CChildFrame::s_fnGetFrameShowCmd();
+    m_nFrameShowCmdBefore = FrameShowCmd();
     pActive->showMaximized();
-    CChildFrame::s_fnSetFrameShowCmd(1);
+    SetFrameShowCmd(1);
     m_bFullScreen = true;
 }
 
@@ -254,7 +255,7 @@ void CMainFrame::FullScreenOff() {
     setGeometry(m_rcBeforeFullScreen);
     show();
 
-    CChildFrame::s_fnSetFrameShowCmd(m_nFrameShowCmdBefore);
+    SetFrameShowCmd(m_nFrameShowCmdBefore);
     if (CMdiChildFrame* pActive = GetActiveFrame()) {
         if (m_nFrameShowCmdBefore == 1)
             pActive->showMaximized();

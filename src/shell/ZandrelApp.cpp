@@ -9,11 +9,11 @@
 #include "shell/InstanceChannel.h"
 #include "shell/MainFrame.h"
 #include "syntax/SyntaxList.h"
-#include "textview/TextViewOptions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QProcess>
 
 #include <exception>
@@ -38,6 +38,12 @@ std::function<bool(int)> CZandrelApp::s_fnEditSyntax;
 CZandrelApp::CZandrelApp(int& argc, char** argv) : CApplication(argc, argv) {
     setOrganizationName(QStringLiteral("Vantocell"));
     setApplicationName(QStringLiteral("Zandrel"));
+    // The desktop matches our windows to the installed entry by this name.
+    setDesktopFileName(QStringLiteral("zandrel"));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/zandrel-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
     for (int i = 1; i < argc; ++i)
         m_args.append(QString::fromLocal8Bit(argv[i]));
 }
@@ -102,15 +108,14 @@ void CZandrelApp::RaiseMainWindow() {
 
 bool CZandrelApp::StartUp() {
     CProfileStore& store = AppProfile();
-    LoadSettings(store, m_settings);
+    // The first use of the settings reads them.
     m_bSettingsRead = true;
-    m_nLastType = m_settings.m_nLastType;
+    m_nLastType = AppSettings().Get().m_nLastType;
     CSettings appDir;
     appDir.m_strAppDir = ToProfile(m_strAppDir);
     WriteAppDirIfEmpty(store, appDir);
     for (const std::string& file : LoadRecentFiles(store))
         m_recentFiles.append(FromProfile(file));
-    CTextViewOptions::Shared().Load();
 
     CreateDocTemplates();
     RegisterCommands();
@@ -140,7 +145,8 @@ void CZandrelApp::LoadSyntaxFiles() {
 }
 
 void CZandrelApp::ReopenLastDocuments() {
-    if (!m_args.isEmpty() || (m_settings.m_nAutoSaveMins <= 0 && !m_settings.RestoreLastWnds()))
+    const CSettings& s = AppSettings().Get();
+    if (!m_args.isEmpty() || (!s.AutoSaveOn() && !s.RestoreLastWnds()))
         return;
     for (const std::string& name : AutoSaveKeyNames(AppProfile())) {
         const QString path = FromProfile(name);
@@ -152,7 +158,7 @@ void CZandrelApp::ReopenLastDocuments() {
 bool CZandrelApp::ProcessShellCommand() {
     switch (m_cmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
-        if (!m_settings.RestoreLastWnds() && m_settings.m_nAutoSaveMins <= 0)
+        if (!AppSettings().Get().RestoreLastWnds() && !AppSettings().Get().AutoSaveOn())
             OnCmdMsg(ID_FILE_NEW);
         return true;
     case CCommandLineInfo::FileOpen: {
@@ -210,11 +216,9 @@ void CZandrelApp::SaveOnExit() {
     for (const QString& file : m_recentFiles)
         files.push_back(ToProfile(file));
     SaveRecentFiles(store, files);
-    m_settings.m_nLastType = m_nLastType;
-    // The text views keep the whitespace switch while the program runs.
-    m_settings.m_bViewWhite = CTextViewOptions::Shared().m_colors.m_bViewWhite;
-    WriteExitSettings(store, m_settings);
-    if (!m_settings.RestoreLastWnds())
+    AppSettings().Change([this](CSettings& s) { s.m_nLastType = m_nLastType; });
+    AppSettings().SaveOnExit();
+    if (!AppSettings().Get().RestoreLastWnds())
         DeleteAutoSaveSection(store);
     if (m_bUninstall) {
         Uninstall();

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "framework/App.h"
+#include "framework/AppSettings.h"
 #include "framework/HistoryList.h"
-#include "framework/Settings.h"
 #include "shell/CommandLine.h"
 
 #include <QStringList>
@@ -52,7 +52,6 @@ public:
 
     CDocTemplate* m_pTextTemplate = nullptr;
     CDocTemplate* m_pBinaryTemplate = nullptr;
-    CSettings m_settings;
     CHistoryList m_searchHistory;
     CHistoryList m_hexSearchHistory;
     CHistoryList m_recentDirs;

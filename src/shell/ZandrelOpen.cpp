@@ -60,18 +60,12 @@ void CZandrelApp::CreateDocTemplates() {
         [this](QWidget* pParent) {
             GiveDefaultSize(pParent, MainFrame());
             auto* pView = new CHexView(pParent);
-            pView->SetOptions(CHexViewOptions::FromSettings(m_settings));
             pView->m_fnEscape = [this] { return MainFrame() && MainFrame()->OnEscape(); };
             return pView;
         });
     AddDocTemplate(m_pTextTemplate);
     AddDocTemplate(m_pBinaryTemplate);
 
-    // The maximize setting lives in the application until exit writes it.
-    CChildFrame::s_fnGetFrameShowCmd = [this] { return m_settings.m_nFrameShowCmd; };
-    CChildFrame::s_fnSetFrameShowCmd = [this](int n) { m_settings.m_nFrameShowCmd = n; };
-    CHexFrame::s_fnGetFrameShowCmd = CChildFrame::s_fnGetFrameShowCmd;
-    CHexFrame::s_fnSetFrameShowCmd = CChildFrame::s_fnSetFrameShowCmd;
     CPlovView::s_fnEscape = [this] { return MainFrame() && MainFrame()->OnEscape(); };
     CPlovView::s_fnOpenFile = [this](const QString& path) { OpenDocumentFile(path); };
     CDocument::s_fnStartFolder = [this] { return StartFolder(); };

@@ -1,11 +1,17 @@
 #include "text/PlovDoc.h"
 
+#include "framework/AppSettings.h"
 #include "framework/Ids.h"
-#include "framework/Profile.h"
 #include "framework/View.h"
 
 CPlovDoc::CPlovDoc(QObject* pParent) : CDocument(pParent) {
-    m_core.m_nTabSize = GetProfileInt(QStringLiteral("Settings"), QStringLiteral("TabSize"), 4);
+    m_core.m_nTabSize = AppSettings().Get().m_nTabSize;
+    connect(&AppSettings(), &CAppSettings::changed, this, [this](ESetting id) {
+        if (id != ESetting::TabSize)
+            return;
+        m_core.m_nTabSize = AppSettings().Get().m_nTabSize;
+        m_core.RedrawLines(0, -1);
+    });
     m_core.AddListener(this);
     RegisterCommands();
 }
@@ -38,6 +44,10 @@ void CPlovDoc::OnLayoutChanged() {
 void CPlovDoc::OnFontsChanged() {
     UpdateAllViews(nullptr, HintFonts);
     emit fontsChanged();
+}
+
+void CPlovDoc::OnTextChanged(const CChange& change) {
+    UpdateAllViews(nullptr, HintTextChanged, const_cast<CChange*>(&change));
 }
 
 void CPlovDoc::OnChangeCount(int nChanges) {

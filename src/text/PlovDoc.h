@@ -18,6 +18,7 @@ public:
         HintRedrawLines = 0x7401, // pHint: const CLineRange*
         HintLayout = 0x7402,
         HintFonts = 0x7403,
+        HintTextChanged = 0x7404, // pHint: const CChange*, the core's change notice
     };
     struct CLineRange {
         int nFirst, nLast; // last -1: to the bottom
@@ -77,6 +78,7 @@ private:
     void OnLayoutChanged() override;
     void OnChangeCount(int nChanges) override;
     void OnFontsChanged() override;
+    void OnTextChanged(const CChange& change) override;
     void SetCounter(int nChanges);
     void RegisterCommands();
     // True when the autosave copy's text differs from the file on disk.

@@ -19,6 +19,10 @@ bool IsWordChar(char c) {
     return SynChar::IsWord(static_cast<unsigned char>(c));
 }
 
+int LineFeeds(const char* p, int n) {
+    return int(std::count(p, p + n, '\n'));
+}
+
 } // namespace
 
 CPlovDocCore::CPlovDocCore() {
@@ -56,11 +60,16 @@ void CPlovDocCore::MarkSaved() {
 }
 
 void CPlovDocCore::SetText(char* bytes, int n) {
+    const int oldLength = Length(), oldLines = Lines();
+    const bool endsLine = oldLength > 0 && Text()[oldLength - 1] == '\n';
     m_store.m_buffer.Assign(bytes, n);
     m_bookmarks.clear();
+    ReportBulk(oldLength, oldLines, endsLine);
 }
 
 void CPlovDocCore::Clear() {
+    const int oldLength = Length(), oldLines = Lines();
+    const bool endsLine = oldLength > 0 && Text()[oldLength - 1] == '\n';
     m_store.m_buffer.Init();
     m_store.m_blocks.Clear();
     m_store.m_nSeg = m_store.m_nSegStart = m_store.m_nRunStart = m_store.m_nPos = 0;
@@ -68,6 +77,50 @@ void CPlovDocCore::Clear() {
     m_undo = CTextUndoRing();
     m_nUndoMode = 0;
     m_nChanges = 0;
+    ReportBulk(oldLength, oldLines, endsLine);
+}
+
+// ---- the change stream
+
+CEdit CPlovDocCore::EditAt(int pos, int n) const {
+    CEdit e;
+    e.nPos = pos;
+    e.nRemoved = n;
+    e.nLine = LineOfPos(pos);
+    e.nLinesRemoved = LineFeeds(Text() + pos, n);
+    e.bRemovedEndsLine = n > 0 && Text()[pos + n - 1] == '\n';
+    return e;
+}
+
+void CPlovDocCore::Report(CEdit edit, const char* inserted) {
+    edit.nLinesInserted = LineFeeds(inserted, edit.nInserted);
+    if (m_recorder.Record(edit, EChangeSource::Automation))
+        Deliver(m_recorder.TakePending());
+}
+
+void CPlovDocCore::ReportBulk(int nOldLength, int nOldLines, bool bOldEndsLine) {
+    if (nOldLength == 0 && Length() == 0)
+        return;
+    CEdit e;
+    e.nRemoved = nOldLength;
+    e.nInserted = Length();
+    e.nLinesRemoved = nOldLines - 1;
+    e.nLinesInserted = Lines() - 1;
+    e.bRemovedEndsLine = bOldEndsLine;
+    m_recorder.BeginBatch(EChangeSource::Bulk);
+    m_recorder.Record(e, EChangeSource::Bulk);
+    EndBatch();
+}
+
+void CPlovDocCore::EndBatch() {
+    if (m_recorder.EndBatch())
+        Deliver(m_recorder.TakePending());
+}
+
+void CPlovDocCore::Deliver(const CChange& change) {
+    FollowMarks(m_bookmarks, &CTextBookmark::nPos, change);
+    for (auto* l : m_listeners)
+        l->OnTextChanged(change);
 }
 
 // ---- edit primitives
@@ -95,12 +148,12 @@ bool CPlovDocCore::InsertText(int pos, const char* text, int n) {
             rec.pText = CopyText(text, n);
     }
     PushUndo(std::move(rec));
-    const int line = LineOfPos(pos);
+    CEdit edit = EditAt(pos, 0);
+    edit.nInserted = n;
+    const int line = edit.nLine;
     const bool r = m_store.Insert(pos, text, n);
-    for (auto& b : m_bookmarks)
-        if (b.nPos > pos)
-            b.nPos += n;
     RedrawLines(line, r ? line + 1 : -1);
+    Report(edit, text);
     return r;
 }
 
@@ -113,9 +166,12 @@ bool CPlovDocCore::OverwriteChar(int pos, char ch) {
     rec.ch = ch;
     rec.nOld = static_cast<uint8_t>(Text()[pos]);
     PushUndo(std::move(rec));
-    const int line = LineOfPos(pos);
+    CEdit edit = EditAt(pos, 1);
+    edit.nInserted = 1;
+    const int line = edit.nLine;
     const bool r = m_store.Overwrite(pos, &ch, 1);
     RedrawLines(line, r ? line + 1 : -1);
+    Report(edit, &ch);
     return r;
 }
 
@@ -134,15 +190,11 @@ bool CPlovDocCore::DeleteText(int pos, int n) {
             rec.pText = CopyText(Text() + pos, n);
     }
     PushUndo(std::move(rec));
-    const int line = LineOfPos(pos);
+    const CEdit edit = EditAt(pos, n);
+    const int line = edit.nLine;
     const bool r = m_store.Delete(pos, n);
-    auto gone = [&](const CTextBookmark& b) { return b.nPos >= pos && b.nPos < pos + n; };
-    m_bookmarks.erase(std::remove_if(m_bookmarks.begin(), m_bookmarks.end(), gone),
-                      m_bookmarks.end());
-    for (auto& b : m_bookmarks)
-        if (b.nPos >= pos + n)
-            b.nPos -= n;
     RedrawLines(line, r ? line + 1 : -1);
+    Report(edit, nullptr);
     return r;
 }
 
@@ -173,14 +225,22 @@ void CPlovDocCore::PushUndo(CTextUndoRecord&& rec) {
 }
 
 void CPlovDocCore::BeginUndoGroup() {
-    if (m_nUndoMode != 0)
+    m_recorder.BeginBatch(EChangeSource::Group);
+    if (m_nGroupDepth++ > 0 || m_nUndoMode != 0)
         return;
     m_undo.At(m_undo.m_nUndoPos).nFlags |= CTextUndoRecord::GroupFirst;
     m_nGroupSlot = m_undo.m_nUndoPos;
 }
 
 void CPlovDocCore::EndUndoGroup() {
-    if (m_nUndoMode != 0)
+    if (m_nGroupDepth == 0)
+        return;
+    CloseUndoGroup();
+    EndBatch();
+}
+
+void CPlovDocCore::CloseUndoGroup() {
+    if (--m_nGroupDepth > 0 || m_nUndoMode != 0)
         return;
     // A group that recorded nothing must not mark the record before it.
     if (m_nGroupSlot == m_undo.m_nUndoPos) {
@@ -204,6 +264,7 @@ void CPlovDocCore::CollapseSelection(CTextSelection& sel, int pos) {
 bool CPlovDocCore::Undo(CTextSelection& sel) {
     if (!CanUndo())
         return false;
+    CTextBatch batch(*this, EChangeSource::Undo);
     const uint8_t f = UndoStep(sel);
     if ((f & CTextUndoRecord::GroupLast) && !(f & CTextUndoRecord::GroupFirst)) {
         while (CanUndo())
@@ -216,6 +277,7 @@ bool CPlovDocCore::Undo(CTextSelection& sel) {
 bool CPlovDocCore::Redo(CTextSelection& sel) {
     if (!CanRedo())
         return false;
+    CTextBatch batch(*this, EChangeSource::Redo);
     const uint8_t f = RedoStep(sel);
     if ((f & CTextUndoRecord::GroupFirst) && !(f & CTextUndoRecord::GroupLast)) {
         while (CanRedo())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ChangeStream.h"
+#include "framework/SettingsValues.h"
 #include "text/TextStore.h"
 #include "text/TextUndo.h"
 
@@ -25,10 +27,14 @@ public:
     virtual void OnLayoutChanged() = 0;
     virtual void OnChangeCount(int nChanges) = 0;
     virtual void OnFontsChanged() {}
+    // The text changed: every edit, once per batch (undo group, undo, redo, view edit).
+    // Positions and lines held by the listener follow it with change.MapPos and MapLine.
+    virtual void OnTextChanged(const CChange& /*change*/) {}
 };
 
 // The text document without any window: edit primitives, bookmarks, change counter, undo.
-// Text handed to the primitives never holds a NUL byte.
+// Text handed to the primitives never holds a NUL byte. Every edit reaches the listeners'
+// OnTextChanged; an edit outside a batch is reported as EChangeSource::Automation.
 class CPlovDocCore {
 public:
     CPlovDocCore();
@@ -47,8 +53,14 @@ public:
     void MarkSaved();
 
     void PushUndo(CTextUndoRecord&& rec);
+    // The edits until the matching end are undone in one step and reported as one notice
+    // (source Group unless an enclosing batch gave another). Groups nest.
     void BeginUndoGroup();
     void EndUndoGroup();
+    // The edits until the matching EndBatch are reported as one notice with the source of the
+    // outermost batch; undo is not affected. See CTextBatch.
+    void BeginBatch(EChangeSource eSource) { m_recorder.BeginBatch(eSource); }
+    void EndBatch();
     bool CanUndo() const { return !m_undo.At(m_undo.m_nUndoPos - 1).Empty(); }
     bool CanRedo() const { return !m_undo.At(m_undo.m_nUndoPos).Empty(); }
     // The view's Undo and Redo; sel is the view's selection, a caret afterwards.
@@ -60,9 +72,9 @@ public:
     // Command 32846.
     void RemoveAllBookmarks();
 
-    // Replaces the whole text without undo (after a load).
+    // Replaces the whole text without undo (after a load); reported as a Bulk change.
     void SetText(char* bytes, int n);
-    // The empty document: no text, bookmarks, undo records or changes.
+    // The empty document: no text, bookmarks, undo records or changes (a Bulk change).
     void Clear();
 
     const char* Text() const { return m_store.Text(); }
@@ -77,7 +89,7 @@ public:
     int m_nFontHeight = -13;
     int m_nUndoMode = 0; // 1 undoing, -1 redoing
     CTextUndoRing m_undo;
-    int m_nTabSize = 4;
+    int m_nTabSize = CSettings().m_nTabSize; // the document takes the setting's value
 
 private:
     uint8_t UndoStep(CTextSelection& sel);
@@ -85,7 +97,27 @@ private:
     uint8_t UndoTypedWord(const CTextUndoRecord& r, CTextSelection& sel);
     uint8_t RedoTypedWord(const CTextUndoRecord& r, uint8_t flags, CTextSelection& sel);
     void CollapseSelection(CTextSelection& sel, int pos);
+    void CloseUndoGroup();
+    // Line fields of an edit at pos that removes n bytes (before the edit).
+    CEdit EditAt(int pos, int n) const;
+    void Report(CEdit edit, const char* inserted);
+    void Deliver(const CChange& change);
+    void ReportBulk(int nOldLength, int nOldLines, bool bOldEndsLine);
 
     std::vector<CTextDocListener*> m_listeners;
+    CChangeRecorder m_recorder;
+    int m_nGroupDepth = 0;
     int m_nGroupSlot = -1; // m_nUndoPos when the open group began
+};
+
+// A batch for the lifetime of the object.
+class CTextBatch {
+public:
+    CTextBatch(CPlovDocCore& doc, EChangeSource eSource) : m_doc(doc) { doc.BeginBatch(eSource); }
+    ~CTextBatch() { m_doc.EndBatch(); }
+    CTextBatch(const CTextBatch&) = delete;
+    CTextBatch& operator=(const CTextBatch&) = delete;
+
+private:
+    CPlovDocCore& m_doc;
 };

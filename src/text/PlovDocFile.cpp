@@ -2,6 +2,7 @@
 #include "text/PlovDoc.h"
 
 #include "framework/App.h"
+#include "framework/AppSettings.h"
 #include "framework/MdiFrame.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -19,7 +20,7 @@
 namespace {
 
 int AutoSaveMins() {
-    return GetProfileInt(QStringLiteral("Settings"), QStringLiteral("AutoSaveMins"), 1);
+    return AppSettings().Get().m_nAutoSaveMins;
 }
 
 std::string Native(const QString& path) {

@@ -5,7 +5,6 @@
 #include "framework/ProfileSections.h"
 #include "text/PlovDoc.h"
 #include "textview/TextLayout.h"
-#include "textview/TextViewOptions.h"
 
 #include <QApplication>
 #include <QResizeEvent>
@@ -50,6 +49,7 @@ CPlovView::CPlovView(QWidget* pParent)
     m_pHScroll->setRange(0, kHColumns);
     RegisterCommands();
     CreateFonts();
+    connect(&AppSettings(), &CAppSettings::changed, this, &CPlovView::OnSettingChanged);
 }
 
 CPlovView::~CPlovView() = default;
@@ -88,21 +88,16 @@ QList<CPlovView*> CPlovView::Siblings() const {
 
 void CPlovView::RegisterCommands() {
     OnCommand(ID_EDIT_SELECTALL, [this] { SelectAll(); });
-    OnCommand(ID_VIEW_WHITESPACE, [] {
-        CPaintColors& c = CTextViewOptions::Shared().m_colors;
-        c.m_bViewWhite = !c.m_bViewWhite;
-        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ViewWhite"), c.m_bViewWhite);
-        for (QWidget* pWidget : QApplication::allWidgets())
-            if (auto* pView = qobject_cast<CPlovView*>(pWidget))
-                pView->update();
-    });
-    CCmdTarget::OnUpdate(ID_VIEW_WHITESPACE, [](CCmdUI& ui) {
-        ui.SetCheck(CTextViewOptions::Shared().m_colors.m_bViewWhite ? 1 : 0);
-    });
+    // Every text view repaints on the owner's notice.
+    OnCommand(ID_VIEW_WHITESPACE,
+              [] { AppSettings().Change([](CSettings& s) { s.m_bViewWhite = !s.m_bViewWhite; }); });
+    CCmdTarget::OnUpdate(ID_VIEW_WHITESPACE,
+                         [](CCmdUI& ui) { ui.SetCheck(AppSettings().Get().m_bViewWhite ? 1 : 0); });
     auto undoRedo = [this](bool bUndo) {
         CPlovDoc* pDoc = GetDocument();
         if (!pDoc)
             return;
+        const auto own = OwnEdit();
         CTextSelection sel{m_nAnchor, m_nCaret};
         if (bUndo ? pDoc->Core().Undo(sel) : pDoc->Core().Redo(sel)) {
             m_nAnchor = sel.m_nAnchor;
@@ -115,17 +110,18 @@ void CPlovView::RegisterCommands() {
     OnCommand(ID_EDIT_UNDO, [undoRedo] { undoRedo(true); });
     OnCommand(ID_EDIT_REDO, [undoRedo] { undoRedo(false); });
     RegisterClipboardCommands();
+    RegisterExportCommands();
 }
 
 // ---- fonts and layout
 
 void CPlovView::CreateFonts() {
-    const CTextViewOptions& o = CTextViewOptions::Shared();
+    const CSettings& o = AppSettings().Get();
     // The document's enlarge command steps its height away from -13; the view adds that step
     // to the configured size so the command has a visible effect.
     int nStep = GetDocument() ? GetDocument()->Core().m_nFontHeight + 13 : 0;
     int nSize = o.m_nFontSize < 0 ? o.m_nFontSize + nStep : o.m_nFontSize - nStep;
-    m_fonts.Create(o.m_strFontName, nSize, m_metrics);
+    m_fonts.Create(FromProfile(o.m_strFontName), nSize, m_metrics);
     m_bFontsMade = true;
     UpdateScrollBars();
 }
@@ -328,8 +324,54 @@ void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
         update();
         UpdateCaret(false);
         break;
+    case CPlovDoc::HintTextChanged:
+        if (m_nOwnEdits == 0)
+            FollowChange(*static_cast<const CChange*>(pHint));
+        break;
     default:
         update();
+        break;
+    }
+}
+
+void CPlovView::FollowChange(const CChange& change) {
+    const int caret = m_nCaret;
+    m_nAnchor = change.MapPos(m_nAnchor);
+    m_nCaret = change.MapPos(m_nCaret);
+    if (m_nCaret != caret)
+        m_nCaretX = PosToX(m_nCaret);
+    const int top =
+        std::clamp(change.MapLine(m_nTopLine), 0, std::max(0, GetDocument()->Core().Lines() - 1));
+    if (top != m_nTopLine) {
+        m_nTopLine = top;
+        UpdateScrollBars();
+        update();
+    } else if (m_nAnchor != m_nCaret) {
+        update(); // the selection's rows may have moved
+    }
+    UpdateCaret(false);
+}
+
+void CPlovView::OnSettingChanged(ESetting id) {
+    switch (id) {
+    case ESetting::FontName:
+    case ESetting::FontSize:
+        OnUpdate(nullptr, CPlovDoc::HintFonts, nullptr);
+        break;
+    case ESetting::ViewWhite:
+    case ESetting::BGColor:
+    case ESetting::FGColor:
+    case ESetting::SelBgColor:
+    case ESetting::SelFgColor:
+    case ESetting::GutterColor:
+    case ESetting::WSColor:
+        update();
+        break;
+    case ESetting::TabSize: // the document has taken the new size and redraws its lines
+        m_nCaretX = PosToX(m_nCaret);
+        UpdateCaret(false);
+        break;
+    default:
         break;
     }
 }
@@ -364,7 +406,7 @@ void CPlovView::UpdateCaret(bool bEnsureVisible) {
         else if (line >= m_nTopLine + rows)
             SetTopLine(line - rows + 1);
     }
-    const int x = CTextViewOptions::Shared().m_bVirtualSP ? m_nCaretX : PosToX(m_nCaret);
+    const int x = AppSettings().Get().m_bVirtualSP ? m_nCaretX : PosToX(m_nCaret);
     const int clientW = ClientRect().width();
     const int colW = std::max(1, m_metrics.ColumnWidth());
     if (bEnsureVisible && clientW > colW) {
@@ -468,7 +510,7 @@ void CPlovView::focusOutEvent(QFocusEvent* pEvent) {
 
 bool CPlovView::RestorePosition() {
     CPlovDoc* pDoc = GetDocument();
-    if (!pDoc || !CTextViewOptions::Shared().m_bRestoreLastWnds || pDoc->GetPathName().isEmpty())
+    if (!pDoc || !AppSettings().Get().RestoreLastWnds() || pDoc->GetPathName().isEmpty())
         return false;
     CAutoSaveEntry e = ReadAutoSaveEntry(AppProfile(), ToProfile(pDoc->AutoSaveKeyName()));
     m_nCaret = m_nAnchor = std::clamp(e.m_nCursorPos, 0, Length());

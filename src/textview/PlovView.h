@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ChangeStream.h"
+#include "framework/AppSettings.h"
 #include "framework/View.h"
 #include "textview/ViewFonts.h"
 #include "textview/ViewMetrics.h"
@@ -13,6 +15,7 @@
 #include <string>
 
 class CPlovDoc;
+class CPlovDocCore;
 class CTextLayout;
 class QMenu;
 class QMimeData;
@@ -119,6 +122,7 @@ protected:
     bool event(QEvent* pEvent) override;
 
 private:
+    void OnSettingChanged(ESetting id);
     CTextLayout Layout() const;
     int Length() const;
     const char* Text() const;
@@ -135,10 +139,13 @@ private:
     void LayoutScrollBars() override;
     void RepaintLines(int first, int last);
     void ReportPosition();
-    // Another view of the document edited at pos: keeps this selection on its text.
-    void ShiftForEdit(int pos, int delta);
+    // Keeps caret, selection and top line on their text through a change of the document.
+    void FollowChange(const CChange& change);
     // Top line and caret from the window memory of the last run; false when not restoring.
     bool RestorePosition();
+
+    // Edits of this view: reported as typing, caret placed by the view (see COwnEditScope).
+    COwnEditScope<CPlovDocCore> OwnEdit();
 
     // keys
     bool HandleMoveKey(QKeyEvent* pEvent);
@@ -154,8 +161,14 @@ private:
     // clipboard
     void RegisterClipboardCommands();
     void OnEditCopy();
+    // Copies the selection as text; false when the clipboard did not take it.
+    bool CopySelection();
     void OnEditCut();
     void OnEditPaste();
+    void RegisterExportCommands();
+    void OnCopyAsRtf();
+    void OnCopyAsHtml();
+    void OnFileExport();
 
     // mouse and drag
     int MouseCaretX(int pos, int x) const;
@@ -182,4 +195,5 @@ private:
     QString m_strStatus;
     QMenu* m_pMenu = nullptr; // owned by the view (child widget)
     int m_nWheelRest = 0;
+    int m_nOwnEdits = 0; // own edit scopes alive
 };

@@ -7,7 +7,6 @@
 #include "text/PlovDoc.h"
 #include "textview/TextLayout.h"
 #include "textview/TextMoves.h"
-#include "textview/TextViewOptions.h"
 
 #include <QKeyEvent>
 
@@ -15,16 +14,22 @@
 
 namespace {
 bool VirtualSpaces() {
-    return CTextViewOptions::Shared().m_bVirtualSP;
+    return AppSettings().Get().m_bVirtualSP;
 }
 } // namespace
 
 // ---- edits at the caret
 
+COwnEditScope<CPlovDocCore> CPlovView::OwnEdit() {
+    return COwnEditScope<CPlovDocCore>(GetDocument() ? &GetDocument()->Core() : nullptr,
+                                       m_nOwnEdits);
+}
+
 void CPlovView::InsertAtCaret(const char* text, int n) {
     CPlovDoc* pDoc = GetDocument();
     if (!pDoc || n <= 0)
         return;
+    const auto own = OwnEdit();
     const bool bGroup = HasSelection();
     if (bGroup) {
         pDoc->BeginUndoGroup();
@@ -35,9 +40,6 @@ void CPlovView::InsertAtCaret(const char* text, int n) {
     pDoc->InsertText(pos, text, n);
     // The document folds CR LF pairs: the caret follows what was really inserted.
     m_nAnchor = m_nCaret = pos + (Length() - before);
-    for (CPlovView* pView : Siblings())
-        if (pView != this)
-            pView->ShiftForEdit(pos, m_nCaret - pos);
     if (bGroup)
         pDoc->EndUndoGroup();
     m_nCaretX = PosToX(m_nCaret);
@@ -48,6 +50,7 @@ void CPlovView::OverwriteAtCaret(char ch) {
     CPlovDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
+    const auto own = OwnEdit();
     const bool bGroup = HasSelection();
     if (bGroup) {
         pDoc->BeginUndoGroup();
@@ -66,29 +69,13 @@ void CPlovView::DeleteSelection() {
     CPlovDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
+    const auto own = OwnEdit();
     const int lo = SelStart(), n = SelEnd() - lo;
     m_nAnchor = m_nCaret = lo;
-    if (n > 0 || lo < Length()) {
-        const int count = n > 0 ? n : 1;
-        pDoc->DeleteText(lo, count);
-        for (CPlovView* pView : Siblings())
-            if (pView != this)
-                pView->ShiftForEdit(lo, -count);
-    }
+    if (n > 0 || lo < Length())
+        pDoc->DeleteText(lo, n > 0 ? n : 1);
     m_nCaretX = PosToX(m_nCaret);
     UpdateCaret(true);
-}
-
-void CPlovView::ShiftForEdit(int pos, int delta) {
-    auto shift = [&](int& p) {
-        if (delta > 0 && p >= pos)
-            p += delta;
-        else if (delta < 0 && p > pos)
-            p = std::max(pos, p + delta);
-    };
-    shift(m_nAnchor);
-    shift(m_nCaret);
-    UpdateCaret(false);
 }
 
 void CPlovView::MatchBrace(bool bExtend) {
@@ -292,6 +279,7 @@ void CPlovView::TypeChar(char ch) {
     if (ch == '\n' && !s_bOverwrite && !HasSelection()) {
         const int lineStart = pDoc->Core().LineStart(CaretLine());
         const std::string indent(TextMoves::IndentOf(Text(), Length(), lineStart));
+        const auto own = OwnEdit();
         pDoc->BeginUndoGroup();
         InsertAtCaret(&ch, 1);
         InsertAtCaret(indent.data(), int(indent.size()));

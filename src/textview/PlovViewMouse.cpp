@@ -7,7 +7,6 @@
 #include "framework/MdiFrame.h"
 #include "text/PlovDoc.h"
 #include "textview/TextMoves.h"
-#include "textview/TextViewOptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,7 +68,7 @@ int CPlovView::MouseCaretX(int pos, int x) const {
     const int snapEnd = PosToX(pos);
     const int cell = std::max(1, m_metrics.CellWidth());
     const bool atEnd = pos >= Length() || Text()[pos] == '\n';
-    if (CTextViewOptions::Shared().m_bVirtualSP && atEnd && x > snapEnd)
+    if (AppSettings().Get().m_bVirtualSP && atEnd && x > snapEnd)
         return snapEnd + (x - snapEnd) / cell * cell;
     return snapEnd;
 }
@@ -227,7 +226,12 @@ void CPlovView::StartDrag() {
         if (hadSel)
             update();
     }
+    // The group reports its edits to the views when it ends: this view's caret is the one
+    // placed above, not one moved along by its own edits.
+    const int nAnchor = m_nAnchor, nCaret = m_nCaret;
     pDoc->Core().EndUndoGroup();
+    m_nAnchor = nAnchor;
+    m_nCaret = nCaret;
     m_bGreyCaret = false;
     m_nCaretX = PosToX(m_nCaret);
     update(m_caretRect);

@@ -2,7 +2,6 @@
 
 #include "text/PlovDoc.h"
 #include "textview/RowPainter.h"
-#include "textview/TextViewOptions.h"
 
 #include <QGlyphRun>
 #include <QPaintEvent>
@@ -109,7 +108,7 @@ void CPlovView::paintEvent(QPaintEvent* pEvent) {
     p.translate(-m_nScrollX, 0);
     CQtRowCanvas canvas(p, m_fonts, m_metrics);
     CPaintedRows rows = PaintTextRows(pDoc->Store(), pDoc->Core().m_bookmarks, m_metrics,
-                                      CTextViewOptions::Shared().m_colors, req, canvas);
+                                      CPaintColors(AppSettings().Get()), req, canvas);
     m_nPaintedRows += rows.nLast - rows.nFirst;
     p.restore();
     if (IsCaretShown() && m_caretRect.intersects(clip)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/SettingsValues.h"
 #include "textview/ViewMetrics.h"
 
 #include <cstdint>
@@ -23,12 +24,17 @@ public:
 };
 
 struct CPaintColors {
-    uint32_t m_clrBG = 0xFFFFFF;
-    uint32_t m_clrSelBg = 0x000000;
-    uint32_t m_clrSelFg = 0xFFFFFF;
-    uint32_t m_clrGutter = 0xE0E0E0;
-    uint32_t m_clrWS = 0xAAAAAA;
-    bool m_bViewWhite = false;
+    explicit CPaintColors(const CSettings& s = CSettings())
+        : m_clrBG(Rgb(s.m_clrBG)), m_clrSelBg(Rgb(s.m_clrSelBg)), m_clrSelFg(Rgb(s.m_clrSelFg)),
+          m_clrGutter(Rgb(s.m_clrGutter)), m_clrWS(Rgb(s.m_clrWS)), m_bViewWhite(s.m_bViewWhite) {}
+    static uint32_t Rgb(int c) { return uint32_t(c) & 0xFFFFFF; }
+
+    uint32_t m_clrBG;
+    uint32_t m_clrSelBg;
+    uint32_t m_clrSelFg;
+    uint32_t m_clrGutter;
+    uint32_t m_clrWS;
+    bool m_bViewWhite;
 };
 
 constexpr uint32_t kLoneCrColor = 0x00FFC8;
@@ -39,7 +45,7 @@ struct CPaintRequest {
     int nVisibleRows = 0;
     int nRightEdge = 0; // client width plus the scroll offset
     int nSelLo = 0, nSelHi = 0;
-    int nTabSize = 4;
+    int nTabSize = CSettings().m_nTabSize;
 };
 
 // Paints window rows of the text by walking the scanner from the first painted line; returns

@@ -1,3 +1,4 @@
+#include "TempDir.h"
 #include "ZvdTestData.h"
 #include "common/CrcEngine.h"
 #include "difftool/ZvdFormat.h"
@@ -34,23 +35,13 @@ public:
 
 class ZvdFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("zvd-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Path(const std::string& name) const { return m_tmp.File(name); }
     std::string Write(const std::string& name, const Bytes& data) const {
-        std::ofstream(Path(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-        return Path(name);
+        return m_tmp.Write(name, {reinterpret_cast<const char*>(data.data()), data.size()});
     }
     static Bytes Read(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(f), {});
+        const std::string s = ReadFileBytes(path);
+        return Bytes(s.begin(), s.end());
     }
 
     // A valid difference file of these bytes, written as the format lays it out.
@@ -76,7 +67,7 @@ protected:
         return file;
     }
 
-    fs::path m_dir;
+    CTempDir m_tmp;
 };
 
 } // namespace

@@ -163,15 +163,16 @@ TEST(ZvdGenerator, MatchesReferenceRulesAndRoundTrips) {
 
 // Runs of one byte value put almost every position into one bucket; the walk is bounded so
 // such files still finish, and the output only departs from the full walk where a bucket is
-// longer than the bound.
+// longer than the bound. Each index segment costs a table of all buckets, so OLD is a few
+// kilobytes and the smallest segment still holds fewer of a bucket's positions than the bound.
 TEST(ZvdGenerator, CandidateBoundKeepsOutputForShortBucketsAndRoundTripsLongOnes) {
-    const Bytes txt = ZvdTestData::Structured(20000, 31);
-    const Bytes edited = ZvdTestData::Edited(txt, 20, 32);
+    const Bytes txt = ZvdTestData::Structured(3000, 31);
+    const Bytes edited = ZvdTestData::Edited(txt, 8, 32);
     std::vector<int> bucket(kZvdHashSize, 0);
     for (size_t j = 0; j + 12 < txt.size(); ++j)
         ++bucket[ZvdHash(&txt[j])];
     const size_t nLongest = size_t(*std::max_element(bucket.begin(), bucket.end()));
-    ASSERT_GT(nLongest, 20u);
+    ASSERT_GT(nLongest, 10u); // well past the bound of 4 below
 
     const ZvdReferenceResult ref = ZvdReferenceGenerate(txt, edited);
     const Generated atLongest = Generate(txt, edited, nLongest);
@@ -182,7 +183,7 @@ TEST(ZvdGenerator, CandidateBoundKeepsOutputForShortBucketsAndRoundTripsLongOnes
     EXPECT_NE(bounded.pieces, ref.pieces);
     EXPECT_EQ(Rebuilt(BodyOf(bounded), txt), edited);
     // The bound counts candidates across index segments, largest positions first.
-    for (size_t nSegment : {1u, 50u, 3001u}) {
+    for (size_t nSegment : {50u, 333u, 3001u}) {
         const Generated seg = Generate(txt, edited, 4, nSegment);
         EXPECT_EQ(seg.pieces, bounded.pieces) << nSegment;
         EXPECT_EQ(seg.literal, bounded.literal) << nSegment;

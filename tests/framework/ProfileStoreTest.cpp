@@ -13,18 +13,6 @@
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 class ProfileStoreTest : public ::testing::Test {
 protected:
     CTempDir m_dir;
@@ -134,7 +122,7 @@ class UnreadableStoreTest : public ProfileStoreTest,
 
 TEST_P(UnreadableStoreTest, IsKeptAsideAndDefaultsAreUsed) {
     const std::string bad = GetParam().m_strText;
-    WriteFile(StorePath(), bad);
+    WriteFileBytes(StorePath(), bad);
     CProfileStore store(m_dir.Str());
     std::string strNotice;
     store.SetNoticeHandler([&](const std::string& s) { strNotice = s; });
@@ -142,17 +130,17 @@ TEST_P(UnreadableStoreTest, IsKeptAsideAndDefaultsAreUsed) {
     EXPECT_EQ(store.GetInt("Settings", "TabSize", 4), 4);
     EXPECT_EQ(store.GetSetAsidePath(), StorePath().string() + ".unreadable");
     EXPECT_EQ(strNotice, store.GetSetAsidePath());
-    EXPECT_EQ(ReadFile(store.GetSetAsidePath()), bad);
+    EXPECT_EQ(ReadFileBytes(store.GetSetAsidePath()), bad);
     EXPECT_FALSE(std::filesystem::exists(StorePath()));
 
     // A fresh store is written beside it; a second bad store never replaces the first copy.
     ASSERT_TRUE(store.WriteInt("Settings", "TabSize", 2));
     EXPECT_EQ(CProfileStore(m_dir.Str()).GetInt("Settings", "TabSize", 4), 2);
-    WriteFile(StorePath(), bad);
+    WriteFileBytes(StorePath(), bad);
     CProfileStore again(m_dir.Str());
     EXPECT_EQ(again.GetInt("Settings", "TabSize", 4), 4);
     EXPECT_EQ(again.GetSetAsidePath(), StorePath().string() + ".unreadable-1");
-    EXPECT_EQ(ReadFile(StorePath().string() + ".unreadable"), bad);
+    EXPECT_EQ(ReadFileBytes(StorePath().string() + ".unreadable"), bad);
 }
 
 const std::string kGood = ProfileToJson([] {
@@ -177,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.m_pszName); });
 
 TEST_F(ProfileStoreTest, GoodStoreIsReadAsWritten) {
-    WriteFile(StorePath(), kGood);
+    WriteFileBytes(StorePath(), kGood);
     CProfileStore store(m_dir.Str());
     EXPECT_EQ(store.GetInt("Settings", "TabSize", 4), 8);
     EXPECT_TRUE(store.GetSetAsidePath().empty());
@@ -188,7 +176,7 @@ TEST_F(ProfileStoreTest, GoodStoreIsReadAsWritten) {
 TEST_F(ProfileStoreTest, FailedWriteLeavesThePreviousStore) {
     CProfileStore store(m_dir.Str());
     ASSERT_TRUE(store.WriteString("Settings", "FontName", "Courier"));
-    const std::string before = ReadFile(StorePath());
+    const std::string before = ReadFileBytes(StorePath());
 
     struct rlimit old {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -201,7 +189,7 @@ TEST_F(ProfileStoreTest, FailedWriteLeavesThePreviousStore) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(ok);
-    EXPECT_EQ(ReadFile(StorePath()), before);
+    EXPECT_EQ(ReadFileBytes(StorePath()), before);
     EXPECT_FALSE(std::filesystem::exists(StorePath().string() + ".tmp"));
     EXPECT_EQ(store.GetString("Settings", "Big", "none"), "none");
     EXPECT_EQ(CProfileStore(m_dir.Str()).GetString("Settings", "FontName", ""), "Courier");

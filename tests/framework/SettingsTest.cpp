@@ -56,10 +56,10 @@ TEST_F(SettingsTest, WritersStoreTheirGroupAndLoadReadsItBack) {
     s.m_nLastType = 3;
     s.m_nFrameShowCmd = 0;
     s.m_bViewWhite = true;
-    ASSERT_TRUE(WriteTextEditorSettings(m_store, s));
-    ASSERT_TRUE(WriteGeneralSettings(m_store, s));
-    ASSERT_TRUE(WritePrintSettings(m_store, s));
-    ASSERT_TRUE(WriteExitSettings(m_store, s));
+    ASSERT_TRUE(WriteSettingsGroup(m_store, s, ESettingsGroup::TextEditor));
+    ASSERT_TRUE(WriteSettingsGroup(m_store, s, ESettingsGroup::General));
+    ASSERT_TRUE(WriteSettingsGroup(m_store, s, ESettingsGroup::Print));
+    ASSERT_TRUE(WriteSettingsGroup(m_store, s, ESettingsGroup::Exit));
 
     CSettings r;
     CProfileStore other(m_dir.Str());
@@ -90,7 +90,7 @@ TEST_F(SettingsTest, RestoreLastWndsCountsBitZeroAndIsWrittenAsZeroOrOne) {
         CSettings s;
         LoadSettings(m_store, s);
         EXPECT_EQ(s.RestoreLastWnds(), bSet) << nStored;
-        WriteGeneralSettings(m_store, s);
+        WriteSettingsGroup(m_store, s, ESettingsGroup::General);
         EXPECT_EQ(m_store.GetInt(kSettingsSection, "RestoreLastWnds", 9), nWritten) << nStored;
     }
 }
@@ -274,3 +274,93 @@ TEST(PlacementTest, TenNumbersExactly) {
 }
 
 } // namespace
+
+// ---- the owner
+
+class SettingsOwnerTest : public SettingsTest {
+protected:
+    CSettingsOwner m_owner;
+    std::vector<ESetting> m_told;
+    void SetUp() override {
+        m_owner.Bind(&m_store);
+        m_owner.AddListener([this](ESetting id) { m_told.push_back(id); });
+    }
+    std::vector<std::string> Stored() { return m_store.EnumValues(kSettingsSection); }
+};
+
+TEST_F(SettingsOwnerTest, ReadsEachValueOnceWithItsDefault) {
+    m_store.WriteInt(kSettingsSection, "TabSize", 8);
+    m_store.WriteString(kSettingsSection, "FontName", "Liberation Mono");
+    m_owner.Load();
+    EXPECT_EQ(m_owner.Get().m_nTabSize, 8);
+    EXPECT_EQ(m_owner.Get().m_strFontName, "Liberation Mono");
+    EXPECT_EQ(m_owner.Get().m_nAutoSaveMins, 1);
+    // Read once: a later change of the store is not seen until the next start.
+    m_store.WriteInt(kSettingsSection, "TabSize", 2);
+    EXPECT_EQ(m_owner.Get().m_nTabSize, 8);
+    EXPECT_TRUE(m_told.empty());
+}
+
+TEST_F(SettingsOwnerTest, ChangeWritesAndTellsOnlyTheChangedValues) {
+    EXPECT_TRUE(m_owner.Change([](CSettings& s) {
+        s.m_nTabSize = 3;
+        s.m_clrBG = 0x123456;
+        s.m_bViewWhite = true;
+        s.m_strFontName = "Courier"; // the value it had: neither written nor told
+    }));
+    EXPECT_EQ(m_told,
+              (std::vector<ESetting>{ESetting::TabSize, ESetting::ViewWhite, ESetting::BGColor}));
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"BGColor", "TabSize", "ViewWhite"}));
+    CSettings r;
+    LoadSettings(m_store, r);
+    EXPECT_EQ(r.m_nTabSize, 3);
+    EXPECT_EQ(r.m_clrBG, 0x123456);
+    EXPECT_TRUE(r.m_bViewWhite);
+    m_told.clear();
+    EXPECT_TRUE(m_owner.Change([](CSettings&) {}));
+    EXPECT_TRUE(m_told.empty());
+}
+
+TEST_F(SettingsOwnerTest, ExitValuesWaitForTheExitAndRestoreIsWrittenAsABit) {
+    m_owner.Change([](CSettings& s) {
+        s.m_nFrameShowCmd = 0;
+        s.m_nLastType = 5;
+        s.m_nRestoreLastWnds = 6;
+    });
+    EXPECT_EQ(m_told, (std::vector<ESetting>{ESetting::LastType, ESetting::FrameShowCmd,
+                                             ESetting::RestoreLastWnds}));
+    EXPECT_EQ(Stored(), std::vector<std::string>{"RestoreLastWnds"});
+    EXPECT_EQ(m_store.GetInt(kSettingsSection, "RestoreLastWnds", -1), 0);
+    EXPECT_EQ(m_owner.Get().m_nFrameShowCmd, 0);
+    ASSERT_TRUE(m_owner.SaveOnExit());
+    EXPECT_EQ(m_store.GetInt(kSettingsSection, "FrameShowCmd", -1), 0);
+    EXPECT_EQ(m_store.GetInt(kSettingsSection, "LastType", -1), 5);
+    EXPECT_EQ(m_store.GetInt(kSettingsSection, "ViewWhite", -1), 0);
+}
+
+TEST_F(SettingsOwnerTest, GroupChangeWritesTheWholeGroup) {
+    m_owner.ChangeGroup(ESettingsGroup::Print, [](CSettings& s) { s.m_strPrintHeader = "$P"; });
+    EXPECT_EQ(m_told, std::vector<ESetting>{ESetting::PrintHeader});
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"PrintFooter", "PrintHeader", "PrintMargins"}));
+    EXPECT_EQ(m_store.GetString(kSettingsSection, "PrintMargins", ""),
+              "0.500000,0.500000,0.500000,0.500000");
+}
+
+TEST_F(SettingsOwnerTest, ListenersMayLeaveWhileTold) {
+    int nSecond = 0;
+    int nId = 0;
+    nId = m_owner.AddListener([&](ESetting) { m_owner.RemoveListener(nId); });
+    m_owner.AddListener([&](ESetting) { ++nSecond; });
+    m_owner.Change([](CSettings& s) {
+        s.m_nTabSize = 7;
+        s.m_bVirtualSP = true;
+    });
+    EXPECT_EQ(nSecond, 2);
+    EXPECT_EQ(m_told.size(), 2u);
+}
+
+TEST(SettingNameTest, NamesAreTheStoredOnes) {
+    EXPECT_STREQ(SettingName(ESetting::HexBytesPerCol), "nHexBytesPerCol");
+    EXPECT_STREQ(SettingName(ESetting::HexShowPos), "bHexShowPos");
+    EXPECT_STREQ(SettingName(ESetting::WSColor), "WSColor");
+}

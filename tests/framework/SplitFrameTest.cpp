@@ -1,6 +1,6 @@
 #include "framework/SplitFrame.h"
 
-#include "SplitTestUtil.h"
+#include "SplitFixtures.h"
 #include "TestDoc.h"
 
 #include "framework/CmdUI.h"

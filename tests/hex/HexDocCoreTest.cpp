@@ -1,4 +1,5 @@
 #include "hex/HexDocCore.h"
+#include "OwnedBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ struct RecordingListener : IHexDocListener {
     void RedrawRows(int32_t first, int32_t last) override { redraws.emplace_back(first, last); }
     void ResizeRefused() override { ++refused; }
     void ModifiedChanged(bool b) override { modified.push_back(b); }
+    std::vector<CChange> changes;
+    void BytesChanged(const CChange& c) override { changes.push_back(c); }
 };
 
 class HexDocCoreTest : public ::testing::Test {
@@ -23,9 +26,7 @@ protected:
     void SetUp() override { doc.SetListener(&listener); }
 
     void Load(const std::string& bytes) {
-        auto* p = static_cast<uint8_t*>(std::malloc(bytes.size() ? bytes.size() : 1));
-        std::memcpy(p, bytes.data(), bytes.size());
-        doc.AssignData(p, int32_t(bytes.size()));
+        doc.AssignData(MallocBytes(bytes), int32_t(bytes.size()));
         listener.redraws.clear();
     }
     std::string Bytes() const {
@@ -295,3 +296,57 @@ TEST_F(HexDocCoreTest, UndoRecordLayoutIsPacked) {
 }
 
 } // namespace
+
+// Each edit, group, undo and redo is one notice with its source and span; a refused edit none.
+TEST_F(HexDocCoreTest, EveryEditIsOneNoticeWithItsSource) {
+    Load("0123456789");
+    int32_t follow = 7; // a caret on the 7
+    auto step = [&](const char* what, auto edit, EChangeSource source, int pos, int removed,
+                    int inserted) {
+        listener.changes.clear();
+        edit();
+        ASSERT_EQ(listener.changes.size(), 1u) << what;
+        const CChange& c = listener.changes[0];
+        EXPECT_EQ(c.eSource, source) << what;
+        EXPECT_EQ(c.nPos, pos) << what;
+        EXPECT_EQ(c.nRemoved, removed) << what;
+        EXPECT_EQ(c.nInserted, inserted) << what;
+        follow = c.MapPos(follow);
+        EXPECT_EQ(doc.ByteAt(follow), '7') << what;
+    };
+    step(
+        "insert", [&] { Insert(0, "ab"); }, EChangeSource::Automation, 0, 0, 2);
+    step(
+        "overwrite", [&] { doc.OverwriteByte(0, 'Z'); }, EChangeSource::Automation, 0, 1, 1);
+    step(
+        "group",
+        [&] {
+            doc.BeginUndoGroup();
+            doc.DeleteBytes(3, 2);
+            Insert(9, "--");
+            doc.EndUndoGroup();
+        },
+        EChangeSource::Group, 3, 8, 8);
+    step(
+        "undo", [&] { doc.Undo(); }, EChangeSource::Undo, 3, 8, 8);
+    step(
+        "redo", [&] { doc.Redo(); }, EChangeSource::Redo, 3, 8, 8);
+    step(
+        "typing batch",
+        [&] {
+            doc.BeginBatch(EChangeSource::Typing);
+            doc.DeleteBytes(0, 1);
+            doc.EndBatch();
+        },
+        EChangeSource::Typing, 0, 1, 0);
+    listener.changes.clear();
+    Load("x7");
+    ASSERT_EQ(listener.changes.size(), 1u);
+    EXPECT_EQ(listener.changes[0].eSource, EChangeSource::Bulk);
+    EXPECT_EQ(listener.changes[0].nRemoved, 11);
+    EXPECT_EQ(listener.changes[0].MapPos(follow), 2); // kept inside the new bytes
+    listener.changes.clear();
+    doc.m_bCanResize = false;
+    EXPECT_FALSE(doc.DeleteBytes(0, 1));
+    EXPECT_TRUE(listener.changes.empty());
+}

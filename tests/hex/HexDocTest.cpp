@@ -1,4 +1,5 @@
 #include "hex/HexDoc.h"
+#include "framework/AppSettings.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
@@ -42,7 +43,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_home.isValid() && m_dir.isValid());
         SetAppProfileDir(m_home.path());
-        WriteProfileInt("Settings", "AutoSaveMins", 0);
+        AppSettings().Change([](CSettings& s) { s.m_nAutoSaveMins = 0; });
     }
 
     void saveOffersABackupMadeBeforeTheFileIsReplaced_data() {
@@ -120,7 +121,7 @@ private slots:
     }
 
     void autosaveCopyLivesWithTheDocument() {
-        WriteProfileInt("Settings", "AutoSaveMins", 0);
+        AppSettings().Change([](CSettings& s) { s.m_nAutoSaveMins = 0; });
         {
             CHexDoc doc;
             doc.SetTitle("Untitled1");
@@ -128,7 +129,7 @@ private slots:
             QVERIFY(doc.GetAutoSavePath().isEmpty());
             QVERIFY(ReadAutoSaveEntry(AppProfile(), "Untitled1").m_strTmpPath.empty());
         }
-        WriteProfileInt("Settings", "AutoSaveMins", 5);
+        AppSettings().Change([](CSettings& s) { s.m_nAutoSaveMins = 5; });
         QString strCopy;
         {
             CHexDoc doc;
@@ -148,11 +149,11 @@ private slots:
             QVERIFY(!QFile::exists(strCopy));
             QVERIFY(ReadAutoSaveEntry(AppProfile(), "Untitled2").m_strTmpPath.empty());
         }
-        WriteProfileInt("Settings", "AutoSaveMins", 0);
+        AppSettings().Change([](CSettings& s) { s.m_nAutoSaveMins = 0; });
     }
 
     void crashBeforeTheFirstTickRecoversTheFileBytes() {
-        WriteProfileInt("Settings", "AutoSaveMins", 5);
+        AppSettings().Change([](CSettings& s) { s.m_nAutoSaveMins = 5; });
         QString path = Path("early.bin");
         WriteFile(path, QByteArray("\x01\x00\x02", 3));
         QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(-60),
@@ -166,11 +167,11 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(second.Data()), second.Size()),
                  QByteArray("\x01\x00\x02", 3));
         QVERIFY(!second.IsModified());
-        WriteProfileInt("Settings", "AutoSaveMins", 0);
+        AppSettings().Change([](CSettings& s) { s.m_nAutoSaveMins = 0; });
     }
 
     void newerAutosaveCopyIsRecoveredAndMarkedModified() {
-        WriteProfileInt("Settings", "AutoSaveMins", 5);
+        AppSettings().Change([](CSettings& s) { s.m_nAutoSaveMins = 5; });
         QString path = Path("rec.bin");
         WriteFile(path, "old");
         QString copy = m_dir.filePath("$Zncopy.tmp");
@@ -192,7 +193,7 @@ private slots:
             QCOMPARE(doc.GetAutoSavePath(), copy); // the copy stays this document's
         }
         QVERIFY(!QFile::exists(copy));
-        WriteProfileInt("Settings", "AutoSaveMins", 0);
+        AppSettings().Change([](CSettings& s) { s.m_nAutoSaveMins = 0; });
     }
 };
 

@@ -1,4 +1,5 @@
 #include "hex/HexFileIo.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +18,14 @@ namespace {
 
 class HexFileIoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/hexio-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
-    }
-    static void Write(const fs::path& p, const std::string& s) {
-        std::ofstream(p, std::ios::binary) << s;
-    }
-    static std::string Read(const fs::path& p) {
-        std::ifstream f(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
+    static void Write(const fs::path& p, const std::string& s) { WriteFileBytes(p, s); }
+    static std::string Read(const fs::path& p) { return ReadFileBytes(p); }
     static bool Save(const fs::path& p, const std::string& s) {
         return HexFileIo::SaveFileSafely(p.string(), reinterpret_cast<const uint8_t*>(s.data()),
                                          int32_t(s.size()));
     }
-    fs::path dir;
+    CTempDir m_tmp;
+    const fs::path dir = m_tmp.Path();
 };
 
 TEST_F(HexFileIoTest, ReadWholeFileKeepsZeroBytesAndReportsMissingFiles) {

@@ -1,5 +1,6 @@
 #include "hex/HexFrame.h"
 
+#include "framework/AppSettings.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -7,7 +8,7 @@
 #include "hex/HexDoc.h"
 #include "hex/HexView.h"
 
-#include "SplitTestUtil.h"
+#include "SplitFixtures.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -45,7 +46,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_home.isValid());
         SetAppProfileDir(m_home.path());
-        WriteProfileInt("Settings", "AutoSaveMins", 0);
+        AppSettings().Change([](CSettings& s) { s.m_nAutoSaveMins = 0; });
     }
     void init() {
         m_pDoc = new CHexDoc;

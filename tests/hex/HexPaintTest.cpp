@@ -1,3 +1,4 @@
+#include "OwnedBuffer.h"
 #include "framework/Profile.h"
 #include "hex/HexDoc.h"
 #include "hex/HexView.h"
@@ -8,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
 #include <memory>
 
 // Rows composed from pre-drawn cells must give the very pixels of drawing every
@@ -74,9 +74,7 @@ class HexPaintTest : public QObject {
     CHexView& Open(const QByteArray& bytes, const CHexViewOptions& opts) {
         m_pView.reset();
         m_pDoc = std::make_unique<CHexDoc>();
-        auto* p = static_cast<uint8_t*>(std::malloc(size_t(std::max<qsizetype>(1, bytes.size()))));
-        std::memcpy(p, bytes.constData(), size_t(bytes.size()));
-        m_pDoc->AssignData(p, int32_t(bytes.size()));
+        m_pDoc->AssignData(MallocBytes(bytes.toStdString()), int32_t(bytes.size()));
         m_pView = std::make_unique<CHexView>();
         m_pView->SetDocument(m_pDoc.get());
         m_pView->SetOptions(opts);
@@ -205,9 +203,7 @@ private slots:
         auto* pView = new CHexView(&parent);
         CHexDoc doc;
         QByteArray bytes = Sample(2000);
-        auto* p = static_cast<uint8_t*>(std::malloc(size_t(bytes.size())));
-        std::memcpy(p, bytes.constData(), size_t(bytes.size()));
-        doc.AssignData(p, int32_t(bytes.size()));
+        doc.AssignData(MallocBytes(bytes.toStdString()), int32_t(bytes.size()));
         pView->SetDocument(&doc);
         pView->setGeometry(13, 7, 470, 280);
         pView->SelectRange(250, 300);

@@ -1,4 +1,6 @@
 #include "hex/HexView.h"
+#include "OwnedBuffer.h"
+#include "framework/AppSettings.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
@@ -17,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -27,9 +28,7 @@ QByteArray Bytes(const CHexDoc& doc) {
 }
 
 void Load(CHexDoc& doc, const QByteArray& bytes) {
-    auto* p = static_cast<uint8_t*>(std::malloc(size_t(std::max<qsizetype>(1, bytes.size()))));
-    std::memcpy(p, bytes.constData(), size_t(bytes.size()));
-    doc.AssignData(p, int32_t(bytes.size()));
+    doc.AssignData(MallocBytes(bytes.toStdString()), int32_t(bytes.size()));
 }
 
 QByteArray Counting(int n) {
@@ -594,7 +593,7 @@ private slots:
     }
 
     void frameSplitsIntoTwoViewsAndKeepsItsMaximizeFlag() {
-        WriteProfileInt("Settings", "FrameShowCmd", 1);
+        SetFrameShowCmd(1);
         QMdiArea area;
         area.resize(600, 400);
         area.show();
@@ -615,9 +614,70 @@ private slots:
         QVERIFY(pFrame->SplitView() == pSecond); // at most two panes
         pFrame->showNormal();
         QVERIFY(!pFrame->IsMaximizeFlagSet());
-        QCOMPARE(GetProfileInt("Settings", "FrameShowCmd", -1), 0);
+        QCOMPARE(FrameShowCmd(), 0);
         delete pFrame;
         delete pDoc;
+    }
+
+    // Two views of one document: each keeps caret, selection and top row on their bytes,
+    // and the bookmark keeps its byte, whoever makes the change.
+    void twoViewsFollowEveryChange() {
+        CHexView& a = Open(Counting(250)); // every byte value once
+        CHexView b;
+        b.SetDocument(m_pDoc.get());
+        b.resize(720, 100);
+        b.show();
+        b.OnInitialUpdate();
+        b.SelectRange(100, 120); // anchor on byte 100, caret on byte 120
+        b.SetTopRow(8);
+        m_pDoc->ToggleBookmark(150, 0);
+        QCOMPARE(b.m_nTopRow, 8);
+        auto check = [&](const char* what, int topByte) {
+            QVERIFY2(m_pDoc->ByteAt(b.m_nAnchor) == 100, what);
+            QVERIFY2(m_pDoc->ByteAt(b.m_nCaret) == 120, what);
+            QVERIFY2(b.m_nTopRow * 16 <= topByte && topByte < b.m_nTopRow * 16 + 16, what);
+            QVERIFY2(m_pDoc->Bookmarks().size() == 1, what);
+            QVERIFY2(m_pDoc->ByteAt(m_pDoc->Bookmarks()[0].nOffset) == 150, what);
+        };
+        auto where = [&](int value) { return int(Bytes(*m_pDoc).indexOf(char(value))); };
+        a.setFocus();
+        QTest::keyClick(&a, Qt::Key_Insert); // insert mode
+        a.m_nPane = 0;
+        QTest::keyClicks(&a, QByteArray(20, 'q'));
+        check("typing in A", where(128));
+        QCOMPARE(b.m_nTopRow, 9);
+        a.OnEditUndo(); // the twenty keys one at a time
+        for (int i = 1; i < 20; ++i)
+            a.OnEditUndo();
+        QCOMPARE(Bytes(*m_pDoc), Counting(250));
+        check("undo in A", 128);
+        a.OnEditRedo();
+        check("redo in A", where(128));
+        // No view makes this edit: both follow, A as well.
+        const int aCaret = a.m_nCaret;
+        m_pDoc->InsertBytes(0, reinterpret_cast<const uint8_t*>("0123456789abcdef"), 16);
+        check("an insert through the document", where(128));
+        QCOMPARE(a.m_nCaret, aCaret + 16);
+        m_pDoc->BeginUndoGroup();
+        QVERIFY(m_pDoc->DeleteBytes(where(10), 40));
+        m_pDoc->InsertBytes(where(110), reinterpret_cast<const uint8_t*>("zz"), 2);
+        m_pDoc->EndUndoGroup();
+        check("a group through the document", where(128));
+        a.OnEditUndo();
+        check("undo of the group", where(128));
+        // Typing over B's selection in B: B's caret ends after the byte, A follows.
+        b.setFocus();
+        const int aByte = m_pDoc->ByteAt(a.m_nCaret);
+        b.m_nPane = 0;
+        QTest::keyClicks(&b, "Q");
+        QCOMPARE(m_pDoc->ByteAt(b.m_nCaret - 1), uint8_t('Q'));
+        QCOMPARE(m_pDoc->ByteAt(b.m_nCaret), uint8_t(120));
+        QCOMPARE(m_pDoc->ByteAt(a.m_nCaret), uint8_t(aByte));
+        // New bytes of the same length keep every place.
+        const int top = b.m_nTopRow, caret = b.m_nCaret;
+        Load(*m_pDoc, Bytes(*m_pDoc));
+        QCOMPARE(b.m_nTopRow, top);
+        QCOMPARE(b.m_nCaret, caret);
     }
 };
 

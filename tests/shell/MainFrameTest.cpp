@@ -1,6 +1,7 @@
 // The first window: the empty main window with menu 128 and the four status panes, driven
 // through real mouse clicks, and the settings it writes at exit.
 #include "shell/MainFrame.h"
+#include "framework/AppSettings.h"
 #include "framework/Beep.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
@@ -8,7 +9,6 @@
 #include "shell/StatusBarEx.h"
 #include "shell/ZandrelApp.h"
 #include "text/PlovDoc.h"
-#include "textview/TextViewOptions.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -224,7 +224,7 @@ void MainFrameTest::exitWritesTheSettings() {
     pFrame->setGeometry(40, 50, 640, 480);
     const QRect rect = pFrame->geometry();
     // Whitespace shown (the text views' switch) is what exit writes.
-    CTextViewOptions::Shared().m_colors.m_bViewWhite = true;
+    AppSettings().Change([](CSettings& s) { s.m_bViewWhite = true; });
     // An open document: exit ends it, and with it its autosave copy.
     QTemporaryDir docs;
     QFile file(docs.filePath("open.txt"));

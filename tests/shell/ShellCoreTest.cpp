@@ -1,5 +1,6 @@
 // The toolkit-free parts of the shell: file classes, the Open filter text, the command line
 // and the single-instance messages.
+#include "TempDir.h"
 #include "shell/CommandLine.h"
 #include "shell/FileClass.h"
 #include "shell/InstanceProtocol.h"
@@ -53,8 +54,8 @@ TEST(ClassifyFile, ByFirstBytes) {
         {"zero at 999", WithZeroAt(1200, 999), FILECLASS_BINARY},
         {"zero at 1000", WithZeroAt(1200, 1000), FILECLASS_TEXT},
     };
-    const fs::path dir = fs::temp_directory_path() / ("zandrel-class-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const CTempDir tmp;
+    const fs::path dir = tmp.Path();
     for (const CClassCase& c : cases) {
         EXPECT_EQ(ClassifyBytes(reinterpret_cast<const unsigned char*>(c.m_bytes.data()),
                                 std::min(c.m_bytes.size(), kClassifyBytes)),
@@ -66,7 +67,6 @@ TEST(ClassifyFile, ByFirstBytes) {
     }
     EXPECT_EQ(ClassifyFile((dir / "missing").string()), FILECLASS_UNREADABLE);
     EXPECT_EQ(ClassifyFile(dir.string()), FILECLASS_UNREADABLE) << "a folder";
-    fs::remove_all(dir);
 }
 
 TEST(ClassifyFile, TextClassesHaveBitZeroClear) {

@@ -1,5 +1,6 @@
 // The editor in one process: opening files by each route, the windows of both kinds, menus
 // per window kind, status texts, full screen, the Window-list tilings and Save All.
+#include "framework/AppSettings.h"
 #include "framework/DocTemplate.h"
 #include "framework/Help.h"
 #include "framework/FileDialog.h"
@@ -114,6 +115,7 @@ private slots:
     void opensEachClassByItsRoute_data();
     void opensEachClassByItsRoute();
     void openingTwiceActivatesTheWindow();
+    void windowsCarryTheProgramIcon();
     void unreadableFileIsReported();
     void syntaxFilesOfTheProgramFolder();
     void recentFileList();
@@ -216,6 +218,20 @@ void ShellWindowsTest::openingTwiceActivatesTheWindow() {
     QCOMPARE(Main()->MdiArea()->subWindowList().size(), 2);
 }
 
+void ShellWindowsTest::windowsCarryTheProgramIcon() {
+    const QIcon icon = QApplication::windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
+    // The image is ours: the blue page, not the toolkit's logo.
+    const QImage img = icon.pixmap(32, 32).toImage();
+    QCOMPARE(img.pixelColor(16, 4).blue() > img.pixelColor(16, 4).red(), true);
+    CDocument* pDoc = App()->OpenDocumentFile(Write("icon.txt", "x\r\n"));
+    QVERIFY(pDoc);
+    QCOMPARE(Main()->windowIcon().cacheKey(), icon.cacheKey());
+    QCOMPARE(Main()->GetActiveFrame()->windowIcon().cacheKey(), icon.cacheKey());
+    QCOMPARE(QGuiApplication::desktopFileName(), QString("zandrel"));
+}
+
 void ShellWindowsTest::unreadableFileIsReported() {
     CMessageBoxRecorder boxes;
     const QString missing = m_dir.filePath("missing.txt");
@@ -308,13 +324,12 @@ void ShellWindowsTest::menusFollowTheWindowKind() {
     QCOMPARE(TopTitles(), docMenus);
     for (const char* text : {"&Save\tCtrl+S", "Save &As...", "Save A&ll", "&Close",
                              "&Select All\tCtrl+A", "&New Window", "&Tile", "Windows...",
-                             "Full Screen", "Whitespaces", "&New Source File\tCtrl+N"})
+                             "Full Screen", "Whitespaces", "&New Source File\tCtrl+N", "Export..."})
         QVERIFY2(ShownItem(text) && ShownItem(text)->isEnabled(), text);
     // Nothing to undo yet; present, but their parts are not in this build.
-    for (const char* text :
-         {"&Undo\tCtrl+Z", "Export...", "Copy as RTF", "Copy as HTML", "&Print...\tCtrl+P",
-          "Insert file as Text...", "Tabify", "Sort", "Macro...\tCtrl+M", "Properties\tAlt+Enter",
-          "&Directory", "New Syntax File"})
+    for (const char* text : {"&Undo\tCtrl+Z", "Copy as RTF", "Copy as HTML", "&Print...\tCtrl+P",
+                             "Insert file as Text...", "Tabify", "Sort", "Macro...\tCtrl+M",
+                             "Properties\tAlt+Enter", "&Directory", "New Syntax File"})
         QVERIFY2(ShownItem(text) && !ShownItem(text)->isEnabled(), text);
     QVERIFY(!ShownItem("&View As Bar"));
     QVERIFY(!ShownItem("Calculate CRCs"));
@@ -428,15 +443,15 @@ void ShellWindowsTest::fullScreenRestoresExactlyTheBars() {
 }
 
 void ShellWindowsTest::maximizeFollowsTheLastChoice() {
-    App()->m_settings.m_nFrameShowCmd = 1;
+    SetFrameShowCmd(1);
     CDocument* p1 = App()->OpenDocumentFile(Write("max1.txt", "1\r\n"));
     QVERIFY(CMdiChildFrame::FrameOf(p1->GetFirstView())->isMaximized());
     CDocument* p2 = App()->OpenDocumentFile(Write("max2.txt", "2\r\n"));
     CMdiChildFrame* pFrame2 = CMdiChildFrame::FrameOf(p2->GetFirstView());
     QVERIFY(pFrame2->isMaximized());
-    QCOMPARE(App()->m_settings.m_nFrameShowCmd, 1);
+    QCOMPARE(FrameShowCmd(), 1);
     pFrame2->showNormal();
-    QCOMPARE(App()->m_settings.m_nFrameShowCmd, 0);
+    QCOMPARE(FrameShowCmd(), 0);
     CDocument* p3 = App()->OpenDocumentFile(Write("max3.txt", "3\r\n"));
     CMdiChildFrame* pFrame3 = CMdiChildFrame::FrameOf(p3->GetFirstView());
     QVERIFY(!pFrame3->isMaximized());
@@ -444,11 +459,11 @@ void ShellWindowsTest::maximizeFollowsTheLastChoice() {
     const QSize area = Main()->MdiArea()->viewport()->size();
     QCOMPARE(pFrame3->size(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
     QVERIFY(qobject_cast<CPlovView*>(p3->GetFirstView())->VisibleRows() > 5);
-    QCOMPARE(App()->m_settings.m_nFrameShowCmd, 0);
+    QCOMPARE(FrameShowCmd(), 0);
 }
 
 void ShellWindowsTest::windowListTilesTheSelectedWindows() {
-    App()->m_settings.m_nFrameShowCmd = 0;
+    SetFrameShowCmd(0);
     Main()->setGeometry(20, 20, 900, 700);
     QList<CMdiChildFrame*> frames;
     for (const char* name : {"w1.txt", "w2.txt", "w3.txt", "w4.txt"}) {
@@ -538,15 +553,23 @@ void ShellWindowsTest::everyWindowHasItsAutosaveTimer() {
     auto* pFrame = qobject_cast<CChildFrame*>(CMdiChildFrame::FrameOf(pDoc->GetFirstView()));
     QVERIFY(pFrame->AutoSaveTimerActive());
     QCOMPARE(pFrame->AutoSaveInterval(), 60000);
-    WriteProfileInt("Settings", "AutoSaveMins", 3);
+    auto setMins = [](int n) {
+        AppSettings().Change([n](CSettings& s) { s.m_nAutoSaveMins = n; });
+    };
+    // Open windows follow a changed period; new ones start with it.
+    setMins(3);
+    QCOMPARE(pFrame->AutoSaveInterval(), 180000);
     CDocument* pOther = App()->OpenDocumentFile(Write("timer2.txt", "t\r\n"));
     auto* pFrame2 = qobject_cast<CChildFrame*>(CMdiChildFrame::FrameOf(pOther->GetFirstView()));
     QCOMPARE(pFrame2->AutoSaveInterval(), 180000);
-    WriteProfileInt("Settings", "AutoSaveMins", 0);
+    setMins(0);
+    QVERIFY(!pFrame->AutoSaveTimerActive());
+    QVERIFY(!pFrame2->AutoSaveTimerActive());
     CDocument* pNone = App()->OpenDocumentFile(Write("timer3.txt", "t\r\n"));
     auto* pFrame3 = qobject_cast<CChildFrame*>(CMdiChildFrame::FrameOf(pNone->GetFirstView()));
     QVERIFY(!pFrame3->AutoSaveTimerActive());
-    WriteProfileInt("Settings", "AutoSaveMins", 1);
+    setMins(1);
+    QVERIFY(pFrame3->AutoSaveTimerActive());
 }
 
 void ShellWindowsTest::acceleratorsReachTheirCommands() {

@@ -3,13 +3,13 @@
 //
 //   zandrel_driver "step;step;..." [editor arguments...]
 //
-// Steps: open:PATH, type:TEXT, down:N, right:N, closewindow:TITLE (activates the window of
-// that title and gives File Close), waitautosave, report, ready, close, hang, new (File New),
-// save (File Save of the active window), saveas:PATH, minimize (the main window),
-// waitdoc:TITLE (until a window of that title is open), answer:yes|no (the answer to every box
-// from now on), boxpause:MS (each box stays up that long, its events running, as a person
-// takes time to read it), wait:MS, enter (the Return key), waitexists:PATH (until that file
-// exists), refocus (another window takes the focus, then the editor gets it back), cmd:ID
+// Steps: open:PATH, type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N, closewindow:TITLE
+// (activates the window of that title and gives File Close), waitautosave, report, ready, close,
+// hang, new (File New), save (File Save of the active window), saveas:PATH, minimize (the main
+// window), waitdoc:TITLE (until a window of that title is open), answer:yes|no (the answer to
+// every box from now on), boxpause:MS (each box stays up that long, its events running, as a
+// person takes time to read it), wait:MS, enter (the Return key), waitexists:PATH (until that
+// file exists), refocus (another window takes the focus, then the editor gets it back), cmd:ID
 // (the command of that id, as a menu gives it).
 // Every message box is answered No unless told and printed as "box: <text>".
 #include "framework/Ids.h"
@@ -25,6 +25,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QTest>
 
@@ -184,6 +185,8 @@ int main(int argc, char** argv) {
             app.OpenDocumentFile(arg);
         else if (step.startsWith(QLatin1String("type:")))
             QTest::keyClicks(ActiveTextView(), arg);
+        else if (step.startsWith(QLatin1String("key:")))
+            QTest::keySequence(ActiveView(), QKeySequence(arg));
         else if (step.startsWith(QLatin1String("down:")))
             Repeat(Qt::Key_Down, arg.toInt());
         else if (step.startsWith(QLatin1String("right:")))

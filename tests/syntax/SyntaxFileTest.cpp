@@ -1,4 +1,5 @@
 #include "SynTestUtil.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -171,8 +172,8 @@ TEST(SyntaxFile, NeverReadsBeyondTheFile) {
 }
 
 TEST(SyntaxFile, LoadAndSaveByNameInAFolder) {
-    const fs::path dir = fs::temp_directory_path() / ("zsyn-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const CTempDir tmp;
+    const fs::path dir = tmp.Path();
     CSyntax s = MakeSmall();
     s.m_szName = MakeSynString("Small");
     ASSERT_TRUE(s.Save(dir.string()));
@@ -186,5 +187,4 @@ TEST(SyntaxFile, LoadAndSaveByNameInAFolder) {
     EXPECT_FALSE(back.Load(dir.string(), "Bad"));
     // A folder that does not exist: nothing written, nothing thrown.
     EXPECT_FALSE(s.Save((dir / "none" / "deeper").string()));
-    fs::remove_all(dir);
 }

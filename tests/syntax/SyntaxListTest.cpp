@@ -1,5 +1,6 @@
 #include "syntax/SyntaxList.h"
 #include "SynTestUtil.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,8 @@ CSyntax Named(const char* name, const char* exts) {
 
 class SyntaxListFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("zsynlist-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
+    CTempDir m_tmp;
+    const fs::path m_dir = m_tmp.Path();
 };
 
 } // namespace

@@ -1,8 +1,9 @@
-#include "DocTestUtil.h"
+#include "OwnedBuffer.h"
+#include "TextFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <functional>
 
 TEST(PlovDocCore, InsertFoldsOnlyCrBeforeLf) {
     CPlovDocCore d;
@@ -146,4 +147,96 @@ TEST(PlovDocCore, ChangeCounterAndSavedState) {
     d.Redo(sel);
     EXPECT_EQ(d.m_nChanges, 0);
     d.RemoveListener(&l);
+}
+
+namespace {
+
+// Keeps a position on its text by the change notices, and records them.
+struct CFollower : CTextDocListener {
+    int nPos = 0;
+    int nLine = 0;
+    std::vector<CChange> changes;
+    void OnRedrawLines(int, int) override {}
+    void OnLayoutChanged() override {}
+    void OnChangeCount(int) override {}
+    void OnTextChanged(const CChange& c) override {
+        nPos = c.MapPos(nPos);
+        nLine = c.MapLine(nLine);
+        changes.push_back(c);
+    }
+};
+
+} // namespace
+
+TEST(PlovDocCore, EveryEditReachesTheListenersOnceWithItsSource) {
+    CPlovDocCore d;
+    d.InsertText(0, "abc\ndef\nghi\n", 12);
+    CFollower f;
+    d.AddListener(&f);
+    f.nPos = 9; // the h
+    f.nLine = 2;
+    d.m_bookmarks = {{0, 9}, {0, 11}}; // the h and the last line end
+    CTextSelection sel;
+    struct {
+        const char* what;
+        std::function<void()> edit;
+        EChangeSource source;
+        int pos, removed, inserted;
+        int line; // line of the h afterwards
+    } steps[] = {
+        {"automation insert", [&] { d.InsertText(0, "XY", 2); }, EChangeSource::Automation, 0, 0, 2,
+         2},
+        {"typing batch",
+         [&] {
+             CTextBatch b(d, EChangeSource::Typing);
+             d.DeleteText(2, 1);
+             d.InsertText(2, "A\n", 2);
+         },
+         EChangeSource::Typing, 2, 1, 2, 3},
+        {"undo of its last edit", [&] { d.Undo(sel); }, EChangeSource::Undo, 2, 2, 0, 2},
+        {"group around the h",
+         [&] {
+             d.BeginUndoGroup();
+             d.InsertText(1, "--", 2);
+             d.BeginUndoGroup();              // nested: still one group
+             d.DeleteText(d.Length() - 1, 1); // the last line end
+             d.EndUndoGroup();
+             d.EndUndoGroup();
+         },
+         EChangeSource::Group, 1, 12, 13, 2},
+        {"undo of the group in one step", [&] { d.Undo(sel); }, EChangeSource::Undo, 1, 13, 12, 2},
+        {"redo", [&] { d.Redo(sel); }, EChangeSource::Redo, 1, 12, 13, 2},
+        {"overwrite", [&] { d.OverwriteChar(0, 'Q'); }, EChangeSource::Automation, 0, 1, 1, 2},
+    };
+    for (const auto& s : steps) {
+        f.changes.clear();
+        s.edit();
+        ASSERT_EQ(f.changes.size(), 1u) << s.what;
+        const CChange& c = f.changes[0];
+        EXPECT_EQ(c.eSource, s.source) << s.what;
+        EXPECT_EQ(c.nPos, s.pos) << s.what;
+        EXPECT_EQ(c.nRemoved, s.removed) << s.what;
+        EXPECT_EQ(c.nInserted, s.inserted) << s.what;
+        ASSERT_LT(f.nPos, d.Length()) << s.what;
+        EXPECT_EQ(d.Text()[f.nPos], 'h') << s.what;
+        EXPECT_EQ(f.nLine, s.line) << s.what;
+        EXPECT_EQ(d.LineOfPos(f.nPos), s.line) << s.what;
+        ASSERT_FALSE(d.m_bookmarks.empty()) << s.what;
+        EXPECT_EQ(d.Text()[d.m_bookmarks[0].nPos], 'h') << s.what;
+    }
+    // The deleted line end took the bookmark on it.
+    EXPECT_EQ(d.m_bookmarks.size(), 1u);
+    f.changes.clear();
+    d.SetText(MallocText("new"), 3);
+    ASSERT_EQ(f.changes.size(), 1u);
+    EXPECT_EQ(f.changes[0].eSource, EChangeSource::Bulk);
+    EXPECT_EQ(f.changes[0].nInserted, 3);
+    EXPECT_EQ(f.nPos, 3); // clamped to the new text
+    EXPECT_EQ(f.nLine, 0);
+    d.Clear();
+    ASSERT_EQ(f.changes.size(), 2u);
+    EXPECT_EQ(f.changes[1].nRemoved, 3);
+    d.Clear(); // nothing to clear: no notice
+    EXPECT_EQ(f.changes.size(), 2u);
+    d.RemoveListener(&f);
 }

@@ -1,4 +1,5 @@
 #include "text/PlovDoc.h"
+#include "framework/AppSettings.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -40,7 +41,7 @@ bool Enabled(CPlovDoc& d, int nID) {
 }
 
 void SetAutoSaveMins(int n) {
-    WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("AutoSaveMins"), n);
+    AppSettings().Change([n](CSettings& s) { s.m_nAutoSaveMins = n; });
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "text/TextBuffer.h"
+#include "OwnedBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -113,9 +113,7 @@ TEST(TextBuffer, RandomEditsKeepTheLineTableExact) {
 TEST(TextBuffer, AssignTakesTheArrayAndCountsLines) {
     CTextBuffer b;
     const std::string t = "x\n\nlast";
-    char* p = static_cast<char*>(std::malloc(t.size() + 1));
-    std::memcpy(p, t.c_str(), t.size() + 1);
-    b.Assign(p, int(t.size()));
+    b.Assign(MallocText(t), int(t.size()));
     EXPECT_EQ(b.Alloc(), int(t.size()) + 1);
     ExpectMatches(b, t);
     b.Insert(b.Length(), "!", 1); // grows from an exact fit
@@ -133,10 +131,8 @@ TEST(TextBuffer, AssignCountsEveryMixOfShortAndLongLines) {
         for (char& c : t)
             if (gen() % density == 0)
                 c = '\n';
-        char* p = static_cast<char*>(std::malloc(t.size() + 1));
-        std::memcpy(p, t.c_str(), t.size() + 1);
         CTextBuffer b;
-        b.Assign(p, int(t.size()));
+        b.Assign(MallocText(t), int(t.size()));
         ExpectMatches(b, t);
     }
 }

@@ -1,4 +1,5 @@
 #include "text/TextFile.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,28 +19,12 @@ namespace {
 
 class TextFileFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("ztextfile-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_dir);
-    }
     std::string Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(m_dir / name, std::ios::binary) << bytes;
-        return (m_dir / name).string();
+        return m_tmp.Write(name, bytes);
     }
-    static std::string Read(const fs::path& p) {
-        std::ifstream f(p, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    fs::path m_dir;
+    static std::string Read(const fs::path& p) { return ReadFileBytes(p); }
+    CTempDir m_tmp;
+    const fs::path m_dir = m_tmp.Path();
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "DocTestUtil.h"
+#include "TextFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "textview/PlovFrame.h"
 
+#include "framework/AppSettings.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -7,11 +8,10 @@
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
-#include "textview/TextViewOptions.h"
 
 #include "CSample.h"
-#include "DocTestUtil.h"
-#include "SplitTestUtil.h"
+#include "DocFixtures.h"
+#include "SplitFixtures.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -48,9 +48,9 @@ class PlovFrameTest : public QObject {
 
 private slots:
     void init() {
-        static const int syntax = CSyntaxList::App().Add(BenchCSyntax());
+        static const int syntax = CSyntaxList::App().Add(SampleCSyntax());
         m_pDoc = new CPlovDoc;
-        SetDocText(*m_pDoc, QByteArray::fromStdString(BenchCText(8000)) + Lines(200), syntax);
+        SetDocText(*m_pDoc, QByteArray::fromStdString(SampleCText(8000)) + Lines(200), syntax);
         m_pFrame = new CPlovFrame;
         m_pFirst = new CPlovView;
         SplitTest::ShowFirstRow(m_pFrame, m_pFirst, m_pDoc, QSize(500, 400));
@@ -94,9 +94,11 @@ private slots:
         m_pDoc->SetPathName(dir.filePath(QStringLiteral("f.c")));
         QVERIFY(
             RememberWindowEntry(AppProfile(), ToProfile(m_pDoc->AutoSaveKeyName()), "", 900, 105));
-        const bool saved = std::exchange(CTextViewOptions::Shared().m_bRestoreLastWnds, true);
-        auto restore =
-            qScopeGuard([saved] { CTextViewOptions::Shared().m_bRestoreLastWnds = saved; });
+        const int saved = AppSettings().Get().m_nRestoreLastWnds;
+        AppSettings().Change([](CSettings& s) { s.m_nRestoreLastWnds = 1; });
+        auto restore = qScopeGuard([saved] {
+            AppSettings().Change([saved](CSettings& s) { s.m_nRestoreLastWnds = saved; });
+        });
         First()->SetTopLine(20);
         Caret(First(), m_pDoc->Core().LineStart(25));
         First()->ScrollColumns(4);
@@ -197,9 +199,11 @@ private slots:
         m_pDoc->SetPathName(dir.filePath(QStringLiteral("closed.c")));
         const std::string name = ToProfile(m_pDoc->AutoSaveKeyName());
         SplitTest::WriteAutoSaveEntry(name);
-        const bool saved = std::exchange(CTextViewOptions::Shared().m_bRestoreLastWnds, true);
-        auto restore =
-            qScopeGuard([saved] { CTextViewOptions::Shared().m_bRestoreLastWnds = saved; });
+        const int saved = AppSettings().Get().m_nRestoreLastWnds;
+        AppSettings().Change([](CSettings& s) { s.m_nRestoreLastWnds = 1; });
+        auto restore = qScopeGuard([saved] {
+            AppSettings().Change([saved](CSettings& s) { s.m_nRestoreLastWnds = saved; });
+        });
         auto* pOther = new CPlovFrame;
         SplitTest::ShowFirstRow(pOther, new CPlovView, m_pDoc, QSize(300, 200));
         Caret(pOther->TextView(0), 5);

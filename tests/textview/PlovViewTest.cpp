@@ -1,5 +1,6 @@
 #include "textview/PlovView.h"
 
+#include "framework/AppSettings.h"
 #include "framework/Beep.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
@@ -7,10 +8,9 @@
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovFrame.h"
-#include "textview/TextViewOptions.h"
 
 #include "CSample.h"
-#include "DocTestUtil.h"
+#include "DocFixtures.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,7 +36,7 @@ int CSyntaxIndex(bool bAutoIndent = false) {
     static int plain = -1, indent = -1;
     int& slot = bAutoIndent ? indent : plain;
     if (slot < 0) {
-        CSyntax s = BenchCSyntax();
+        CSyntax s = SampleCSyntax();
         s.m_bAutoIndent = bAutoIndent;
         slot = CSyntaxList::App().Add(s);
     }
@@ -90,7 +90,7 @@ class PlovViewTest : public QObject {
 
     std::unique_ptr<CPlovDoc> m_pDoc;
     std::unique_ptr<CPlovView> m_pView;
-    CTextViewOptions m_saved;
+    CSettings m_saved;
 
     CPlovView& Open(const QByteArray& text, int syntax = 0, int rows = 20) {
         m_pView.reset();
@@ -131,11 +131,11 @@ class PlovViewTest : public QObject {
     }
 
 private slots:
-    void init() { m_saved = CTextViewOptions::Shared(); }
+    void init() { m_saved = AppSettings().Get(); }
     void cleanup() {
         m_pView.reset();
         m_pDoc.reset();
-        CTextViewOptions::Shared() = m_saved;
+        AppSettings().Change([this](CSettings& s) { s = m_saved; });
         CPlovView::s_bOverwrite = false;
     }
 
@@ -225,7 +225,7 @@ private slots:
     }
 
     void virtualSpacesFillWithTabsAndSpaces() {
-        CTextViewOptions::Shared().m_bVirtualSP = true;
+        AppSettings().Change([](CSettings& s) { s.m_bVirtualSP = true; });
         QByteArray longLine(40, 'x');
         CPlovView& v = Open(longLine + "\n\n" + longLine + "\n");
         Caret(30, 30);
@@ -248,7 +248,7 @@ private slots:
     }
 
     void virtualSpaceClickThenType() {
-        CTextViewOptions::Shared().m_bVirtualSP = true;
+        AppSettings().Change([](CSettings& s) { s.m_bVirtualSP = true; });
         CPlovView& v = Open("a\nb");
         // A click a bit more than three cells right of the line start.
         QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, At(3, 0) + QPoint(Cell() / 2, 0));
@@ -701,13 +701,13 @@ private slots:
         QVERIFY(v.OnUpdateCmdUI(ui));
         QCOMPARE(ui.m_nCheck.value_or(-1), 0);
         QVERIFY(v.OnCmdMsg(ID_VIEW_WHITESPACE));
-        QVERIFY(CTextViewOptions::Shared().m_colors.m_bViewWhite);
+        QVERIFY(AppSettings().Get().m_bViewWhite);
         CCmdUI ui2(ID_VIEW_WHITESPACE);
         v.OnUpdateCmdUI(ui2);
         QCOMPARE(ui2.m_nCheck.value_or(-1), 1);
         QCOMPARE(GetProfileInt("Settings", "ViewWhite", 0), 1);
         v.OnCmdMsg(ID_VIEW_WHITESPACE);
-        QVERIFY(!CTextViewOptions::Shared().m_colors.m_bViewWhite);
+        QVERIFY(!AppSettings().Get().m_bViewWhite);
     }
 
     void restoresLinePosAndCursorPos() {
@@ -757,7 +757,7 @@ private slots:
         const int caret = pDoc->Core().LineStart(caretLine) + 2;
         QVERIFY(RememberWindowEntry(AppProfile(), ToProfile(pDoc->AutoSaveKeyName()), "", caret,
                                     linePos));
-        CTextViewOptions::Shared().m_bRestoreLastWnds = true;
+        AppSettings().Change([](CSettings& s) { s.m_nRestoreLastWnds = 1; });
         QMdiArea area;
         area.resize(640, 600);
         auto* pFrame = new CPlovFrame;
@@ -804,7 +804,7 @@ private slots:
                        "\t\tif (c == ' ') n++;  // a word ends\n"
                        "\tprintf(\"%d words\\n\", n);\n"
                        "\treturn 0;\r}\n";
-        CTextViewOptions::Shared().m_colors.m_bViewWhite = true;
+        AppSettings().Change([](CSettings& s) { s.m_bViewWhite = true; });
         CPlovView& v = Open(c, CSyntaxIndex(), 16);
         m_pDoc->Core().m_bookmarks.push_back({0, m_pDoc->Core().LineStart(5)});
         const int lo = m_pDoc->Core().LineStart(3) + 4, hi = m_pDoc->Core().LineStart(6) + 7;

@@ -1,5 +1,5 @@
 #include "textview/RowPainter.h"
-#include "ViewTestUtil.h"
+#include "TextFixtures.h"
 #include "text/PlovDocCore.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,8 @@ struct PainterFixture : ::testing::Test {
     RecordingCanvas canvas;
     void SetUp() override {
         m.SetUniform(8, 10);
-        colors = {0xFFFFFF, 0x111111, 0xEEEEEE, 0xE0E0E0, 0xAAAAAA, false};
+        colors.m_clrSelBg = 0x111111;
+        colors.m_clrSelFg = 0xEEEEEE;
         req.nVisibleRows = 5;
         req.nRightEdge = 300;
     }

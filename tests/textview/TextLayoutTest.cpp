@@ -1,5 +1,5 @@
 #include "textview/TextLayout.h"
-#include "ViewTestUtil.h"
+#include "TextFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Runs every script of the case table through the engine and through vbsrun.
 
 #include "ScriptCases.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,6 @@ std::vector<std::string> SplitLines(const std::string& s) {
     while (std::getline(in, line))
         v.push_back(line);
     return v;
-}
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 TEST_P(ScriptCaseTest, Engine) {
@@ -56,9 +50,8 @@ CRun RunVbsrun(const std::string& strScript) {
     const char* pszDir = std::getenv("ZANDREL_PROGRAM_DIR");
     if (!pszDir)
         return r;
-    auto tmp =
-        std::filesystem::temp_directory_path() / ("vbscript_case_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(tmp);
+    const CTempDir dir;
+    const std::filesystem::path tmp = dir.Path();
     r.m_strScript = (tmp / "case.vbs").string();
     std::ofstream(r.m_strScript, std::ios::binary) << strScript;
     std::string cmd = std::string(pszDir) + "/vbsrun '" + r.m_strScript + "' >'" +
@@ -66,9 +59,8 @@ CRun RunVbsrun(const std::string& strScript) {
     int nStatus = std::system(cmd.c_str());
     if (WIFEXITED(nStatus))
         r.m_nExit = WEXITSTATUS(nStatus);
-    r.m_vOut = SplitLines(ReadAll(tmp / "out"));
-    r.m_vErr = SplitLines(ReadAll(tmp / "err"));
-    std::filesystem::remove_all(tmp);
+    r.m_vOut = SplitLines(ReadFileBytes(tmp / "out"));
+    r.m_vErr = SplitLines(ReadFileBytes(tmp / "err"));
     return r;
 }
 

@@ -1,11 +1,6 @@
-#pragma once
+#include "CSample.h"
 
-#include "syntax/Syntax.h"
-
-#include <string>
-
-// A C definition like the shipped one and a page of C code repeated to a size.
-inline CSyntax BenchCSyntax() {
+CSyntax SampleCSyntax() {
     CSyntax s;
     s.m_szOperators = MakeSynString("+-*/=;(){}[]<>,&|!%");
     s.m_operator = {0x0000C0, 0};
@@ -32,7 +27,7 @@ inline CSyntax BenchCSyntax() {
     return s;
 }
 
-inline std::string BenchCText(size_t size) {
+std::string SampleCText(size_t size) {
     static const char* const page =
         "/* Counts the words, lines and bytes of its input, the way a small tool would. */\n"
         "static int count_words(const char *text, unsigned len, int *lines) {\n"

@@ -1,14 +1,17 @@
-#pragma once
+#include "TextFixtures.h"
 
-#include "syntax/SyntaxList.h"
-#include "text/TextStore.h"
+#include "OwnedBuffer.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
+std::string TextOf(const CPlovDocCore& d) {
+    return std::string(d.Text(), size_t(d.Length()));
+}
 
-// A store over text; with a syntax list whose entry 1 makes "int" bold and "/* */" italic.
-inline CSyntaxList& TestSyntaxes() {
+void Type(CPlovDocCore& d, int pos, const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i)
+        d.InsertText(pos + int(i), &s[i], 1);
+}
+
+CSyntaxList& TestSyntaxes() {
     static CSyntaxList list = [] {
         CSyntaxList l;
         CSyntax s;
@@ -29,11 +32,9 @@ inline CSyntaxList& TestSyntaxes() {
     return list;
 }
 
-inline void SetStoreText(CTextStore& store, const std::string& text, int syntax = 0) {
-    char* p = static_cast<char*>(std::malloc(text.size() + 1));
-    std::memcpy(p, text.c_str(), text.size() + 1);
-    store.m_buffer.Assign(p, int(text.size()));
-    store.SetSyntaxList(&TestSyntaxes());
+void SetStoreText(CTextStore& store, std::string_view text, int syntax, CSyntaxList* pList) {
+    store.m_buffer.Assign(MallocText(text), int(text.size()));
+    store.SetSyntaxList(pList ? pList : &TestSyntaxes());
     store.m_nSyntax = syntax;
     store.Rebuild();
 }

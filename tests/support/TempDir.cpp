@@ -1,0 +1,40 @@
+#include "TempDir.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace fs = std::filesystem;
+
+CTempDir::CTempDir() {
+    std::random_device rd;
+    m_path = fs::temp_directory_path() /
+             (std::string("zandrel-test-") + std::to_string(rd()) + "-" + std::to_string(rd()));
+    fs::create_directories(m_path);
+}
+
+CTempDir::~CTempDir() {
+    // Tests take rights away to make writes fail; give them back so the folder can go.
+    std::error_code ec;
+    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::end(it);
+         it.increment(ec))
+        if (it->is_directory(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_path, ec);
+}
+
+std::string CTempDir::Write(const std::string& name, std::string_view bytes) const {
+    WriteFileBytes(m_path / name, bytes);
+    return File(name);
+}
+
+std::string ReadFileBytes(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void WriteFileBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
+}
