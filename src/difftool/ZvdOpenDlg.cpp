@@ -110,10 +110,10 @@ void CZvdOpenDlg::BrowseBase() {
 }
 
 void CZvdOpenDlg::BrowseOutput() {
-    const QString strPath = ZGetSaveFileName(
-        this, QStringLiteral("Save As"),
-        ZvdBrowseStart(m_pOut->text(), QFileInfo(m_strDiffPath).absolutePath()),
-                                             QString::fromLatin1(kZvdAllFilesFilter));
+    const QString strPath =
+        ZGetSaveFileName(this, QStringLiteral("Save As"),
+                         ZvdBrowseStart(m_pOut->text(), QFileInfo(m_strDiffPath).absolutePath()),
+                         QString::fromLatin1(kZvdAllFilesFilter));
     if (!strPath.isEmpty())
         m_pOut->setText(strPath);
 }

@@ -4,15 +4,14 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 
 QString ZvdBrowseStart(const QString& field, const QString& folder) {
     if (field.isEmpty() || QFileInfo(field).isAbsolute() || folder.isEmpty())

@@ -8,8 +8,8 @@
 #include "framework/View.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 std::function<QString()> CDocument::s_fnStartFolder;
@@ -41,7 +41,8 @@ void CDocument::SetPathName(const QString& path) {
 }
 
 bool CDocument::IsReadOnly() const {
-    return !m_strPathName.isEmpty() && !IsFileWritable(QFile::encodeName(m_strPathName).toStdString());
+    return !m_strPathName.isEmpty() &&
+           !IsFileWritable(QFile::encodeName(m_strPathName).toStdString());
 }
 
 void CDocument::SetChanges(int nChanges) {

@@ -94,7 +94,7 @@ private:
         bool operator==(const CDiskStamp&) const = default;
     };
     static CDiskStamp DiskStamp(const QString& path);
-    CDiskStamp m_diskStamp;   // as read or saved
-    CDiskStamp m_askedStamp;  // the last change a focus check asked about
+    CDiskStamp m_diskStamp;  // as read or saved
+    CDiskStamp m_askedStamp; // the last change a focus check asked about
     bool m_bDiskStampSet = false;
 };

@@ -11,7 +11,7 @@ struct CCommandLineInfo {
     EShellCommand m_nShellCommand = FileNew;
     bool m_bRunEmbedded = false;  // "Embedding"
     bool m_bRunAutomated = false; // "Automation"
-    std::string m_strFileName; // the first file
+    std::string m_strFileName;    // the first file
     std::vector<std::string> m_files;
     std::string m_strPrinterName, m_strDriverName, m_strPortName;
 };

@@ -21,8 +21,8 @@
 namespace {
 
 std::string AbsoluteFileArg(const std::string& arg) {
-    return QFile::encodeName(QFileInfo(QFile::decodeName(QByteArray::fromStdString(arg)))
-                                 .absoluteFilePath())
+    return QFile::encodeName(
+               QFileInfo(QFile::decodeName(QByteArray::fromStdString(arg))).absoluteFilePath())
         .toStdString();
 }
 
@@ -90,7 +90,8 @@ bool CZandrelApp::InitInstance() {
 void CZandrelApp::OnChannelMessage(const QString& text) {
     if (!m_pMainWnd)
         return;
-    for (const std::string& file : ParseCommandLine(SplitCommandLineText(text.toStdString())).m_files)
+    for (const std::string& file :
+         ParseCommandLine(SplitCommandLineText(text.toStdString())).m_files)
         OpenCommandLineFile(QString::fromStdString(file));
     RaiseMainWindow();
 }

@@ -141,7 +141,8 @@ bool CPlovDoc::Load(const QString& path) {
     return true;
 }
 
-// Through the edit primitives, so that it can be undone; the autosave copy is not read, since it holds the text the user chose to leave.
+// Through the edit primitives, so that it can be undone; the autosave copy is not read, since it
+// holds the text the user chose to leave.
 bool CPlovDoc::ReloadFromDisk() {
     CTextFileContent content;
     if (ReadTextFile(Native(GetPathName()), content) != ETextRead::Ok)

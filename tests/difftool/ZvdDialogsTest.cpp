@@ -204,8 +204,8 @@ private slots:
             SetMessageAnswerer([&](const QString& text, const QString&, unsigned style) {
                 bool bProgress = false;
                 for (QWidget* pWnd : QApplication::allWidgets())
-                    bProgress = bProgress || (qobject_cast<CZvdProgressWnd*>(pWnd) &&
-                                              pWnd->isVisible());
+                    bProgress =
+                        bProgress || (qobject_cast<CZvdProgressWnd*>(pWnd) && pWnd->isVisible());
                 seen << QStringLiteral("%1 icon=%2 progress=%3")
                             .arg(text)
                             .arg((style & ZMB_ICONMASK) == ZMB_ICONINFORMATION ? "info" : "other")

@@ -9,8 +9,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 
 namespace {
 const char* const s_manual = R"(<!DOCTYPE html>

@@ -82,8 +82,8 @@ void ShellStartFilesTest::startWithAFileThatCannotOpenEndsWithStatusOne() {
         {place.Dir() + "/no such folder/x.txt", "box: Cannot open file: "},
         {fifo, "box: Cannot open \"" + fifo + "\": it is not a regular file."},
         {"/dev/zero", "box: Cannot open \"/dev/zero\": it is not a regular file."},
-        {place.Dir() + "/folder", "box: Cannot open \"" + place.Dir() +
-                                      "/folder\": it is not a regular file."},
+        {place.Dir() + "/folder",
+         "box: Cannot open \"" + place.Dir() + "/folder\": it is not a regular file."},
     };
     for (const auto& c : cases) {
         QProcess* pEditor = place.Driver("report;close", {c.path});
@@ -149,8 +149,10 @@ void ShellStartFilesTest::readOnlyFileIsNotWritten() {
     for (const QString& name : {QString("ro.txt"), QString("ro.bin")}) {
         const QString path = place.File(name, name.endsWith(".bin") ? binary : "keep\n");
         const QByteArray before = Bytes(path);
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        const QStringList lines = Finish(place.Driver("answer:yes;type:a;save;report;close", {path}));
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QStringList lines =
+            Finish(place.Driver("answer:yes;type:a;save;report;close", {path}));
         QVERIFY2(!lines.filter("box: Cannot open \" " + path + " \" for writing.").isEmpty(),
                  qPrintable(lines.join('\n')));
         QCOMPARE(Bytes(path), before);
@@ -213,8 +215,8 @@ void ShellStartFilesTest::fileChangedOnDiskAsksBeforeItIsOverwritten() {
     QFile::remove(marker);
 
     // Answered Yes: the file's new text comes into the window, and nothing is saved.
-    pEditor = place.Driver("answer:yes;type:y;ready;waitexists:" + marker + ";save;report;close",
-                           {path});
+    pEditor =
+        place.Driver("answer:yes;type:y;ready;waitexists:" + marker + ";save;report;close", {path});
     lines.clear();
     QVERIFY(WaitForLine(pEditor, "ready", lines));
     QTest::qWait(1100);
@@ -241,14 +243,12 @@ void ShellStartFilesTest::fileReloadedOnFocusAndDeletedFileKeptModified() {
     place.File("focus.txt", "theirs\n");
     place.File("go", "");
     lines += Finish(pEditor);
-    QCOMPARE(lines.filter("box: \"" + path + "\" was changed by another program. Reload it?")
-                 .size(),
-             1);
+    QCOMPARE(
+        lines.filter("box: \"" + path + "\" was changed by another program. Reload it?").size(), 1);
     QVERIFY2(DocLines(lines).value(0).contains("text=theirs%0A"), qPrintable(lines.join('\n')));
     QFile::remove(marker);
 
-    pEditor =
-        place.Driver("ready;waitexists:" + marker + ";refocus;wait:300;report;close", {path});
+    pEditor = place.Driver("ready;waitexists:" + marker + ";refocus;wait:300;report;close", {path});
     lines.clear();
     QVERIFY(WaitForLine(pEditor, "ready", lines));
     QFile::remove(path);

@@ -2,8 +2,8 @@
 // per window kind, status texts, full screen, the Window-list tilings and Save All.
 #include "framework/AppSettings.h"
 #include "framework/DocTemplate.h"
-#include "framework/Help.h"
 #include "framework/FileDialog.h"
+#include "framework/Help.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -722,8 +722,8 @@ void ShellWindowsTest::channelOpensWellFormedMessagesOnly() {
     // Several names each open; one in a folder that does not exist says so.
     const QString other = Write("other one.txt", "other\r\n");
     const QString missing = m_dir.path() + "/no such folder/x.txt";
-    QVERIFY(CInstanceChannel::SendToRunning(QByteArray::fromStdString(
-        CommandLineText({missing.toStdString(), other.toStdString()}))));
+    QVERIFY(CInstanceChannel::SendToRunning(
+        QByteArray::fromStdString(CommandLineText({missing.toStdString(), other.toStdString()}))));
     QTRY_VERIFY(App()->FindOpenDocument(other));
     QCOMPARE(boxes.Count(), 1);
     QCOMPARE(boxes.Last().m_strText, "Cannot open file: " + missing);
