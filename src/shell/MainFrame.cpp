@@ -26,10 +26,13 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolBar>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
     setObjectName(QStringLiteral("MainFrame"));
@@ -49,7 +52,17 @@ CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
     setAcceptDrops(true);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* pNow) { OnFocusChanged(pNow); });
-    connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this] { CmdUI().UpdateAll(); });
+    CPlovView::s_fnFocusedReport = [this](CPlovView* pView) { OnFocusChanged(pView); };
+    connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* pNow) {
+        // No window left (a closing one is hidden before it goes): no position to show.
+        const QList<QMdiSubWindow*> frames = MdiArea()->subWindowList();
+        if (!pNow && std::none_of(frames.begin(), frames.end(),
+                                  [](QMdiSubWindow* p) { return p->isVisible(); })) {
+            AttachStatusView(nullptr);
+            SetPositionText(QString());
+        }
+        CmdUI().UpdateAll();
+    });
     connect(&CmdUI(), &CCmdUIUpdater::updated, this, &CMainFrame::SyncOwnTexts);
     resize(800, 600);
     CmdUI().UpdateAll();
@@ -57,6 +70,7 @@ CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
 
 CMainFrame::~CMainFrame() {
     disconnect(qApp, nullptr, this, nullptr);
+    CPlovView::s_fnFocusedReport = nullptr;
 }
 
 void CMainFrame::RegisterCommands() {

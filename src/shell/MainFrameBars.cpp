@@ -221,14 +221,15 @@ void CMainFrame::FullScreenOn() {
 
     m_pFullScreenBar = new QToolBar(QStringLiteral("Full Screen"), this);
     m_pFullScreenBar->setObjectName(QStringLiteral("FullScreenBar165"));
-    m_pFullScreenBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // Above the full-screen window, which is made again below and would cover it.
+    m_pFullScreenBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint |
+                                     Qt::WindowStaysOnTopHint);
     m_pFullScreenBar->setIconSize(QSize(16, 15));
     QAction* pOff = m_pFullScreenBar->addAction(
         style()->standardIcon(QStyle::SP_TitleBarNormalButton), QStringLiteral("Full Screen"));
     pOff->setData(ID_FULLSCREEN_OFF);
     connect(pOff, &QAction::triggered, this, [this] { CmdUI().Execute(ID_FULLSCREEN_OFF); });
     m_pFullScreenBar->move(300, 200);
-    m_pFullScreenBar->show();
 
     m_rcBeforeFullScreen = geometry();
     setWindowFlag(Qt::FramelessWindowHint, true);
@@ -236,6 +237,8 @@ void CMainFrame::FullScreenOn() {
         (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
     setGeometry(screen.x() - 4, screen.y() - 4, screen.width() + 8, screen.height() + 8);
     show();
+    m_pFullScreenBar->show();
+    m_pFullScreenBar->raise();
 
     m_nFrameShowCmdBefore = FrameShowCmd();
     pActive->showMaximized();

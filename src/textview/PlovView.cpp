@@ -23,6 +23,7 @@ constexpr int kHColumns = 2048;
 bool CPlovView::s_bOverwrite = false;
 std::function<bool()> CPlovView::s_fnEscape;
 std::function<void(const QString&)> CPlovView::s_fnOpenFile;
+std::function<void(CPlovView*)> CPlovView::s_fnFocusedReport;
 
 QString TextPositionText(int nLine, int nCol, int nSelLen) {
     if (nSelLen > 0)
@@ -461,6 +462,8 @@ void CPlovView::ReportPosition() {
     const int col = m_nCaret - pDoc->Core().LineStart(line);
     const int selLen = SelEnd() - SelStart();
     QString text = TextPositionText(line, col, selLen);
+    if (s_fnFocusedReport && hasFocus())
+        s_fnFocusedReport(this);
     emit textPosition(line, col, selLen);
     if (text != m_strStatus) {
         m_strStatus = text;

@@ -90,6 +90,9 @@ public:
     static std::function<bool()> s_fnEscape;
     // Opens a file by name as a document (the shell's OpenDocumentFile).
     static std::function<void(const QString&)> s_fnOpenFile;
+    // Told before a view with the keyboard focus reports its caret, so that the status bar
+    // follows the view the keys go to even when it missed a focus change (as after a drag).
+    static std::function<void(CPlovView*)> s_fnFocusedReport;
     // Runs a drag with the data and allowed actions; the default is QDrag::exec.
     static std::function<Qt::DropAction(CPlovView*, QMimeData*, Qt::DropActions)> s_fnDragExec;
     // Shows the context menu at a global point and returns the chosen action.

@@ -37,6 +37,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -124,6 +126,7 @@ private slots:
     void statusFollowsTheFocusedView();
     void fullScreenRestoresExactlyTheBars();
     void maximizeFollowsTheLastChoice();
+    void positionPaneEmptiesWithTheLastWindow();
     void windowListTilesTheSelectedWindows();
     void saveAllAsksForEachModifiedText();
     void everyWindowHasItsAutosaveTimer();
@@ -388,6 +391,34 @@ void ShellWindowsTest::statusFollowsTheFocusedView() {
     QVERIFY(Main()->grab().save("/tmp/zandrel-hex.png"));
     QCOMPARE(pOvr->isEnabled(), static_cast<CHexDoc*>(pBin)->m_bOverwrite);
 
+    // A split row that got the keys back without a focus change (as after a drag from it)
+    // still drives the pane.
+    Main()->ActivateFrame(CMdiChildFrame::FrameOf(pView));
+    QTRY_VERIFY(pView->hasFocus());
+    auto* pFrame = qobject_cast<CChildFrame*>(CMdiChildFrame::FrameOf(pView));
+    CPlovView* pLower = pFrame->SplitView();
+    QVERIFY(pLower);
+    pLower->setFocus();
+    QTRY_VERIFY(pLower->hasFocus());
+    pView->setFocus();
+    QTRY_VERIFY(pView->hasFocus());
+    {
+        const QSignalBlocker quiet(qApp);
+        pLower->setFocus();
+    }
+    QVERIFY(pLower->hasFocus());
+    QTest::keyClick(pLower, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(pPos->text(), QStringLiteral("Ln 1     Col 1    "));
+    QTest::keyClick(pLower, Qt::Key_Down);
+    QCOMPARE(pPos->text(), QStringLiteral("Ln 2     Col 1    "));
+    pFrame->Splitter()->setSizes({400, 0});
+    emit pFrame->Splitter()->splitterMoved(400, 1);
+    QApplication::processEvents();
+    pView = qobject_cast<CPlovView*>(pFrame->GetActiveView());
+    QTest::keyClick(pView, Qt::Key_End);
+    QTest::keyClick(pView, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(pView, Qt::Key_Left, Qt::ShiftModifier);
+
     // Back to the text window: its own text returns.
     Main()->ActivateFrame(CMdiChildFrame::FrameOf(pView));
     QTRY_VERIFY(pView->hasFocus());
@@ -410,6 +441,7 @@ void ShellWindowsTest::fullScreenRestoresExactlyTheBars() {
     QVERIFY(!Main()->ToolBar()->isVisible());
     QVERIFY(!Main()->StatusBar()->isVisible());
     QVERIFY(Main()->FullScreenBar() && Main()->FullScreenBar()->isVisible());
+    QVERIFY(Main()->FullScreenBar()->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(Main()->FullScreenBar()->pos(), QPoint(300, 200));
     QVERIFY(Main()->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(Main()->GetActiveFrame()->isMaximized());
@@ -460,6 +492,24 @@ void ShellWindowsTest::maximizeFollowsTheLastChoice() {
     QCOMPARE(pFrame3->size(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
     QVERIFY(qobject_cast<CPlovView*>(p3->GetFirstView())->VisibleRows() > 5);
     QCOMPARE(FrameShowCmd(), 0);
+}
+
+void ShellWindowsTest::positionPaneEmptiesWithTheLastWindow() {
+    CDocument* pDoc = App()->OpenDocumentFile(Write("last.txt", "int x;\r\n"));
+    QVERIFY(pDoc);
+    auto* pView = qobject_cast<CPlovView*>(pDoc->GetFirstView());
+    QTRY_VERIFY(pView->hasFocus());
+    QTest::keyClick(pView, Qt::Key_End);
+    QLabel* pPos = Main()->StatusBar()->Pane(CStatusBarEx::panePosition);
+    QCOMPARE(pPos->text(), QStringLiteral("Ln 1     Col 7    "));
+    CloseAll();
+    QTRY_VERIFY(pPos->text().trimmed().isEmpty());
+    CDocument* pBin = App()->OpenDocumentFile(Write("last.bin", QByteArray(40, '\0')));
+    QTRY_VERIFY(pBin->GetFirstView()->hasFocus());
+    QTest::keyClick(pBin->GetFirstView(), Qt::Key_Right);
+    QCOMPARE(pPos->text(), QStringLiteral("Pos: 1h (1)"));
+    CloseAll();
+    QTRY_VERIFY(pPos->text().trimmed().isEmpty());
 }
 
 void ShellWindowsTest::windowListTilesTheSelectedWindows() {
