@@ -34,7 +34,8 @@ enum class ESetting : int {
 struct CSettings {
     int m_nLastType = -1;
     std::string m_strAppDir;
-    std::string m_strFontName = "Courier";
+    // Empty: the desktop's fixed-pitch face (a "Courier" there is often a thin one).
+    std::string m_strFontName;
     int m_nFontSize = -13; // stored negated
     int m_nTabSize = 4;
     bool m_bVirtualSP = false;

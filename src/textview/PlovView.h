@@ -29,6 +29,8 @@ QString TextPositionText(int nLine, int nCol, int nSelLen);
 class CPlovView : public CView {
     Q_OBJECT
 public:
+    // The plain screen face.
+    const QFont& ScreenFont() const { return m_fonts.Font(0); }
     explicit CPlovView(QWidget* pParent = nullptr);
     ~CPlovView() override;
 

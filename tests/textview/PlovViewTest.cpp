@@ -24,6 +24,8 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QTest>
 
 #include <cstring>
@@ -577,6 +579,17 @@ private slots:
         QCOMPARE(doc->GetViews().size(), 1);
         frame.SetActiveView(nullptr);
         delete pFirst;
+    }
+
+    // Without a "FontName" the face is the desktop's fixed-pitch one.
+    void defaultFaceIsTheDesktopsFixedFont() {
+        CPlovView& v = Open("fixed");
+        QCOMPARE(AppSettings().Get().m_strFontName, std::string());
+        const QFontInfo info(v.ScreenFont());
+        QCOMPARE(info.family(), DefaultFixedFace());
+        QVERIFY(info.fixedPitch());
+        QCOMPARE(QFontMetrics(v.ScreenFont()).horizontalAdvance('i'),
+                 QFontMetrics(v.ScreenFont()).horizontalAdvance('M'));
     }
 
     void dragMovesInsideOneDocument() {
