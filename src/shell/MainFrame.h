@@ -49,6 +49,9 @@ public:
     void FullScreenOn();
     void FullScreenOff();
     void ShowWindowList();
+    // A tool wrote into the Output Bar: the first write of a run shows the hidden bar; the
+    // user's choice holds after that.
+    void OutputWritten();
 
     // The recent-file texts shown in the File menus and the Open drop-down.
     std::function<QStringList()> m_fnRecentTexts;
@@ -70,6 +73,7 @@ private:
     QList<QPair<int, QAction*>> m_ownTexts;
     QPointer<CView> m_pStatusView;
     bool m_bOverwrite = false;
+    bool m_bOutputWritten = false;
 
     // full screen
     bool m_bFullScreen = false;

@@ -20,6 +20,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 struct CBarInfo {
@@ -140,6 +142,14 @@ void CMainFrame::CreateDockBars() {
         GetProfileString(QStringLiteral("CBars"), QStringLiteral("State")).toLatin1());
     if (!state.isEmpty())
         restoreState(state);
+    // Empty at start: it shows when something is written into it (OutputWritten).
+    m_pOutputBar->hide();
+}
+
+void CMainFrame::OutputWritten() {
+    if (std::exchange(m_bOutputWritten, true))
+        return;
+    m_pOutputBar->show();
 }
 
 void CMainFrame::LoadBarSizes() {

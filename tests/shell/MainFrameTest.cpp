@@ -70,6 +70,13 @@ void MainFrameTest::startShowsTheEmptyMainWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(pFrame));
     QCOMPARE(pFrame->windowTitle(), QStringLiteral("Zandrel V2.1"));
     QVERIFY(pFrame->MdiArea()->subWindowList().isEmpty());
+    // The empty Output Bar waits for its first output, which shows it once.
+    QVERIFY(!pFrame->OutputBar()->isVisible());
+    pFrame->OutputWritten();
+    QVERIFY(pFrame->OutputBar()->isVisible());
+    pFrame->OutputBar()->hide();
+    pFrame->OutputWritten();
+    QVERIFY(!pFrame->OutputBar()->isVisible());
     QCOMPARE(pFrame->GetShownMenuId(), IDR_MAINFRAME);
     QStringList tops;
     for (QAction* pAction : pFrame->menuBar()->actions())
