@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
@@ -35,14 +36,49 @@ const CBarInfo kViewAsBar{"ViewAsBar", "View As Bar", IDC_VIEWASBAR, QSize(160, 
 // Stored sizes below this are ignored.
 constexpr int kMinBarSize = 32;
 
-QIcon ToolIcon(QStyle* pStyle, const char* pszTheme, QStyle::StandardPixmap fallback) {
+// Our own pictures where the style has none that fits: scissors, two sheets, a clipboard.
+QIcon DrawnIcon(int nID) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(50, 50, 60), 1.2));
+    if (nID == ID_EDIT_CUT) {
+        p.drawLine(QPointF(4, 1), QPointF(10.5, 10));
+        p.drawLine(QPointF(12, 1), QPointF(5.5, 10));
+        p.drawEllipse(QPointF(4.5, 12.5), 2.5, 2.5);
+        p.drawEllipse(QPointF(11.5, 12.5), 2.5, 2.5);
+    } else if (nID == ID_EDIT_COPY) {
+        p.setBrush(QColor(250, 250, 250));
+        p.drawRect(QRectF(1.5, 1.5, 8, 10));
+        p.drawRect(QRectF(6.5, 4.5, 8, 10));
+    } else {
+        p.setBrush(QColor(200, 160, 100));
+        p.drawRoundedRect(QRectF(2.5, 2.5, 11, 13), 1, 1);
+        p.setBrush(QColor(250, 250, 250));
+        p.drawRect(QRectF(5.5, 5.5, 7, 9));
+        p.setBrush(QColor(120, 120, 130));
+        p.drawRect(QRectF(5.5, 1, 5, 3));
+    }
+    return QIcon(pm);
+}
+
+// The desktop theme's icon, then the style's, or ours where the style's would mislead.
+QIcon ToolIcon(QStyle* pStyle, int nID, const char* pszTheme, QStyle::StandardPixmap fallback) {
     QIcon icon = QIcon::fromTheme(QString::fromLatin1(pszTheme));
-    return icon.isNull() ? pStyle->standardIcon(fallback) : icon;
+    if (!icon.isNull())
+        return icon;
+    if (nID == ID_EDIT_CUT || nID == ID_EDIT_COPY || nID == ID_EDIT_PASTE)
+        return DrawnIcon(nID);
+    return pStyle->standardIcon(fallback);
 }
 
 } // namespace
 
 void CMainFrame::CreateToolBar() {
+    // Without a desktop that names its theme, an installed common one serves.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     m_pToolBar = addToolBar(QStringLiteral("Toolbar"));
     m_pToolBar->setObjectName(QStringLiteral("ToolBar128"));
     m_pToolBar->setIconSize(QSize(16, 16));
@@ -73,7 +109,7 @@ void CMainFrame::CreateToolBar() {
             continue;
         }
         // Tool buttons get actions of their own: menu items keep their texts.
-        auto* pAction = new QAction(ToolIcon(pStyle, b.m_pszTheme, b.m_fallback),
+        auto* pAction = new QAction(ToolIcon(pStyle, b.m_nID, b.m_pszTheme, b.m_fallback),
                                     QString::fromLatin1(b.m_pszTip), m_pToolBar);
         pAction->setData(b.m_nID);
         pAction->setToolTip(QString::fromLatin1(b.m_pszTip));
@@ -112,7 +148,8 @@ void CMainFrame::CreateToolBar() {
     m_pToolBar->addWidget(m_pFindBox);
 
     auto* pOutput =
-        new QAction(ToolIcon(pStyle, "view-list-details", QStyle::SP_FileDialogListView),
+        new QAction(ToolIcon(pStyle, ID_VIEW_OUTPUTBAR, "view-list-details",
+                             QStyle::SP_FileDialogListView),
                     QStringLiteral("OutputBar"), m_pToolBar);
     pOutput->setData(ID_VIEW_OUTPUTBAR);
     connect(pOutput, &QAction::triggered, this, [this] { CmdUI().Execute(ID_VIEW_OUTPUTBAR); });

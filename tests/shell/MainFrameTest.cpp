@@ -13,13 +13,17 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -214,6 +218,24 @@ void MainFrameTest::screenshot() {
     QVERIFY(pStatus->Pane(CStatusBarEx::paneCaps)->geometry().right() <
             pStatus->Pane(CStatusBarEx::paneOvr)->geometry().left());
     QVERIFY(pFrame->grab().save("/tmp/zandrel-main.png"));
+    // Cut is no trash can and Paste no check mark.
+    const auto image = [&](int nID) {
+        for (QAction* pAction : pFrame->ToolBar()->actions())
+            if (pAction->data().toInt() == nID)
+                return pAction->icon().pixmap(16, 16).toImage();
+        return QImage();
+    };
+    const auto styleImage = [&](QStyle::StandardPixmap sp) {
+        return pFrame->style()->standardIcon(sp).pixmap(16, 16).toImage();
+    };
+    QVERIFY(!image(ID_EDIT_CUT).isNull() && !image(ID_EDIT_PASTE).isNull());
+    QVERIFY(image(ID_EDIT_CUT) != styleImage(QStyle::SP_DialogDiscardButton));
+    QVERIFY(image(ID_EDIT_PASTE) != styleImage(QStyle::SP_DialogApplyButton));
+    QVERIFY(image(ID_EDIT_CUT) != image(ID_EDIT_COPY));
+    // Its windows carry the program's icon.
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(pFrame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    pFrame->ToolBar()->grab().save("/tmp/zandrel-toolbar.png");
     QMenu* pFile = pFrame->TopMenu(IDR_MAINFRAME, 0);
     QMenuBar* pBar = pFrame->menuBar();
     QTest::mouseClick(pBar, Qt::LeftButton, {}, pBar->actionGeometry(pFile->menuAction()).center());
