@@ -29,6 +29,7 @@ enum class ESetting : int {
     HexBytesPerCol,
     HexShowPos,
     PreviewPages,
+    CurrentLine,
 };
 
 struct CSettings {
@@ -39,6 +40,7 @@ struct CSettings {
     int m_nFontSize = -13; // stored negated
     int m_nTabSize = 4;
     bool m_bVirtualSP = false;
+    bool m_bCurrentLine = true; // the caret's line has a background of its own
     bool m_bViewWhite = false;
     int m_nFrameShowCmd = 1;
     int m_nRestoreLastWnds = 1; // only bit 0 counts

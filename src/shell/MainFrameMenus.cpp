@@ -185,6 +185,7 @@ void CMainFrame::BuildMenus() {
                       {ID_VIEW_PROPERTIES, "Properties\tAlt+Enter", {}},
                       {ID_VIEW_FULLSCREEN, "Full Screen", {}},
                       {ID_VIEW_WHITESPACE, "Whitespaces", {}},
+                      {ID_VIEW_CURRENTLINE, "Current &Line", {}},
                       {ID_VIEW_DIRECTORY, "&Directory", {}},
                       {},
                       {ID_VIEW_SETTINGS, "Settings...", {}}},

@@ -94,6 +94,12 @@ void CPlovView::RegisterCommands() {
               [] { AppSettings().Change([](CSettings& s) { s.m_bViewWhite = !s.m_bViewWhite; }); });
     CCmdTarget::OnUpdate(ID_VIEW_WHITESPACE,
                          [](CCmdUI& ui) { ui.SetCheck(AppSettings().Get().m_bViewWhite ? 1 : 0); });
+    OnCommand(ID_VIEW_CURRENTLINE, [] {
+        AppSettings().Change([](CSettings& s) { s.m_bCurrentLine = !s.m_bCurrentLine; });
+    });
+    CCmdTarget::OnUpdate(ID_VIEW_CURRENTLINE, [](CCmdUI& ui) {
+        ui.SetCheck(AppSettings().Get().m_bCurrentLine ? 1 : 0);
+    });
     auto undoRedo = [this](bool bUndo) {
         CPlovDoc* pDoc = GetDocument();
         if (!pDoc)
@@ -360,6 +366,7 @@ void CPlovView::OnSettingChanged(ESetting id) {
         OnUpdate(nullptr, CPlovDoc::HintFonts, nullptr);
         break;
     case ESetting::ViewWhite:
+    case ESetting::CurrentLine:
     case ESetting::BGColor:
     case ESetting::FGColor:
     case ESetting::SelBgColor:
@@ -401,6 +408,7 @@ void CPlovView::UpdateCaret(bool bEnsureVisible) {
     m_nAnchor = std::clamp(m_nAnchor, 0, len);
     const int line = CaretLine();
     const int rows = VisibleRows();
+    FollowCurrentLine(line);
     if (bEnsureVisible) {
         if (line < m_nTopLine)
             SetTopLine(line);
@@ -456,6 +464,18 @@ void CPlovView::timerEvent(QTimerEvent* pEvent) {
     update(m_caretRect);
 }
 
+// The rows of the old and the new current line repaint when the caret changes lines.
+void CPlovView::FollowCurrentLine(int line) {
+    const int nLine = AppSettings().Get().m_bCurrentLine && hasFocus() ? line : -1;
+    if (nLine == m_nHighlightLine)
+        return;
+    const int lh = LineHeight();
+    for (int n : {m_nHighlightLine, nLine})
+        if (n >= 0)
+            update(QRect(0, (n - m_nTopLine) * lh, width(), lh));
+    m_nHighlightLine = nLine;
+}
+
 void CPlovView::ReportPosition() {
     CPlovDoc* pDoc = GetDocument();
     const int line = CaretLine();
@@ -504,6 +524,7 @@ void CPlovView::focusInEvent(QFocusEvent* pEvent) {
 
 void CPlovView::focusOutEvent(QFocusEvent* pEvent) {
     CView::focusOutEvent(pEvent);
+    FollowCurrentLine(-1);
     HideCaret();
     m_bCaretOn = false;
     m_caretRect = QRect();

@@ -183,8 +183,11 @@ private:
     QString OpenNameAt(int pos) const;
     int DropOffset(const QPoint& pt, int& snapX) const;
 
+    void FollowCurrentLine(int line);
+
     CViewFonts m_fonts;
     CViewMetrics m_metrics;
+    int m_nHighlightLine = -1; // the line painted as current, -1 for none
     QScrollBar* m_pVScroll;
     QScrollBar* m_pHScroll;
     QRect m_caretRect;

@@ -103,6 +103,8 @@ void CPlovView::paintEvent(QPaintEvent* pEvent) {
     req.nSelLo = SelStart();
     req.nSelHi = SelEnd();
     req.nTabSize = pDoc->Core().m_nTabSize;
+    if (AppSettings().Get().m_bCurrentLine && hasFocus())
+        req.nCurrentRow = CaretLine() - m_nTopLine;
     p.setClipRect(clip);
     p.save();
     p.translate(-m_nScrollX, 0);

@@ -8,6 +8,7 @@
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovFrame.h"
+#include "textview/RowPainter.h"
 
 #include "CSample.h"
 #include "DocFixtures.h"
@@ -863,11 +864,42 @@ private slots:
 
     void emptyDocumentPaintsBackgroundAndGutter() {
         CPlovView& v = Open("");
+        const auto highlight = [](bool bOn) {
+            AppSettings().Change([bOn](CSettings& s) { s.m_bCurrentLine = bOn; });
+        };
+        highlight(false);
         QImage img = v.grab().toImage();
         const QRect client = v.ClientRect();
         for (QPoint p : {QPoint(30, 5), QPoint(client.width() - 2, client.height() - 2)})
             QCOMPARE(img.pixelColor(p), QColor(255, 255, 255));
         QCOMPARE(img.pixelColor(10, client.height() - 2), QColor(0xE0, 0xE0, 0xE0));
+        highlight(true);
+    }
+
+    // The caret's line has a background of its own while the view has the focus, and the
+    // View menu switch turns it off.
+    void currentLineIsHighlighted() {
+        CPlovView& v = Open("first\nsecond\nthird\n");
+        v.setFocus();
+        QTRY_VERIFY(v.hasFocus());
+        const QColor bg(255, 255, 255);
+        const uint32_t c = CPaintColors::CurrentLineOf(0xFFFFFF);
+        const QColor current(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        QVERIFY(current != bg);
+        const int lh = v.LineHeight();
+        const int x = v.ClientRect().width() - 4;
+        const auto rowColour = [&](int row) { return v.grab().toImage().pixelColor(x, row * lh + lh / 2); };
+        QCOMPARE(rowColour(0), current);
+        QCOMPARE(rowColour(1), bg);
+        QTest::keyClick(&v, Qt::Key_Down);
+        QCOMPARE(rowColour(0), bg);
+        QCOMPARE(rowColour(1), current);
+        v.grab().save(QStringLiteral("/tmp/zandrel-current-line.png"));
+        QVERIFY(v.OnCmdMsg(ID_VIEW_CURRENTLINE));
+        QVERIFY(!AppSettings().Get().m_bCurrentLine);
+        QCOMPARE(rowColour(1), bg);
+        QVERIFY(v.OnCmdMsg(ID_VIEW_CURRENTLINE));
+        QCOMPARE(rowColour(1), current);
     }
 };
 
