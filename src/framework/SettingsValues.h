@@ -30,6 +30,7 @@ enum class ESetting : int {
     HexShowPos,
     PreviewPages,
     CurrentLine,
+    LineNumbers,
 };
 
 struct CSettings {
@@ -41,6 +42,7 @@ struct CSettings {
     int m_nTabSize = 4;
     bool m_bVirtualSP = false;
     bool m_bCurrentLine = true; // the caret's line has a background of its own
+    bool m_bLineNumbers = false; // a margin of line numbers left of the gutter
     bool m_bViewWhite = false;
     int m_nFrameShowCmd = 1;
     int m_nRestoreLastWnds = 1; // only bit 0 counts

@@ -186,6 +186,7 @@ void CMainFrame::BuildMenus() {
                       {ID_VIEW_FULLSCREEN, "Full Screen", {}},
                       {ID_VIEW_WHITESPACE, "Whitespaces", {}},
                       {ID_VIEW_CURRENTLINE, "Current &Line", {}},
+                      {ID_VIEW_LINENUMBERS, "Line &Numbers", {}},
                       {ID_VIEW_DIRECTORY, "&Directory", {}},
                       {},
                       {ID_VIEW_SETTINGS, "Settings...", {}}},

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 constexpr int kVRange = 32000;
@@ -94,6 +95,12 @@ void CPlovView::RegisterCommands() {
               [] { AppSettings().Change([](CSettings& s) { s.m_bViewWhite = !s.m_bViewWhite; }); });
     CCmdTarget::OnUpdate(ID_VIEW_WHITESPACE,
                          [](CCmdUI& ui) { ui.SetCheck(AppSettings().Get().m_bViewWhite ? 1 : 0); });
+    OnCommand(ID_VIEW_LINENUMBERS, [] {
+        AppSettings().Change([](CSettings& s) { s.m_bLineNumbers = !s.m_bLineNumbers; });
+    });
+    CCmdTarget::OnUpdate(ID_VIEW_LINENUMBERS, [](CCmdUI& ui) {
+        ui.SetCheck(AppSettings().Get().m_bLineNumbers ? 1 : 0);
+    });
     OnCommand(ID_VIEW_CURRENTLINE, [] {
         AppSettings().Change([](CSettings& s) { s.m_bCurrentLine = !s.m_bCurrentLine; });
     });
@@ -166,6 +173,24 @@ QRect CPlovView::ClientRect() const {
     return QRect(0, 0, std::max(0, width() - e), std::max(0, height() - e));
 }
 
+QRect CPlovView::TextRect() const {
+    return ClientRect().adjusted(std::min(m_nMarginWidth, ClientRect().width()), 0, 0, 0);
+}
+
+// Wide enough for the highest line number, at least three digits.
+void CPlovView::FollowMarginWidth() {
+    int nWidth = 0;
+    if (AppSettings().Get().m_bLineNumbers && GetDocument()) {
+        const int nDigits = std::max(3, int(std::to_string(GetDocument()->Core().Lines()).size()));
+        nWidth = nDigits * std::max(1, m_metrics.CellWidth()) + 8;
+    }
+    if (nWidth == m_nMarginWidth)
+        return;
+    m_nMarginWidth = nWidth;
+    UpdateScrollBars();
+    update();
+}
+
 int CPlovView::VisibleRows() const {
     return ClientRect().height() / std::max(1, LineHeight());
 }
@@ -192,7 +217,7 @@ void CPlovView::UpdateScrollBars() {
     m_pVScroll->setMaximum(std::max(0, kVRange - page));
     m_pVScroll->setValue(int(m_nTopLine * ratio));
     const int colW = std::max(1, m_metrics.ColumnWidth());
-    m_pHScroll->setPageStep(std::max(1, ClientRect().width() / colW));
+    m_pHScroll->setPageStep(std::max(1, TextRect().width() / colW));
     m_pHScroll->setValue(m_nScrollX / colW);
 }
 
@@ -289,7 +314,7 @@ void CPlovView::ScrollColumns(int n) {
     m_nScrollX = newX;
     UpdateScrollBars();
     update(m_caretRect);
-    scroll(-dx, 0, ClientRect());
+    scroll(-dx, 0, TextRect());
     UpdateCaret(false);
 }
 
@@ -365,6 +390,9 @@ void CPlovView::OnSettingChanged(ESetting id) {
     case ESetting::FontSize:
         OnUpdate(nullptr, CPlovDoc::HintFonts, nullptr);
         break;
+    case ESetting::LineNumbers:
+        UpdateCaret(false);
+        break;
     case ESetting::ViewWhite:
     case ESetting::CurrentLine:
     case ESetting::BGColor:
@@ -416,7 +444,8 @@ void CPlovView::UpdateCaret(bool bEnsureVisible) {
             SetTopLine(line - rows + 1);
     }
     const int x = AppSettings().Get().m_bVirtualSP ? m_nCaretX : PosToX(m_nCaret);
-    const int clientW = ClientRect().width();
+    FollowMarginWidth();
+    const int clientW = TextRect().width();
     const int colW = std::max(1, m_metrics.ColumnWidth());
     if (bEnsureVisible && clientW > colW) {
         const int step = std::max(1, clientW / 8);
@@ -433,7 +462,7 @@ void CPlovView::UpdateCaret(bool bEnsureVisible) {
             for (CPlovView* pView : Siblings())
                 pView->ScrollColumns(shift / colW);
     }
-    PlaceCaret(x - m_nScrollX, (line - m_nTopLine) * LineHeight());
+    PlaceCaret(x + TextOriginX(), (line - m_nTopLine) * LineHeight());
     RestartBlink();
     ReportPosition();
 }

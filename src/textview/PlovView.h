@@ -19,6 +19,7 @@ class CPlovDocCore;
 class CTextLayout;
 class QMenu;
 class QMimeData;
+class QPainter;
 class QScrollBar;
 
 // "Ln %-5d Col %-4d " (line and column from 0), or "Len %-14d" while selLen > 0.
@@ -184,10 +185,18 @@ private:
     int DropOffset(const QPoint& pt, int& snapX) const;
 
     void FollowCurrentLine(int line);
+    // The line-number margin left of the gutter (0 while it is off) and what it takes from
+    // the client: document x = client x - TextOriginX().
+    int TextOriginX() const { return m_nMarginWidth - m_nScrollX; }
+    int DocX(int x) const { return x - TextOriginX(); }
+    QRect TextRect() const;
+    void FollowMarginWidth();
+    void PaintMargin(QPainter& p, const QRect& clip);
 
     CViewFonts m_fonts;
     CViewMetrics m_metrics;
     int m_nHighlightLine = -1; // the line painted as current, -1 for none
+    int m_nMarginWidth = 0;
     QScrollBar* m_pVScroll;
     QScrollBar* m_pHScroll;
     QRect m_caretRect;

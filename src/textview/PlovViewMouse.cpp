@@ -82,7 +82,7 @@ void CPlovView::mousePressEvent(QMouseEvent* e) {
         setFocus(Qt::MouseFocusReason);
     const QPoint pt = e->position().toPoint();
     int snapX = 0;
-    const int pos = PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
+    const int pos = PointToPos(DocX(pt.x()), pt.y(), snapX);
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     if (!shift && pos >= SelStart() && pos < SelEnd()) {
         m_bDragPending = true;
@@ -96,7 +96,7 @@ void CPlovView::mousePressEvent(QMouseEvent* e) {
         m_nAnchor = m_nCaret;
     if (shift || hadSel)
         update();
-    m_nCaretX = MouseCaretX(pos, pt.x() + m_nScrollX);
+    m_nCaretX = MouseCaretX(pos, DocX(pt.x()));
     m_bCaptured = true;
     UpdateCaret(true);
 }
@@ -104,8 +104,8 @@ void CPlovView::mousePressEvent(QMouseEvent* e) {
 void CPlovView::DragSelectTo(const QPoint& pt) {
     CPlovDoc* pDoc = GetDocument();
     int snapX = 0;
-    int pos = PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
-    if (pt.x() < kTextLeft)
+    int pos = PointToPos(DocX(pt.x()), pt.y(), snapX);
+    if (pt.x() < m_nMarginWidth + kTextLeft)
         pos = pDoc->Core().LineStart(pDoc->Core().LineOfPos(pos) + 1);
     if (pos == m_nAnchor || pos == m_nCaret)
         return;
@@ -118,7 +118,7 @@ void CPlovView::DragSelectTo(const QPoint& pt) {
 
 void CPlovView::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
-    setCursor(pt.x() < kTextLeft ? LineSelectCursor() : QCursor(Qt::IBeamCursor));
+    setCursor(pt.x() < m_nMarginWidth + kTextLeft ? LineSelectCursor() : QCursor(Qt::IBeamCursor));
     if (!GetDocument())
         return;
     if (m_bDragPending && (e->buttons() & Qt::LeftButton) &&
@@ -164,7 +164,7 @@ void CPlovView::mouseDoubleClickEvent(QMouseEvent* e) {
     m_bDragPending = false;
     const QPoint pt = e->position().toPoint();
     int snapX = 0;
-    const int pos = PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
+    const int pos = PointToPos(DocX(pt.x()), pt.y(), snapX);
     if (pos >= Length())
         return;
     int lo = 0, hi = 0;
@@ -239,7 +239,7 @@ void CPlovView::StartDrag() {
 }
 
 int CPlovView::DropOffset(const QPoint& pt, int& snapX) const {
-    return PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
+    return PointToPos(DocX(pt.x()), pt.y(), snapX);
 }
 
 void CPlovView::dragEnterEvent(QDragEnterEvent* e) {
@@ -269,7 +269,7 @@ void CPlovView::dragMoveEvent(QDragMoveEvent* e) {
     }
     const bool wasOn = m_bCaretOn;
     m_bCaretOn = true;
-    PlaceCaret(snapX - m_nScrollX,
+    PlaceCaret(snapX + TextOriginX(),
                (GetDocument()->Core().LineOfPos(pos) - m_nTopLine) * LineHeight());
     m_bCaretOn = wasOn; // a view without the focus shows only the grey drop caret
     e->setDropAction((e->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
@@ -322,7 +322,7 @@ QString CPlovView::OpenNameAt(int pos) const {
 void CPlovView::ShowContextMenu(const QPoint& pt) {
     CPlovDoc* pDoc = GetDocument();
     int snapX = 0;
-    const int pos = PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
+    const int pos = PointToPos(DocX(pt.x()), pt.y(), snapX);
     delete m_pMenu;
     m_pMenu = new QMenu(this);
     auto add = [this](int nID, const QString& text) {

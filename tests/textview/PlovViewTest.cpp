@@ -876,6 +876,54 @@ private slots:
         highlight(true);
     }
 
+    // The margin of line numbers stands left of the gutter and moves the text right by its
+    // width; clicks, the caret and horizontal scrolling follow. Off, nothing moves.
+    void lineNumberMarginMovesTheTextRight() {
+        QByteArray text;
+        for (int i = 1; i <= 1200; ++i)
+            text += "line " + QByteArray::number(i) + "\n";
+        CPlovView& v = Open(text);
+        v.setFocus();
+        QTRY_VERIFY(v.hasFocus());
+        const int caretXOff = v.CaretRect().left();
+        QVERIFY(v.OnCmdMsg(ID_VIEW_LINENUMBERS));
+        QVERIFY(AppSettings().Get().m_bLineNumbers);
+        const QScopeGuard off([] {
+            AppSettings().Change([](CSettings& s) { s.m_bLineNumbers = false; });
+        });
+        // 1201 lines: four digits.
+        const int margin = 4 * Cell() + 8;
+        QCOMPARE(v.CaretRect().left(), caretXOff + margin);
+        QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, At(3, 2) + QPoint(margin, 0));
+        QCOMPARE(v.m_nCaret, m_pDoc->Core().LineStart(2) + 3);
+        // A click in the margin selects its line, as one in the gutter does.
+        QTest::mousePress(&v, Qt::LeftButton, Qt::NoModifier, QPoint(2, Lh() / 2));
+        QTest::mouseMove(&v, QPoint(2, Lh() + Lh() / 2));
+        QTest::mouseRelease(&v, Qt::LeftButton, Qt::NoModifier, QPoint(2, Lh() + Lh() / 2));
+        QCOMPARE(v.SelEnd(), m_pDoc->Core().LineStart(2));
+        const QImage img = v.grab().toImage();
+        const QColor marginBg = img.pixelColor(1, v.ClientRect().height() - 2);
+        bool bDigits = false;
+        for (int x = 0; x < margin; ++x)
+            for (int y = 0; y < Lh(); ++y)
+                bDigits = bDigits || img.pixelColor(x, y) != marginBg;
+        QVERIFY2(bDigits, "the first line's number is drawn");
+        QCOMPARE(img.pixelColor(margin + 10, v.ClientRect().height() - 2), QColor(0xE0, 0xE0, 0xE0));
+        // Scrolled sideways, the margin stays where it is, over the text.
+        v.ScrollColumns(2);
+        const QImage scrolled = v.grab().toImage();
+        QCOMPARE(scrolled.pixelColor(1, v.ClientRect().height() - 2), marginBg);
+        QCOMPARE(scrolled.copy(0, 0, margin, Lh()), img.copy(0, 0, margin, Lh()));
+        v.ScrollColumns(-2);
+        Caret(m_pDoc->Core().LineStart(1), m_pDoc->Core().LineStart(1) + 4);
+        v.grab().save(QStringLiteral("/tmp/zandrel-line-numbers.png"));
+        QVERIFY(v.OnCmdMsg(ID_VIEW_LINENUMBERS));
+        QCOMPARE(At(3, 2).x() - kTextLeft, 3 * Cell() + 1);
+        QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, At(3, 2));
+        QCOMPARE(v.m_nCaret, m_pDoc->Core().LineStart(2) + 3);
+        QCOMPARE(v.CaretRect().left(), caretXOff + 3 * Cell());
+    }
+
     // The caret's line has a background of its own while the view has the focus, and the
     // View menu switch turns it off.
     void currentLineIsHighlighted() {
