@@ -87,6 +87,7 @@ private:
     void BuildMenus();
     void BuildAccelerators();
     void BuildDropDownMenus();
+    void FillWindowList(QMenu* pMenu);
     void UseOwnText(QMenu* pMenu, int nID, const QString& text);
     void SyncOwnTexts();
     void CreateToolBar();

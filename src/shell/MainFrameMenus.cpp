@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -247,9 +250,39 @@ void CMainFrame::BuildMenus() {
 
     UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C"));
     UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_REDO, QStringLiteral("Redo\tCtrl+Y"));
-    for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)
+    for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it) {
         SetMenus(it.key(), it.value());
+        for (QMenu* pMenu : it.value())
+            if (pMenu->title() == QLatin1String("&Window"))
+                connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { FillWindowList(pMenu); });
+    }
     UpdateRecentFileItems();
+}
+
+// "1 name", "2 name" ... for the first nine windows after the menu's own items; the active one
+// is checked. "Windows..." reaches the others.
+void CMainFrame::FillWindowList(QMenu* pMenu) {
+    for (QAction* pAction : pMenu->actions())
+        if (pAction->property("windowListItem").toBool())
+            delete pAction;
+    QList<CMdiChildFrame*> frames = ChildFrames();
+    frames.removeIf([](CMdiChildFrame* pFrame) { return pFrame->isHidden(); });
+    if (frames.isEmpty())
+        return;
+    pMenu->addSeparator()->setProperty("windowListItem", true);
+    for (int i = 0; i < std::min<int>(9, int(frames.size())); ++i) {
+        CMdiChildFrame* pFrame = frames[i];
+        QAction* pAction = pMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            pFrame->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        pAction->setProperty("windowListItem", true);
+        pAction->setCheckable(true);
+        pAction->setChecked(pFrame == GetActiveFrame());
+        connect(pAction, &QAction::triggered, this,
+                [this, pFrame = QPointer<CMdiChildFrame>(pFrame)] {
+                    if (pFrame)
+                        ActivateFrame(pFrame);
+                });
+    }
 }
 
 // Menus 185 and 181, the drop-downs of the "New" and "Open" buttons.

@@ -127,6 +127,7 @@ private slots:
     void fullScreenRestoresExactlyTheBars();
     void maximizeFollowsTheLastChoice();
     void positionPaneEmptiesWithTheLastWindow();
+    void windowMenuListsTheOpenWindows();
     void windowListTilesTheSelectedWindows();
     void saveAllAsksForEachModifiedText();
     void everyWindowHasItsAutosaveTimer();
@@ -492,6 +493,32 @@ void ShellWindowsTest::maximizeFollowsTheLastChoice() {
     QCOMPARE(pFrame3->size(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
     QVERIFY(qobject_cast<CPlovView*>(p3->GetFirstView())->VisibleRows() > 5);
     QCOMPARE(FrameShowCmd(), 0);
+}
+
+void ShellWindowsTest::windowMenuListsTheOpenWindows() {
+    CDocument* pA = App()->OpenDocumentFile(Write("first & one.txt", "a\r\n"));
+    CDocument* pB = App()->OpenDocumentFile(Write("second.bin", QByteArray(20, '\0')));
+    QVERIFY(pA && pB);
+    QMenuBar* pBar = Main()->menuBar();
+    QMenu* pWindow = nullptr;
+    for (QAction* pTop : pBar->actions())
+        if (pTop->menu() && pTop->menu()->title() == "&Window")
+            pWindow = pTop->menu();
+    QVERIFY(pWindow);
+    QTest::mouseClick(pBar, Qt::LeftButton, {}, pBar->actionGeometry(pWindow->menuAction()).center());
+    QTRY_VERIFY(pWindow->isVisible());
+    QStringList items;
+    QAction* pFirst = nullptr;
+    for (QAction* pAction : pWindow->actions())
+        if (pAction->property("windowListItem").toBool() && !pAction->isSeparator()) {
+            items << pAction->text() + (pAction->isChecked() ? " (active)" : "");
+            pFirst = pFirst ? pFirst : pAction;
+        }
+    QCOMPARE(items, QStringList({"&1 first && one.txt", "&2 second.bin (active)"}));
+    pWindow->grab().save("/tmp/zandrel-window-menu.png");
+    QTest::mouseClick(pWindow, Qt::LeftButton, {}, pWindow->actionGeometry(pFirst).center());
+    QTRY_COMPARE(Main()->GetActiveDocument(), pA);
+    CloseAll();
 }
 
 void ShellWindowsTest::positionPaneEmptiesWithTheLastWindow() {
