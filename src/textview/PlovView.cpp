@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -513,6 +514,11 @@ void CPlovView::ReportPosition() {
     QString text = TextPositionText(line, col, selLen);
     if (s_fnFocusedReport && hasFocus())
         s_fnFocusedReport(this);
+    // Published after the event: a drag or Shift+keys change the range many times.
+    if (selLen > 0 && !m_bPrimaryPending && hasFocus()) {
+        m_bPrimaryPending = true;
+        QTimer::singleShot(0, this, &CPlovView::PublishPrimary);
+    }
     emit textPosition(line, col, selLen);
     if (text != m_strStatus) {
         m_strStatus = text;

@@ -96,6 +96,9 @@ public:
     // Told before a view with the keyboard focus reports its caret, so that the status bar
     // follows the view the keys go to even when it missed a focus change (as after a drag).
     static std::function<void(CPlovView*)> s_fnFocusedReport;
+    // The X primary selection: read by a middle click, set by selecting (tests replace both).
+    static std::function<QString()> s_fnGetPrimary;
+    static std::function<void(const QString&)> s_fnSetPrimary;
     // Runs a drag with the data and allowed actions; the default is QDrag::exec.
     static std::function<Qt::DropAction(CPlovView*, QMimeData*, Qt::DropActions)> s_fnDragExec;
     // Shows the context menu at a global point and returns the chosen action.
@@ -185,6 +188,8 @@ private:
     int DropOffset(const QPoint& pt, int& snapX) const;
 
     void FollowCurrentLine(int line);
+    void PastePrimaryAt(const QPoint& pt);
+    void PublishPrimary();
     // The line-number margin left of the gutter (0 while it is off) and what it takes from
     // the client: document x = client x - TextOriginX().
     int TextOriginX() const { return m_nMarginWidth - m_nScrollX; }
@@ -197,6 +202,8 @@ private:
     CViewMetrics m_metrics;
     int m_nHighlightLine = -1; // the line painted as current, -1 for none
     int m_nMarginWidth = 0;
+    bool m_bPrimaryPending = false;
+    int m_nPrimaryLo = -1, m_nPrimaryHi = -1; // the range last made the primary selection
     QScrollBar* m_pVScroll;
     QScrollBar* m_pHScroll;
     QRect m_caretRect;

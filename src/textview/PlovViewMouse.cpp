@@ -9,9 +9,11 @@
 #include "textview/TextMoves.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDrag>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -73,7 +75,48 @@ int CPlovView::MouseCaretX(int pos, int x) const {
     return snapEnd;
 }
 
+std::function<QString()> CPlovView::s_fnGetPrimary = [] {
+    QClipboard* pClip = QGuiApplication::clipboard();
+    return pClip->supportsSelection() ? pClip->text(QClipboard::Selection) : QString();
+};
+std::function<void(const QString&)> CPlovView::s_fnSetPrimary = [](const QString& text) {
+    QClipboard* pClip = QGuiApplication::clipboard();
+    if (pClip->supportsSelection())
+        pClip->setText(text, QClipboard::Selection);
+};
+
+// The middle button pastes the primary selection where it is pressed.
+void CPlovView::PastePrimaryAt(const QPoint& pt) {
+    const std::string bytes = QStringToAnsi(s_fnGetPrimary ? s_fnGetPrimary() : QString());
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    int snapX = 0;
+    const int pos = PointToPos(DocX(pt.x()), pt.y(), snapX);
+    if (HasSelection())
+        update();
+    m_nAnchor = m_nCaret = pos;
+    if (!bytes.empty())
+        InsertAtCaret(bytes.data(), int(bytes.size()));
+    m_nCaretX = PosToX(m_nCaret);
+    UpdateCaret(true);
+}
+
+// What is selected becomes the primary selection, once per change of the range.
+void CPlovView::PublishPrimary() {
+    m_bPrimaryPending = false;
+    const int lo = SelStart(), hi = SelEnd();
+    if (lo == hi || (lo == m_nPrimaryLo && hi == m_nPrimaryHi) || !s_fnSetPrimary)
+        return;
+    m_nPrimaryLo = lo;
+    m_nPrimaryHi = hi;
+    s_fnSetPrimary(AnsiToQString(Text() + lo, hi - lo));
+}
+
 void CPlovView::mousePressEvent(QMouseEvent* e) {
+    if (GetDocument() && e->button() == Qt::MiddleButton) {
+        PastePrimaryAt(e->position().toPoint());
+        return;
+    }
     if (!GetDocument() || e->button() != Qt::LeftButton) {
         CView::mousePressEvent(e);
         return;

@@ -593,6 +593,37 @@ private slots:
                  QFontMetrics(v.ScreenFont()).horizontalAdvance('M'));
     }
 
+    // Selecting sets the primary selection; the middle button pastes it where it is pressed.
+    void middleClickPastesThePrimarySelection() {
+        CPlovView& v = Open("alpha beta\ngamma\n");
+        QString primary = QStringLiteral("from elsewhere");
+        QStringList published;
+        const auto get = CPlovView::s_fnGetPrimary;
+        const auto set = CPlovView::s_fnSetPrimary;
+        const QScopeGuard restore([&] {
+            CPlovView::s_fnGetPrimary = get;
+            CPlovView::s_fnSetPrimary = set;
+        });
+        CPlovView::s_fnGetPrimary = [&] { return primary; };
+        CPlovView::s_fnSetPrimary = [&](const QString& text) {
+            published << text;
+            primary = text;
+        };
+        v.setFocus();
+        QTRY_VERIFY(v.hasFocus());
+        QTest::mouseClick(&v, Qt::MiddleButton, Qt::NoModifier, At(0, 1));
+        QCOMPARE(DocText(*m_pDoc), QByteArray("alpha beta\nfrom elsewheregamma\n"));
+        QTest::mousePress(&v, Qt::LeftButton, Qt::NoModifier, At(6, 0));
+        QTest::mouseMove(&v, At(8, 0));
+        QTest::mouseMove(&v, At(10, 0));
+        QTest::mouseRelease(&v, Qt::LeftButton, Qt::NoModifier, At(10, 0));
+        QTRY_COMPARE(published.value(published.size() - 1), QStringLiteral("beta"));
+        QVERIFY2(published.size() <= 2, qPrintable(published.join('|')));
+        QTest::mouseClick(&v, Qt::MiddleButton, Qt::NoModifier, At(0, 0));
+        QCOMPARE(DocText(*m_pDoc).left(14), QByteArray("betaalpha beta"));
+        QVERIFY(!v.HasSelection());
+    }
+
     void dragMovesInsideOneDocument() {
         CPlovView& v = Open("hello world");
         DragRoute route;
