@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 class CView;
 class QWidget;
 
@@ -62,7 +64,9 @@ public:
     // The name of the document's "AutoSave" subkey.
     QString AutoSaveKeyName() const;
     // Syntax chosen by the extension of path.
-    static int SyntaxForPath(const QString& path);
+    // By the file's name, the "#!" line of its text, or its extension.
+    static int SyntaxForPath(const QString& path, std::string_view firstLine = {});
+    std::string_view FirstLine() const;
 
     bool m_bAutoSave = false;
     QString m_strAutoSavePath;

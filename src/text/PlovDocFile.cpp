@@ -40,11 +40,14 @@ QString CPlovDoc::AutoSaveKeyName() const {
     return FromProfile(::AutoSaveKeyName(ToProfile(path), ToProfile(GetBaseTitle())));
 }
 
-int CPlovDoc::SyntaxForPath(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot < 0 ? QString() : name.mid(dot + 1);
-    return CSyntaxList::App().SyntaxForExtension(ext.toStdString());
+int CPlovDoc::SyntaxForPath(const QString& path, std::string_view firstLine) {
+    return CSyntaxList::App().SyntaxForName(QFile::encodeName(QFileInfo(path).fileName()).toStdString(),
+                                            firstLine);
+}
+
+std::string_view CPlovDoc::FirstLine() const {
+    const std::string_view text(m_core.Text(), size_t(m_core.Length()));
+    return text.substr(0, std::min(text.find('\n'), size_t(256)));
 }
 
 void CPlovDoc::SetPathName(const QString& path) {
@@ -132,7 +135,7 @@ bool CPlovDoc::Load(const QString& path) {
                     QStringLiteral("Warning:"), ZMB_OK | ZMB_ICONINFORMATION);
     const int n = content.nLength;
     m_core.SetText(content.Release(), n);
-    m_core.m_store.m_nSyntax = SyntaxForPath(path);
+    m_core.m_store.m_nSyntax = SyntaxForPath(path, FirstLine());
     if (m_bRecovered) {
         // The copy goes on serving as this document's autosave copy.
         m_strAutoSavePath = source;
@@ -185,7 +188,7 @@ bool CPlovDoc::DoSave(const QString& path) {
         DeleteProfileTree(FromProfile(AutoSaveKey(ToProfile(oldKey))));
         WriteAutoSaveTmpPath(AppProfile(), ToProfile(newKey), ToProfile(m_strAutoSavePath));
     }
-    const int nSyntax = SyntaxForPath(GetPathName());
+    const int nSyntax = SyntaxForPath(GetPathName(), FirstLine());
     if (nSyntax != m_core.m_store.m_nSyntax) {
         m_core.m_store.m_nSyntax = nSyntax;
         m_core.UpdateAllViewsLayout();

@@ -24,6 +24,7 @@ private slots:
     void fileChangedOnDiskAsksBeforeItIsOverwritten();
     void fileReloadedOnFocusAndDeletedFileKeptModified();
     void uninstallWithoutItsLogChangesNothing();
+    void filesAreColouredByNameAndFirstLine();
 };
 
 namespace {
@@ -268,6 +269,22 @@ void ShellStartFilesTest::uninstallWithoutItsLogChangesNothing() {
     QVERIFY2(lines.contains("box: Cannot find install.log"), qPrintable(lines.join('\n')));
     QVERIFY2(lines.filter("Thank you").isEmpty(), qPrintable(lines.join('\n')));
     QVERIFY(!place.Store().GetString("Settings", "AppDir", "").empty());
+}
+
+void ShellStartFilesTest::filesAreColouredByNameAndFirstLine() {
+    CPlace place;
+    for (const char* file : {"Shell.syn", "Makefile.syn", "syntax-names"})
+        QVERIFY(QFile::copy(BuiltDir() + "/" + file, place.AppDir() + "/" + file));
+    const QString make = place.File("Makefile", "all:\n\techo $@\n");
+    const QString run = place.File("run", "#!/bin/sh\necho hi\n");
+    const QString script = place.Dir() + "/script";
+    const QStringList lines = Finish(place.Driver(
+        "new;type:#!/usr/bin/env bash;enter;saveas:" + script + ";report;close", {make, run}));
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 3);
+    QCOMPARE(docs.filter(QRegularExpression("^doc title=Makefile .* syntax=Makefile ")).size(), 1);
+    QCOMPARE(docs.filter(QRegularExpression("^doc title=run .* syntax=Shell ")).size(), 1);
+    QCOMPARE(docs.filter(QRegularExpression("^doc title=script .* syntax=Shell ")).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(ShellStartFilesTest)

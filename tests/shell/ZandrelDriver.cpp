@@ -20,6 +20,7 @@
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/ZandrelApp.h"
+#include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
 
@@ -77,8 +78,10 @@ void Report() {
                   .arg(pDoc->GetTitle())
                   .arg(pView->m_nCaret)
                   .arg(pView->m_nTopLine) +
-              QString::fromLatin1(text.toPercentEncoding()) + QStringLiteral(" frame=") +
-              pFrame->windowTitle());
+              QString::fromLatin1(text.toPercentEncoding()) + QStringLiteral(" syntax=") +
+              QString::fromStdString(std::string(SynView(
+                  CSyntaxList::App().At(pDoc->Core().m_store.m_nSyntax).m_szName))) +
+              QStringLiteral(" frame=") + pFrame->windowTitle());
     }
 }
 

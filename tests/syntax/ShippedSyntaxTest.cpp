@@ -133,3 +133,52 @@ TEST(ShippedSyntax, SamplesAreColouredSensibly) {
         EXPECT_EQ(ClassAt(list.At(index), t.text, t.token), t.cls) << t.ext << ": " << t.text;
     }
 }
+
+TEST(SyntaxNames, InterpreterOfTheFirstLine) {
+    const struct {
+        const char* m_pszLine;
+        const char* m_pszProgram;
+    } cases[] = {
+        {"#!/bin/sh", "sh"},
+        {"#! /bin/bash -e", "bash"},
+        {"#!/usr/bin/env python3", "python"},
+        {"#!/usr/bin/env -S LC_ALL=C python3.11 -u", "python"},
+        {"#!/usr/bin/perl -w", "perl"},
+        {"#!/usr/bin/env", ""},
+        {"# a comment", ""},
+        {"", ""},
+        {"int main() {}", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShebangInterpreter(c.m_pszLine), c.m_pszProgram) << c.m_pszLine;
+}
+
+TEST(ShippedSyntax, FilesByTheirNameOrFirstLine) {
+    const CSyntaxList& list = Shipped();
+    const struct {
+        const char* m_pszName;
+        const char* m_pszFirstLine;
+        const char* m_pszSyntax; // "" for no colouring
+    } cases[] = {
+        {"Makefile", "all: x", "Makefile"},
+        {"GNUmakefile", "", "Makefile"},
+        {"CMakeLists.txt", "project(x)", "CMake"},
+        {"notes.txt", "", ""},
+        {"Dockerfile", "FROM debian", "Dockerfile"},
+        {".bashrc", "", "Shell"},
+        {".profile", "", "Shell"},
+        {"run", "#!/bin/sh", "Shell"},
+        {"build", "#!/usr/bin/env bash", "Shell"},
+        {"tool", "#!/usr/bin/python3", "Python"},
+        {"report", "#!/usr/bin/perl -w", "Perl"},
+        {"plain", "no shebang", ""},
+        // The name wins over the first line, the first line over the extension.
+        {"Makefile", "#!/bin/sh", "Makefile"},
+        {"script.txt", "#!/bin/bash", "Shell"},
+        {"main.cpp", "", "C++"},
+    };
+    for (const auto& c : cases) {
+        const int i = list.SyntaxForName(c.m_pszName, c.m_pszFirstLine);
+        EXPECT_EQ(std::string(SynView(list.At(i).m_szName)), c.m_pszSyntax) << c.m_pszName;
+    }
+}
