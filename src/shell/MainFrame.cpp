@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 
 #include "framework/App.h"
+#include "framework/CapsLock.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/Help.h"
@@ -23,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -64,6 +66,9 @@ CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
         CmdUI().UpdateAll();
     });
     connect(&CmdUI(), &CCmdUIUpdater::updated, this, &CMainFrame::SyncOwnTexts);
+    // Each idle update, and at once when the key is let go.
+    connect(&CmdUI(), &CCmdUIUpdater::updated, this, &CMainFrame::UpdateCapsLock);
+    qApp->installEventFilter(this);
     resize(800, 600);
     CmdUI().UpdateAll();
 }
@@ -187,6 +192,18 @@ void CMainFrame::ShowStatusMessage(const QString& text, bool bAlert) {
 
 void CMainFrame::SetPositionText(const QString& text) {
     m_pStatusBar->SetPositionText(text);
+}
+
+// Where the system does not tell (Wayland, headless) the pane stays off.
+void CMainFrame::UpdateCapsLock() {
+    m_pStatusBar->EnablePane(CStatusBarEx::paneCaps, CapsLockOn().value_or(false));
+}
+
+bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pEvent->type() == QEvent::KeyRelease &&
+        static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_CapsLock)
+        UpdateCapsLock();
+    return CMdiMainFrame::eventFilter(pWatched, pEvent);
 }
 
 void CMainFrame::SetOverwrite(bool bOn) {

@@ -60,6 +60,7 @@ protected:
     void closeEvent(QCloseEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     CStatusBarEx* m_pStatusBar;
@@ -99,6 +100,7 @@ private:
     void OnFocusChanged(QWidget* pNow);
     void AttachStatusView(CView* pView);
     void SetOverwrite(bool bOn);
+    void UpdateCapsLock();
     void NextPane(bool bForward);
     void ArrangeIcons();
     bool SaveAllModified();

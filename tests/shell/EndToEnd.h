@@ -64,6 +64,8 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZANDREL_CONFIG_HOME", Home());
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const QString& key : m_extraEnv.keys())
+            env.insert(key, m_extraEnv.value(key));
         // The editor finds its folder from where it runs; the driver is told.
         if (program == DriverPath())
             env.insert("ZANDREL_PROGRAM_DIR", AppDir());
@@ -94,6 +96,9 @@ public:
         }
         return false;
     }
+
+    // Set for the programs started from now on (as a display for another platform).
+    QProcessEnvironment m_extraEnv;
 
 private:
     QTemporaryDir m_dir;

@@ -3,6 +3,7 @@
 #include "shell/MainFrame.h"
 #include "framework/AppSettings.h"
 #include "framework/Beep.h"
+#include "framework/CapsLock.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
 #include "framework/WindowPlacement.h"
@@ -62,6 +63,7 @@ private slots:
     void menu128HasItsItems();
     void statusBarToggledThroughTheMenu();
     void positionPaneFollowsItsText();
+    void capsPaneFollowsTheKeyboard();
     void screenshot();
     void exitWritesTheSettings();
 };
@@ -206,6 +208,23 @@ void MainFrameTest::positionPaneFollowsItsText() {
         for (int x = 2; x < ovr.width() - 2 && !bGrey; ++x)
             bGrey = ovr.pixelColor(x, y) == QColor(0x80, 0x80, 0x80);
     QVERIFY(bGrey);
+}
+
+void MainFrameTest::capsPaneFollowsTheKeyboard() {
+    CMainFrame* pFrame = CZandrelApp::Instance()->MainFrame();
+    QLabel* pCaps = pFrame->StatusBar()->Pane(CStatusBarEx::paneCaps);
+    // Headless the system says nothing: the pane stays off.
+    QCOMPARE(CapsLockOn(), std::optional<bool>());
+    pFrame->CmdUI().UpdateAll();
+    QVERIFY(!pCaps->isEnabled());
+    bool bOn = true;
+    ZCapsLockReader previous = SetCapsLockReader([&] { return std::optional<bool>(bOn); });
+    pFrame->CmdUI().UpdateAll();
+    QVERIFY(pCaps->isEnabled());
+    bOn = false;
+    QTest::keyRelease(pFrame, Qt::Key_CapsLock);
+    QVERIFY(!pCaps->isEnabled());
+    SetCapsLockReader(previous);
 }
 
 void MainFrameTest::screenshot() {

@@ -6,8 +6,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 
+#include <X11/XKBlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@ private slots:
     void fileReloadedOnFocusAndDeletedFileKeptModified();
     void uninstallWithoutItsLogChangesNothing();
     void filesAreColouredByNameAndFirstLine();
+    void capsPaneShowsTheX11Indicator();
 };
 
 namespace {
@@ -285,6 +288,44 @@ void ShellStartFilesTest::filesAreColouredByNameAndFirstLine() {
     QCOMPARE(docs.filter(QRegularExpression("^doc title=Makefile .* syntax=Makefile ")).size(), 1);
     QCOMPARE(docs.filter(QRegularExpression("^doc title=run .* syntax=Shell ")).size(), 1);
     QCOMPARE(docs.filter(QRegularExpression("^doc title=script .* syntax=Shell ")).size(), 1);
+}
+
+namespace {
+
+// Caps Lock of an X server's core keyboard, locked or released as the key would.
+bool LockCaps(const QString& display, bool bOn) {
+    Display* pDisplay = XOpenDisplay(display.toLatin1().constData());
+    if (!pDisplay)
+        return false;
+    const bool ok = XkbLockModifiers(pDisplay, XkbUseCoreKbd, LockMask, bOn ? LockMask : 0);
+    XSync(pDisplay, False);
+    XCloseDisplay(pDisplay);
+    return ok;
+}
+
+} // namespace
+
+// Under a real X server (a virtual one here) the "CAP" pane shows XKB's indicator.
+void ShellStartFilesTest::capsPaneShowsTheX11Indicator() {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        QSKIP("no Xvfb to stand for the X server");
+    QProcess server;
+    // -noreset: the server keeps its keyboard state between clients.
+    server.start(xvfb, {"-displayfd", "1", "-noreset", "-screen", "0", "800x600x24"});
+    QVERIFY(server.waitForReadyRead(10000));
+    const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+    CPlace place;
+    place.m_extraEnv.insert("QT_QPA_PLATFORM", "xcb");
+    place.m_extraEnv.insert("DISPLAY", display);
+    for (bool bOn : {true, false}) {
+        QVERIFY(LockCaps(display, bOn));
+        const QStringList lines = Finish(place.Driver("wait:1300;report;close"));
+        QVERIFY2(lines.filter(QString("main minimized=0 caps=%1 ").arg(bOn)).size() == 1,
+                 qPrintable(lines.join('\n')));
+    }
+    server.terminate();
+    server.waitForFinished(5000);
 }
 
 QTEST_GUILESS_MAIN(ShellStartFilesTest)

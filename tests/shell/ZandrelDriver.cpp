@@ -19,6 +19,7 @@
 #include "hex/HexView.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
+#include "shell/StatusBarEx.h"
 #include "shell/ZandrelApp.h"
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
@@ -56,8 +57,9 @@ void Report() {
     Print(QStringLiteral("main visible=%1").arg(pMain && pMain->isVisible()));
     if (!pMain)
         return;
-    Print(QStringLiteral("main minimized=%1 title=%2")
+    Print(QStringLiteral("main minimized=%1 caps=%2 title=%3")
               .arg(pMain->isMinimized())
+              .arg(pMain->StatusBar()->Pane(CStatusBarEx::paneCaps)->isEnabled())
               .arg(pMain->windowTitle()));
     for (CMdiChildFrame* pFrame : pMain->ChildFrames()) {
         if (auto* pHex = qobject_cast<CHexView*>(pFrame->GetActiveView());
