@@ -7,6 +7,7 @@
 #include "framework/View.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -227,10 +228,17 @@ void CMdiMainFrame::SetBaseTitle(const QString& title) {
     UpdateFrameTitle();
 }
 
+// "base - [window title] - folder". A maximized document window adds " - [its title]" to the
+// main title unless the title holds it already: in this form the name stands once.
 void CMdiMainFrame::UpdateFrameTitle() {
     QString title = m_strBaseTitle;
-    if (CDocument* pDoc = GetActiveDocument())
-        title += QStringLiteral(" - ") + pDoc->GetTitle();
+    CMdiChildFrame* pFrame = GetActiveFrame();
+    CDocument* pDoc = GetActiveDocument();
+    if (pFrame && pDoc) {
+        title += QStringLiteral(" - [%1]").arg(pFrame->windowTitle());
+        if (!pDoc->GetPathName().isEmpty())
+            title += QStringLiteral(" - ") + QFileInfo(pDoc->GetPathName()).absolutePath();
+    }
     if (windowTitle() != title)
         setWindowTitle(title);
 }

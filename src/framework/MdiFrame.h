@@ -74,7 +74,7 @@ public:
 
     void SetBaseTitle(const QString& title);
     const QString& GetBaseTitle() const { return m_strBaseTitle; }
-    // Base title, then " - " and the active document's title when there is one.
+    // Base title, then " - [window title]" and the document's folder when there is one.
     void UpdateFrameTitle();
     // Each document asks about its file when another program changed it.
     void CheckDiskChanges();

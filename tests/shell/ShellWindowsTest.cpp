@@ -128,6 +128,7 @@ private slots:
     void maximizeFollowsTheLastChoice();
     void positionPaneEmptiesWithTheLastWindow();
     void windowMenuListsTheOpenWindows();
+    void mainTitleNamesTheFileOnce();
     void windowListTilesTheSelectedWindows();
     void saveAllAsksForEachModifiedText();
     void everyWindowHasItsAutosaveTimer();
@@ -493,6 +494,27 @@ void ShellWindowsTest::maximizeFollowsTheLastChoice() {
     QCOMPARE(pFrame3->size(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
     QVERIFY(qobject_cast<CPlovView*>(p3->GetFirstView())->VisibleRows() > 5);
     QCOMPARE(FrameShowCmd(), 0);
+}
+
+void ShellWindowsTest::mainTitleNamesTheFileOnce() {
+    const QString path = Write("stdio.h", "int x;\r\n");
+    CDocument* pDoc = App()->OpenDocumentFile(path);
+    QVERIFY(pDoc);
+    CMdiChildFrame* pFrame = Main()->GetActiveFrame();
+    const QString folder = m_dir.path();
+    for (bool bMaximized : {true, false, true}) {
+        if (bMaximized)
+            pFrame->showMaximized();
+        else
+            pFrame->showNormal();
+        QTRY_COMPARE(Main()->windowTitle(), "Zandrel V2.1 - [stdio.h] - " + folder);
+    }
+    QTest::keyClicks(pDoc->GetFirstView(), "a");
+    QTRY_COMPARE(Main()->windowTitle(), "Zandrel V2.1 - [stdio.h*] - " + folder);
+    QTest::qWait(50);
+    QCOMPARE(Main()->windowTitle().count("stdio.h"), 1);
+    CloseAll();
+    QTRY_COMPARE(Main()->windowTitle(), QStringLiteral("Zandrel V2.1"));
 }
 
 void ShellWindowsTest::windowMenuListsTheOpenWindows() {
