@@ -129,6 +129,7 @@ private slots:
     void positionPaneEmptiesWithTheLastWindow();
     void windowMenuListsTheOpenWindows();
     void mainTitleNamesTheFileOnce();
+    void screenshotWithMarginCurrentLineAndIcons();
     void windowListTilesTheSelectedWindows();
     void saveAllAsksForEachModifiedText();
     void everyWindowHasItsAutosaveTimer();
@@ -494,6 +495,32 @@ void ShellWindowsTest::maximizeFollowsTheLastChoice() {
     QCOMPARE(pFrame3->size(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
     QVERIFY(qobject_cast<CPlovView*>(p3->GetFirstView())->VisibleRows() > 5);
     QCOMPARE(FrameShowCmd(), 0);
+}
+
+// A window as a person sees it: line numbers, the current line, the theme's tool icons; the
+// document window carries the program's icon.
+void ShellWindowsTest::screenshotWithMarginCurrentLineAndIcons() {
+    QByteArray text;
+    for (int i = 1; i <= 40; ++i)
+        text += "int value" + QByteArray::number(i) + " = " + QByteArray::number(i * 7) + ";\r\n";
+    CDocument* pDoc = App()->OpenDocumentFile(Write("shot.cpp", text));
+    QVERIFY(pDoc);
+    QVERIFY(Main()->CmdUI().Execute(ID_VIEW_LINENUMBERS));
+    auto* pView = qobject_cast<CPlovView*>(pDoc->GetFirstView());
+    QTRY_VERIFY(pView->hasFocus());
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(pView, Qt::Key_Down);
+    CMdiChildFrame* pFrame = Main()->GetActiveFrame();
+    QCOMPARE(pFrame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QVERIFY(QApplication::windowIcon().pixmap(64, 64).save("/tmp/zandrel-program-icon.png"));
+    pFrame->showNormal();
+    pFrame->setGeometry(10, 10, 560, 360);
+    QTest::qWait(50);
+    QVERIFY(Main()->grab().save("/tmp/zandrel-main-margin.png"));
+    QVERIFY(Main()->CmdUI().Execute(ID_VIEW_LINENUMBERS));
+    pFrame->showMaximized();
+    CloseAll();
 }
 
 void ShellWindowsTest::mainTitleNamesTheFileOnce() {
