@@ -5,6 +5,7 @@
 #   zandrel_core_test(<name> SOURCES ... [DEPS ...])      GoogleTest program, ctest label "core"
 #   zandrel_qt_test(<name> SOURCES ... [DEPS ...])        Qt Test program, ctest label "gui", offscreen
 #   zandrel_benchmark(<name> SOURCES ... [DEPS ...])      Google Benchmark program in build/bench
+#   zandrel_qt_benchmark(<name> SOURCES ... [DEPS ...])   the same with a Qt application
 #   zandrel_program(<name> SOURCES ... [DEPS ...])        program in the program directory build/bin
 #                                                         (installed whole, see Install.cmake)
 
@@ -47,8 +48,14 @@ function(_zandrel_test_props name label)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDREL_TEST_DIR})
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${home})
+  # A temporary folder of its own, since a starting editor deletes the autosave copies there
+  # that its settings do not name; short, since the editor's channel socket lives below it.
+  string(SHA1 build_hash ${CMAKE_BINARY_DIR})
+  string(SUBSTRING ${build_hash} 0 8 build_hash)
+  set(tmp /tmp/zt-${build_hash}/${name})
+  file(MAKE_DIRECTORY ${tmp})
   set_tests_properties(${name} PROPERTIES LABELS ${label}
-    ENVIRONMENT "ZANDREL_CONFIG_HOME=${home};QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;ZANDREL_PROGRAM_DIR=${ZANDREL_PROGRAM_DIR};ZANDREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "ZANDREL_CONFIG_HOME=${home};ZANDREL_DATA_HOME=${home}/data;TMPDIR=${tmp};QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;ZANDREL_PROGRAM_DIR=${ZANDREL_PROGRAM_DIR};ZANDREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 function(zandrel_core_test name)
@@ -81,6 +88,16 @@ function(zandrel_benchmark name)
   _zandrel_common(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDREL_BENCH_DIR})
+endfunction()
+
+# A benchmark that needs a Qt application: the shared main makes one, offscreen.
+function(zandrel_qt_benchmark name)
+  if(NOT ZANDREL_BENCH OR ZANDREL_CORE_ONLY)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  zandrel_benchmark(${name} SOURCES ${A_SOURCES} ${PROJECT_SOURCE_DIR}/bench/QtBenchMain.cpp
+                    DEPS ${A_DEPS})
 endfunction()
 
 function(zandrel_program name)

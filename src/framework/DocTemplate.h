@@ -45,6 +45,11 @@ public:
     virtual CDocument* OpenDocumentFile(const QString& path, CMdiMainFrame* pMainFrame);
     // A new document that bears path as its name before the file exists.
     CDocument* OpenNewDocumentNamed(const QString& path, CMdiMainFrame* pMainFrame);
+    // A new document under strTitle whose content fnFill gives it before its window opens (an
+    // untitled document of the last run); nullptr when fnFill fails.
+    CDocument* OpenNewDocument(const QString& strTitle,
+                               const std::function<bool(CDocument*)>& fnFill,
+                               CMdiMainFrame* pMainFrame);
     // A further frame and view on an open document.
     CMdiChildFrame* CreateNewFrame(CDocument* pDoc, CMdiMainFrame* pMainFrame);
     // Asks every document about unsaved changes; false when one refused.
@@ -52,8 +57,10 @@ public:
     void CloseAllDocuments();
 
 private:
-    // Gives an opened document its frame, or deletes it when it failed.
-    CDocument* ShowDocument(CDocument* pDoc, bool ok, CMdiMainFrame* pMainFrame);
+    // The next "Untitled" number whose title no open document has: the title names the
+    // document's autosave entry.
+    QString NextUntitledTitle();
+    CDocument* Finish(CDocument* pDoc, bool ok, CMdiMainFrame* pMainFrame);
 
     int m_nMenuId;
     QStringList m_docStrings;

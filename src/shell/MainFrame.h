@@ -9,7 +9,11 @@
 
 #include <functional>
 
+class CFindInFiles;
+class CUserTools;
+class COutBarCtrl;
 class CStatusBarEx;
+class CViewAsBar;
 class CView;
 class QComboBox;
 class QDockWidget;
@@ -26,6 +30,10 @@ public:
     QComboBox* FindBox() const { return m_pFindBox; }
     QDockWidget* OutputBar() const { return m_pOutputBar; }
     QDockWidget* ViewAsBar() const { return m_pViewAsBar; }
+    COutBarCtrl* OutBar() const { return m_pOutBar; }
+    CFindInFiles* FindInFiles() const { return m_pFindInFiles; }
+    CViewAsBar* ViewAsDlg() const { return m_pViewAsDlg; }
+    CUserTools* UserTools() const { return m_pUserTools; }
     QToolBar* FullScreenBar() const { return m_pFullScreenBar; }
     QMenu* TopMenu(int nMenuId, int nIndex) const;
     QMenu* NewFileMenu() const { return m_pNewMenu; }
@@ -49,8 +57,7 @@ public:
     void FullScreenOn();
     void FullScreenOff();
     void ShowWindowList();
-    // A tool wrote into the Output Bar: the first write of a run shows the hidden bar; the
-    // user's choice holds after that.
+    // A tool writes into the Output Bar: it shows (it starts hidden, being empty).
     void OutputWritten();
 
     // The recent-file texts shown in the File menus and the Open drop-down.
@@ -68,13 +75,16 @@ private:
     QComboBox* m_pFindBox = nullptr;
     QDockWidget* m_pOutputBar = nullptr;
     QDockWidget* m_pViewAsBar = nullptr;
+    COutBarCtrl* m_pOutBar = nullptr;
+    CFindInFiles* m_pFindInFiles = nullptr;
+    CViewAsBar* m_pViewAsDlg = nullptr;
+    CUserTools* m_pUserTools = nullptr;
     QMenu* m_pNewMenu = nullptr;
     QMenu* m_pRecentMenu = nullptr;
     QMap<int, QList<QMenu*>> m_menus;
     QList<QPair<int, QAction*>> m_ownTexts;
     QPointer<CView> m_pStatusView;
     bool m_bOverwrite = false;
-    bool m_bOutputWritten = false;
 
     // full screen
     bool m_bFullScreen = false;
@@ -93,8 +103,16 @@ private:
     void SyncOwnTexts();
     void CreateToolBar();
     void CreateDockBars();
+    // The output pane in the output bar, find in files and the directory list.
+    void CreateTools();
+    void ShowDirectory();
+    void CreateUserTools();
+    // Puts the tool items after "Customize..." and "Stop process" each time the menu opens.
+    void RebuildToolItems(QMenu* pMenu);
     void LoadBarSizes();
     void SaveBarSizes();
+    void ToggleViewAsBar();
+    void OpenStructsAt(const QString& path, int nPos);
     void RegisterCommands();
     void RegisterWindowCommands();
     void OnFocusChanged(QWidget* pNow);

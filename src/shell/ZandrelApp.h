@@ -7,9 +7,13 @@
 #include "framework/HistoryList.h"
 #include "shell/CommandLine.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class CDocTemplate;
 class CDocument;
@@ -78,14 +82,21 @@ private:
     void RegisterCommands();
     void LoadSyntaxFiles();
     void ReopenLastDocuments();
+    void ReopenUnsavedWork();
+    void ReopenEntries(bool bUnsavedOnly);
+    void ReopenUntitled(const QString& title, const QString& copy);
+    void DeleteStrayCopies(const std::vector<std::string>& named);
     bool ProcessShellCommand();
     void ShowMainWindow();
     void OnChannelMessage(const QString& text);
     void RaiseMainWindow();
     void OnUninstall();
+    void PrintFromCommandLine();
     void Uninstall();
     void SaveOnExit();
 
+    QDateTime m_started;
+    std::vector<std::pair<std::string, std::string>> m_lastRun; // "AutoSave" names, their copies
     CInstanceChannel* m_pChannel = nullptr;
     bool m_bSettingsRead = false;
     int m_nExitCode = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/ChangeStream.h"
 #include "framework/AppSettings.h"
 #include "framework/View.h"
+#include "textview/TextEditModel.h"
 #include "textview/ViewFonts.h"
 #include "textview/ViewMetrics.h"
 
@@ -15,8 +15,8 @@
 #include <string>
 
 class CPlovDoc;
-class CPlovDocCore;
-class CTextLayout;
+class QPrinter;
+struct CScreenFont;
 class QMenu;
 class QMimeData;
 class QPainter;
@@ -25,13 +25,14 @@ class QScrollBar;
 // "Ln %-5d Col %-4d " (line and column from 0), or "Len %-14d" while selLen > 0.
 QString TextPositionText(int nLine, int nCol, int nSelLen);
 
-// The window of a text document: paints its rows with the scanner's colours, owns caret,
-// selection and scroll state, and turns keys, mouse and drops into document edits.
-class CPlovView : public CView {
+// The window of a text document: paints its rows with the scanner's colours, scrolls, blinks
+// the caret, and turns keys, mouse and drops into the editing model's moves and edits (the
+// model holds caret, selection and the rules of the keys).
+class CPlovView : public CView, public CTextEditModel {
     Q_OBJECT
 public:
     // The plain screen face.
-    const QFont& ScreenFont() const { return m_fonts.Font(0); }
+    const QFont& PlainFont() const { return m_fonts.Font(0); }
     explicit CPlovView(QWidget* pParent = nullptr);
     ~CPlovView() override;
 
@@ -41,29 +42,19 @@ public:
     void CreateFonts();
     void ResetView();
     void UpdateScrollBars();
-    void SetTopLine(int nLine);
+    void SetTopLine(int nLine) override;
     void ScrollColumns(int n);
     // Window rows [first, last) are painted at the next paint; last -1: to the bottom.
     void PaintRows(int first, int last);
-    int PosToX(int pos) const;
     // x in document pixels, y in client pixels.
     int PointToPos(int x, int y, int& snapX) const;
-    int VisibleRows() const;
+    int VisibleRows() const override;
     QRect ClientRect() const;
     const CViewMetrics& Metrics() const { return m_metrics; }
     int LineHeight() const { return m_metrics.m_nLineHeight; }
 
-    // ---- caret and edits
-    void UpdateCaret(bool bEnsureVisible);
-    void InsertAtCaret(const char* text, int n);
-    void OverwriteAtCaret(char ch);
-    void DeleteSelection();
-    void MatchBrace(bool bExtend);
-    void SelectAll();
-    void SetSelection(int nAnchor, int nCaret);
-    int SelStart() const { return std::min(m_nAnchor, m_nCaret); }
-    int SelEnd() const { return std::max(m_nAnchor, m_nCaret); }
-    bool HasSelection() const { return m_nAnchor != m_nCaret; }
+    // ---- caret
+    void UpdateCaret(bool bEnsureVisible) override;
     // Caret rectangle in client pixels (empty while hidden).
     QRect CaretRect() const { return m_caretRect; }
     bool IsCaretGrey() const { return m_bGreyCaret; }
@@ -73,6 +64,11 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, qintptr lHint, void* pHint) override;
+    bool GetPosition(int& nCaret, int& nTop) const override {
+        return (nCaret = m_nCaret, nTop = m_nTopLine, true);
+    }
+    // The new row continues the first one, not the position remembered for the file.
+    void ContinueFrom(const CView& first) override;
 
     const QString& StatusText() const { return m_strStatus; }
     QMenu* ContextMenu() const { return m_pMenu; }
@@ -80,11 +76,7 @@ public:
     // Rows painted since the counter was last cleared (tests and benchmarks).
     int m_nPaintedRows = 0;
 
-    int m_nTopLine = 0;
     int m_nScrollX = 0;
-    int m_nAnchor = 0;
-    int m_nCaret = 0;
-    int m_nCaretX = kTextLeft;
     bool m_bIncSearch = false;
 
     // The overwrite flag of the main frame (shown as "OVR"); shared by all text views.
@@ -103,6 +95,10 @@ public:
     static std::function<Qt::DropAction(CPlovView*, QMimeData*, Qt::DropActions)> s_fnDragExec;
     // Shows the context menu at a global point and returns the chosen action.
     static std::function<QAction*(QMenu*, const QPoint&)> s_fnTrackMenu;
+    // Tests: stands for the print dialog (true prints, as OK does).
+    static std::function<bool(QPrinter&)> s_fnPrintDialog;
+    // Prints the document on printer with its range; false when it could not start.
+    bool PrintTo(QPrinter& printer);
 
 signals:
     void textPosition(int nLine, int nCol, int nSelLen);
@@ -132,11 +128,10 @@ protected:
 
 private:
     void OnSettingChanged(ESetting id);
-    CTextLayout Layout() const;
-    int Length() const;
-    const char* Text() const;
-    int CaretLine() const;
-    int CaretRow() const { return CaretLine() - m_nTopLine; }
+    CPlovDocCore* DocCore() const override;
+    bool VirtualSpace() const override;
+    void RepaintLines(int first, int last) override;
+    void RepaintAll() override;
     QList<CPlovView*> Siblings() const;
     void RegisterCommands();
     void OnVScrollAction(int nAction);
@@ -146,23 +141,13 @@ private:
     // Lights the caret and starts its blink again from the lit phase.
     void RestartBlink();
     void LayoutScrollBars() override;
-    void RepaintLines(int first, int last);
     void ReportPosition();
-    // Keeps caret, selection and top line on their text through a change of the document.
-    void FollowChange(const CChange& change);
     // Top line and caret from the window memory of the last run; false when not restoring.
     bool RestorePosition();
-
-    // Edits of this view: reported as typing, caret placed by the view (see COwnEditScope).
-    COwnEditScope<CPlovDocCore> OwnEdit();
 
     // keys
     bool HandleMoveKey(QKeyEvent* pEvent);
     bool HandleCharacter(QKeyEvent* pEvent);
-    void MoveCaretTo(int nPos, bool bShift, bool bFullRepaint);
-    void MoveVertical(int nRow, bool bShift, bool bFullRepaint);
-    void TypeChar(char ch);
-    void Backspace();
     void Escape();
     bool RunCommand(int nID);
     CCmdRoute Route() const;
@@ -175,6 +160,11 @@ private:
     void OnEditCut();
     void OnEditPaste();
     void RegisterExportCommands();
+    void RegisterPrintCommands();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePageSetup();
+    CScreenFont ScreenFont() const;
     void OnCopyAsRtf();
     void OnCopyAsHtml();
     void OnFileExport();
@@ -199,7 +189,6 @@ private:
     void PaintMargin(QPainter& p, const QRect& clip);
 
     CViewFonts m_fonts;
-    CViewMetrics m_metrics;
     int m_nHighlightLine = -1; // the line painted as current, -1 for none
     int m_nMarginWidth = 0;
     bool m_bPrimaryPending = false;
@@ -219,5 +208,4 @@ private:
     QString m_strStatus;
     QMenu* m_pMenu = nullptr; // owned by the view (child widget)
     int m_nWheelRest = 0;
-    int m_nOwnEdits = 0; // own edit scopes alive
 };

@@ -49,6 +49,13 @@ public:
     QString Dir() const { return m_dir.path(); }
     QString AppDir() const { return m_dir.path() + "/app"; }
     QString Home() const { return m_dir.path() + "/home"; }
+    // The editors' temporary folder, where their autosave copies go.
+    QString Tmp() const { return m_tmp.path(); }
+    QStringList Copies() const { return QDir(Tmp()).entryList({"$Zn*"}, QDir::Files); }
+    QString Data() const { return m_dir.path() + "/data"; }
+    void Ship(const QString& name) const {
+        QFile::copy(BuiltDir() + "/" + name, AppDir() + "/" + name);
+    }
     QString File(const QString& name, const QByteArray& bytes) const {
         QFile f(m_dir.path() + "/" + name);
         f.open(QIODevice::WriteOnly);
@@ -63,6 +70,8 @@ public:
         auto* p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZANDREL_CONFIG_HOME", Home());
+        env.insert("TMPDIR", Tmp());
+        env.insert("ZANDREL_DATA_HOME", Data());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         for (const QString& key : m_extraEnv.keys())
             env.insert(key, m_extraEnv.value(key));
@@ -102,6 +111,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_tmp{"/tmp/zp-XXXXXX"}; // short: the channel's socket is made below it
     QList<QProcess*> m_processes;
 };
 

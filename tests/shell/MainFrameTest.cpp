@@ -76,13 +76,11 @@ void MainFrameTest::startShowsTheEmptyMainWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(pFrame));
     QCOMPARE(pFrame->windowTitle(), QStringLiteral("Zandrel V2.1"));
     QVERIFY(pFrame->MdiArea()->subWindowList().isEmpty());
-    // The empty Output Bar waits for its first output, which shows it once.
+    // The empty Output Bar waits for output, which shows it.
     QVERIFY(!pFrame->OutputBar()->isVisible());
     pFrame->OutputWritten();
     QVERIFY(pFrame->OutputBar()->isVisible());
     pFrame->OutputBar()->hide();
-    pFrame->OutputWritten();
-    QVERIFY(!pFrame->OutputBar()->isVisible());
     QCOMPARE(pFrame->GetShownMenuId(), IDR_MAINFRAME);
     QStringList tops;
     for (QAction* pAction : pFrame->menuBar()->actions())
@@ -116,7 +114,7 @@ void MainFrameTest::menu128HasItsItems() {
     QCOMPARE(Texts(pFile->actions()[0]->menu()),
              QStringList({"&New Source File\tCtrl+N", "New Syntax File", "New Binary File",
                           "New Difference File"}));
-    QCOMPARE(Texts(pFrame->TopMenu(IDR_MAINFRAME, 1)), QStringList({"Find in Files"}));
+    QCOMPARE(Texts(pFrame->TopMenu(IDR_MAINFRAME, 1)), QStringList({"Find in Files", "Stop"}));
     QCOMPARE(Texts(pFrame->TopMenu(IDR_MAINFRAME, 2)),
              QStringList({"&Toolbar", "&Status Bar", "OutputBar", "-", "Settings..."}));
     QCOMPARE(Texts(pFrame->TopMenu(IDR_MAINFRAME, 3)),
@@ -133,8 +131,11 @@ void MainFrameTest::menu128HasItsItems() {
     QVERIFY(ui.FindAction(ID_FILE_NEW)->isEnabled());
     QVERIFY(ui.FindAction(ID_FILE_OPEN)->isEnabled());
     QVERIFY(ui.FindAction(ID_VIEW_TOOLBAR)->isEnabled());
-    for (int nID : {ID_FILE_MRU_FIRST, ID_EDIT_FINDINFILES, ID_VIEW_SETTINGS, ID_TOOLS_CUSTOMIZE,
-                    ID_TOOLS_STOP, ID_FILE_NEWSYNTAX})
+    QVERIFY(ui.FindAction(ID_EDIT_FINDINFILES)->isEnabled());
+    QVERIFY(ui.FindAction(ID_TOOLS_CUSTOMIZE)->isEnabled());
+    // The Stop items are there only while a search or a tool runs.
+    for (int nID : {ID_FILE_MRU_FIRST, ID_EDIT_STOPFIND, ID_VIEW_SETTINGS, ID_TOOLS_STOP,
+                    ID_FILE_NEWSYNTAX})
         QVERIFY2(!ui.FindAction(nID)->isEnabled(), qPrintable(QString::number(nID)));
 }
 

@@ -106,7 +106,8 @@ void ShellStartFilesTest::severalFilesAndANewNameAtTheFirstStart() {
                                                   {"a.c", "b c.c", "new.c"}, place.Dir()));
     const QStringList docs = DocLines(lines);
     QCOMPARE(docs.size(), 3);
-    QCOMPARE(docs.filter(QRegularExpression("^doc title=a.c .*text=int%20a%3B")).size(), 1);
+    QVERIFY2(docs.filter(QRegularExpression("^doc title=a.c .*text=int%20a%3B")).size() == 1,
+             qPrintable(lines.join('\n')));
     QCOMPARE(docs.filter(QRegularExpression("^doc title=b c.c .*text=int%20b%3B")).size(), 1);
     // The new name was saved there at the first save.
     QCOMPARE(docs.filter(QRegularExpression("^doc title=new.c .*text=x ")).size(), 1);

@@ -3,15 +3,20 @@
 //
 //   zandrel_driver "step;step;..." [editor arguments...]
 //
-// Steps: open:PATH, type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N, closewindow:TITLE
-// (activates the window of that title and gives File Close), waitautosave, report, ready, close,
-// hang, new (File New), save (File Save of the active window), saveas:PATH, minimize (the main
-// window), waitdoc:TITLE (until a window of that title is open), answer:yes|no (the answer to
-// every box from now on), boxpause:MS (each box stays up that long, its events running, as a
-// person takes time to read it), wait:MS, enter (the Return key), waitexists:PATH (until that
-// file exists), refocus (another window takes the focus, then the editor gets it back), cmd:ID
-// (the command of that id, as a menu gives it).
+// Steps: open:PATH, new (File New), type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N,
+// closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
+// menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
+// (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
+// hang; and the tools' steps of DriverTools.cpp (fif, jump, dir). Also: save (File Save of the
+// active window), saveas:PATH, minimize (the main window), waitdoc:TITLE (until a window of
+// that title is open), answer:yes|no (the answer to every box from now on), boxpause:MS (each
+// box stays up that long, its events running, as a person takes time to read it), enter (the
+// Return key), waitexists:PATH (until that file exists), refocus (another window takes the
+// focus, then the editor gets it back), cmd:ID (the command of that id, routed as a key gives
+// it).
 // Every message box is answered No unless told and printed as "box: <text>".
+#include "DriverTools.h"
+
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/View.h"
@@ -21,13 +26,19 @@
 #include "shell/MainFrame.h"
 #include "shell/StatusBarEx.h"
 #include "shell/ZandrelApp.h"
+#include "structview/ViewAsBar.h"
+#include "structview/ViewAsList.h"
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDockWidget>
 #include <QFile>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
 #include <QTest>
 
@@ -147,6 +158,44 @@ CDocument* ActiveDocument() {
     return pView ? pView->GetDocument() : nullptr;
 }
 
+// The View As bar: shown or not, its Type entries, its rows and its Description.
+void ReportBar() {
+    CMainFrame* pMain = CZandrelApp::Instance()->MainFrame();
+    CViewAsBar* pBar = pMain->ViewAsDlg();
+    QStringList types, rows;
+    for (int i = 0; i < pBar->TypeList()->count(); ++i)
+        types << pBar->TypeList()->itemText(i);
+    for (int i = 0; i < pBar->List()->topLevelItemCount(); ++i)
+        rows << pBar->List()->topLevelItem(i)->text(0) + "=" +
+                    pBar->List()->topLevelItem(i)->text(1);
+    Print(QStringLiteral("bar visible=%1 type=%2")
+              .arg(pMain->ViewAsBar()->isVisible())
+              .arg(pBar->TypeList()->currentText()));
+    Print(QStringLiteral("bar types=") + types.join(','));
+    Print(QStringLiteral("bar rows=") + rows.join(';'));
+    Print(QStringLiteral("bar description=") +
+          QString::fromLatin1(pBar->DescriptionLabel()->text().toLatin1().toPercentEncoding()));
+}
+
+void ChooseBarType(const QString& name) {
+    QComboBox* pType = CZandrelApp::Instance()->MainFrame()->ViewAsDlg()->TypeList();
+    pType->setFocus();
+    QTest::keyClick(pType, Qt::Key_Home);
+    while (pType->currentText() != name && pType->currentIndex() < pType->count() - 1)
+        QTest::keyClick(pType, Qt::Key_Down);
+}
+
+// As a click on the menu item: the shared action of the id is triggered.
+void RunMenuCommand(int nID) {
+    CMainFrame* pMain = CZandrelApp::Instance()->MainFrame();
+    pMain->CmdUI().UpdateAll();
+    QAction* pAction = pMain->CmdUI().FindAction(nID);
+    if (pAction && pAction->isEnabled())
+        pAction->trigger();
+    else
+        Print(QStringLiteral("no command %1").arg(nID));
+}
+
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
         QTest::keyClick(ActiveView(), key);
@@ -165,7 +214,7 @@ int main(int argc, char** argv) {
     int nArgs = int(args.size());
     args.push_back(nullptr);
     CZandrelApp app(nArgs, args.data());
-    CChildFrame::s_fnAutoSavePeriod = [](int) { return 200; };
+    CFileFrame::s_fnAutoSavePeriod = [](int) { return 200; };
     SetMessageAnswerer([](const QString& text, const QString&, unsigned) {
         Print(QStringLiteral("box: ") + text);
         if (g_nBoxPauseMs > 0)
@@ -186,8 +235,14 @@ int main(int argc, char** argv) {
     QTest::qWait(100);
     for (const QString& step : steps) {
         const QString arg = step.section(QLatin1Char(':'), 1);
-        if (step.startsWith(QLatin1String("open:")))
+        if (RunToolStep(step))
+            ;
+        else if (step.startsWith(QLatin1String("open:")))
             app.OpenDocumentFile(arg);
+        else if (step == QLatin1String("new"))
+            app.OnCmdMsg(ID_FILE_NEW);
+        else if (step.startsWith(QLatin1String("wait:")))
+            QTest::qWait(arg.toInt());
         else if (step.startsWith(QLatin1String("type:")))
             QTest::keyClicks(ActiveTextView(), arg);
         else if (step.startsWith(QLatin1String("key:")))
@@ -202,12 +257,18 @@ int main(int argc, char** argv) {
             Print(QStringLiteral("autosave not written"));
         else if (step == QLatin1String("report"))
             Report();
+        else if (step == QLatin1String("reportbar"))
+            ReportBar();
+        else if (step.startsWith(QLatin1String("command:")))
+            RunMenuCommand(arg.toInt());
+        else if (step.startsWith(QLatin1String("viewastype:")))
+            ChooseBarType(arg);
+        else if (step.startsWith(QLatin1String("grab:")))
+            app.MainFrame()->grab().save(arg);
         else if (step == QLatin1String("ready"))
             Print(QStringLiteral("ready"));
         else if (step == QLatin1String("hang"))
             return app.exec();
-        else if (step.startsWith(QLatin1String("wait:")))
-            QTest::qWait(arg.toInt());
         else if (step == QLatin1String("enter"))
             QTest::keyClick(ActiveView(), Qt::Key_Return);
         else if (step.startsWith(QLatin1String("waitexists:")))
@@ -216,8 +277,6 @@ int main(int argc, char** argv) {
             Refocus(app.MainFrame());
         else if (step.startsWith(QLatin1String("cmd:")))
             app.MainFrame()->CmdUI().Execute(arg.toInt());
-        else if (step == QLatin1String("new"))
-            app.OnCmdMsg(ID_FILE_NEW);
         else if (step == QLatin1String("save"))
             app.MainFrame()->CmdUI().Execute(ID_FILE_SAVE);
         else if (step.startsWith(QLatin1String("saveas:")) && ActiveDocument())
