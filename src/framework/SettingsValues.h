@@ -41,7 +41,7 @@ struct CSettings {
     int m_nFontSize = -13; // stored negated
     int m_nTabSize = 4;
     bool m_bVirtualSP = false;
-    bool m_bCurrentLine = true; // the caret's line has a background of its own
+    bool m_bCurrentLine = true;  // the caret's line has a background of its own
     bool m_bLineNumbers = false; // a margin of line numbers left of the gutter
     bool m_bViewWhite = false;
     int m_nFrameShowCmd = 1;

@@ -149,10 +149,9 @@ void CMainFrame::CreateToolBar() {
     m_pFindBox->setFont(font);
     m_pToolBar->addWidget(m_pFindBox);
 
-    auto* pOutput =
-        new QAction(ToolIcon(pStyle, ID_VIEW_OUTPUTBAR, "view-list-details",
-                             QStyle::SP_FileDialogListView),
-                    QStringLiteral("OutputBar"), m_pToolBar);
+    auto* pOutput = new QAction(
+        ToolIcon(pStyle, ID_VIEW_OUTPUTBAR, "view-list-details", QStyle::SP_FileDialogListView),
+        QStringLiteral("OutputBar"), m_pToolBar);
     pOutput->setData(ID_VIEW_OUTPUTBAR);
     connect(pOutput, &QAction::triggered, this, [this] { CmdUI().Execute(ID_VIEW_OUTPUTBAR); });
     m_pToolBar->addAction(pOutput);
@@ -302,8 +301,7 @@ void CMainFrame::FullScreenOn() {
     m_pFullScreenBar = new QToolBar(QStringLiteral("Full Screen"), this);
     m_pFullScreenBar->setObjectName(QStringLiteral("FullScreenBar165"));
     // Above the full-screen window, which is made again below and would cover it.
-    m_pFullScreenBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint |
-                                     Qt::WindowStaysOnTopHint);
+    m_pFullScreenBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_pFullScreenBar->setIconSize(QSize(16, 15));
     QAction* pOff = m_pFullScreenBar->addAction(
         style()->standardIcon(QStyle::SP_TitleBarNormalButton), QStringLiteral("Full Screen"));

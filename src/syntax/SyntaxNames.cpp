@@ -44,7 +44,8 @@ std::string ShebangInterpreter(std::string_view line) {
         } while (word[0] == '-' || word.find('=') != std::string::npos);
         word = word.substr(word.find_last_of('/') + 1);
     }
-    while (!word.empty() && (std::isdigit(static_cast<unsigned char>(word.back())) || word.back() == '.'))
+    while (!word.empty() &&
+           (std::isdigit(static_cast<unsigned char>(word.back())) || word.back() == '.'))
         word.pop_back();
     return word;
 }

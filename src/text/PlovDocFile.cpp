@@ -29,8 +29,8 @@ void ShowSaved() {
 } // namespace
 
 int CPlovDoc::SyntaxForPath(const QString& path, std::string_view firstLine) {
-    return CSyntaxList::App().SyntaxForName(QFile::encodeName(QFileInfo(path).fileName()).toStdString(),
-                                            firstLine);
+    return CSyntaxList::App().SyntaxForName(
+        QFile::encodeName(QFileInfo(path).fileName()).toStdString(), firstLine);
 }
 
 std::string_view CPlovDoc::FirstLine() const {

@@ -134,8 +134,8 @@ uint32_t CPaintColors::CurrentLineOf(uint32_t bg) {
     };
     const bool bLight = ((bg & 0xFF) + ((bg >> 8) & 0xFF) + ((bg >> 16) & 0xFF)) > 384;
     // COLORREF is 0x00BBGGRR.
-    return bLight ? mix(0, 0x60) | mix(8, 0x90) | mix(16, 0xF0) : mix(0, 0x80) | mix(8, 0x80) |
-                                                                  mix(16, 0x80);
+    return bLight ? mix(0, 0x60) | mix(8, 0x90) | mix(16, 0xF0)
+                  : mix(0, 0x80) | mix(8, 0x80) | mix(16, 0x80);
 }
 
 CPaintedRows PaintTextRows(CTextStore& store, const std::vector<CTextBookmark>& bookmarks,

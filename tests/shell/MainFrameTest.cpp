@@ -12,9 +12,9 @@
 #include "text/PlovDoc.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -134,8 +134,8 @@ void MainFrameTest::menu128HasItsItems() {
     QVERIFY(ui.FindAction(ID_EDIT_FINDINFILES)->isEnabled());
     QVERIFY(ui.FindAction(ID_TOOLS_CUSTOMIZE)->isEnabled());
     // The Stop items are there only while a search or a tool runs.
-    for (int nID : {ID_FILE_MRU_FIRST, ID_EDIT_STOPFIND, ID_VIEW_SETTINGS, ID_TOOLS_STOP,
-                    ID_FILE_NEWSYNTAX})
+    for (int nID :
+         {ID_FILE_MRU_FIRST, ID_EDIT_STOPFIND, ID_VIEW_SETTINGS, ID_TOOLS_STOP, ID_FILE_NEWSYNTAX})
         QVERIFY2(!ui.FindAction(nID)->isEnabled(), qPrintable(QString::number(nID)));
 }
 

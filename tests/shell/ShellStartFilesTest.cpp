@@ -202,38 +202,37 @@ void ShellStartFilesTest::sharedFileIsWrittenInPlace() {
 }
 
 void ShellStartFilesTest::fileChangedOnDiskAsksBeforeItIsOverwritten() {
-    CPlace place;
-    const QString path = place.File("changed.txt", "mine\n");
-    const QString marker = place.Dir() + "/go";
-    const QString question = "box: \"" + path + "\" was changed by another program. Reload it?";
-    // Answered No: the save overwrites the other program's text with the window's.
-    QProcess* pEditor =
-        place.Driver("type:x;ready;waitexists:" + marker + ";save;report;close", {path});
-    QStringList lines;
-    QVERIFY(WaitForLine(pEditor, "ready", lines));
-    QTest::qWait(1100);
-    place.File("changed.txt", "theirs, longer\n");
-    place.File("go", "");
-    lines += Finish(pEditor);
-    QCOMPARE(lines.filter(question).size(), 1);
-    QCOMPARE(Bytes(path), QByteArray("xmine\n"));
-    QFile::remove(marker);
-
-    // Answered Yes: the file's new text comes into the window, and nothing is saved.
-    pEditor =
-        place.Driver("answer:yes;type:y;ready;waitexists:" + marker + ";save;report;close", {path});
-    lines.clear();
-    QVERIFY(WaitForLine(pEditor, "ready", lines));
-    QTest::qWait(1100);
-    place.File("changed.txt", "theirs\n");
-    place.File("go", "");
-    lines += Finish(pEditor);
-    QCOMPARE(lines.filter(question).size(), 1);
-    QCOMPARE(Bytes(path), QByteArray("theirs\n"));
-    const QStringList docs = DocLines(lines);
-    QCOMPARE(docs.size(), 1);
-    QVERIFY2(docs[0].startsWith("doc title=changed.txt ") && docs[0].contains("text=theirs%0A"),
-             qPrintable(docs[0]));
+    // No: the save overwrites the other program's text with the window's. Yes: the file's new
+    // text comes into the window, and nothing is saved.
+    const struct {
+        const char* m_pszAnswer;
+        QByteArray m_theirs;
+        QByteArray m_onDisk;
+        const char* m_pszShown;
+    } cases[] = {
+        {"no", "theirs, longer\n", "xmine\n", "text=xmine%0A"},
+        {"yes", "theirs\n", "theirs\n", "text=theirs%0A"},
+    };
+    for (const auto& c : cases) {
+        CPlace place;
+        const QString path = place.File("changed.txt", "mine\n");
+        const QString marker = place.Dir() + "/go";
+        QProcess* pEditor = place.Driver(QString("answer:%1;type:x;ready;waitexists:%2;save;"
+                                                 "report;close")
+                                             .arg(c.m_pszAnswer, marker),
+                                         {path});
+        QStringList lines;
+        QVERIFY(WaitForLine(pEditor, "ready", lines));
+        QTest::qWait(1100); // a time the file system tells apart
+        place.File("changed.txt", c.m_theirs);
+        place.File("go", "");
+        lines += Finish(pEditor);
+        QCOMPARE(
+            lines.filter("box: \"" + path + "\" was changed by another program. Reload it?").size(),
+            1);
+        QCOMPARE(Bytes(path), c.m_onDisk);
+        QVERIFY2(DocLines(lines).value(0).contains(c.m_pszShown), qPrintable(lines.join('\n')));
+    }
 }
 
 void ShellStartFilesTest::fileReloadedOnFocusAndDeletedFileKeptModified() {

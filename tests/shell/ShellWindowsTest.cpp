@@ -38,9 +38,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -296,9 +296,9 @@ void ShellWindowsTest::menusFollowTheWindowKind() {
           "&Print...\tCtrl+P", "Print Pre&view", "Page Setup..."})
         QVERIFY2(ShownItem(text) && ShownItem(text)->isEnabled(), text);
     // Nothing to undo yet; present, but their parts are not in this build.
-    for (const char* text : {"&Undo\tCtrl+Z", "Copy as RTF", "Copy as HTML",
-                             "Insert file as Text...", "Tabify", "Sort", "Macro...\tCtrl+M",
-                             "Properties\tAlt+Enter", "Stop", "New Syntax File"})
+    for (const char* text :
+         {"&Undo\tCtrl+Z", "Copy as RTF", "Copy as HTML", "Insert file as Text...", "Tabify",
+          "Sort", "Macro...\tCtrl+M", "Properties\tAlt+Enter", "Stop", "New Syntax File"})
         QVERIFY2(ShownItem(text) && !ShownItem(text)->isEnabled(), text);
     QVERIFY(!ShownItem("&View As Bar"));
     QVERIFY(!ShownItem("Calculate CRCs"));
@@ -517,7 +517,8 @@ void ShellWindowsTest::windowMenuListsTheOpenWindows() {
         if (pTop->menu() && pTop->menu()->title() == "&Window")
             pWindow = pTop->menu();
     QVERIFY(pWindow);
-    QTest::mouseClick(pBar, Qt::LeftButton, {}, pBar->actionGeometry(pWindow->menuAction()).center());
+    QTest::mouseClick(pBar, Qt::LeftButton, {},
+                      pBar->actionGeometry(pWindow->menuAction()).center());
     QTRY_VERIFY(pWindow->isVisible());
     QStringList items;
     QAction* pFirst = nullptr;

@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QFileInfo>
 #include <QTest>
 
 #include <memory>

@@ -92,8 +92,8 @@ void Report() {
                   .arg(pView->m_nCaret)
                   .arg(pView->m_nTopLine) +
               QString::fromLatin1(text.toPercentEncoding()) + QStringLiteral(" syntax=") +
-              QString::fromStdString(std::string(SynView(
-                  CSyntaxList::App().At(pDoc->Core().m_store.m_nSyntax).m_szName))) +
+              QString::fromStdString(std::string(
+                  SynView(CSyntaxList::App().At(pDoc->Core().m_store.m_nSyntax).m_szName))) +
               QStringLiteral(" frame=") + pFrame->windowTitle());
     }
 }

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -26,8 +28,6 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QTest>
 
 #include <cstring>
@@ -880,9 +880,8 @@ private slots:
         const int caretXOff = v.CaretRect().left();
         QVERIFY(v.OnCmdMsg(ID_VIEW_LINENUMBERS));
         QVERIFY(AppSettings().Get().m_bLineNumbers);
-        const QScopeGuard off([] {
-            AppSettings().Change([](CSettings& s) { s.m_bLineNumbers = false; });
-        });
+        const QScopeGuard off(
+            [] { AppSettings().Change([](CSettings& s) { s.m_bLineNumbers = false; }); });
         // 1201 lines: four digits.
         const int margin = 4 * Cell() + 8;
         QCOMPARE(v.CaretRect().left(), caretXOff + margin);
@@ -900,7 +899,8 @@ private slots:
             for (int y = 0; y < Lh(); ++y)
                 bDigits = bDigits || img.pixelColor(x, y) != marginBg;
         QVERIFY2(bDigits, "the first line's number is drawn");
-        QCOMPARE(img.pixelColor(margin + 10, v.ClientRect().height() - 2), QColor(0xE0, 0xE0, 0xE0));
+        QCOMPARE(img.pixelColor(margin + 10, v.ClientRect().height() - 2),
+                 QColor(0xE0, 0xE0, 0xE0));
         // Scrolled sideways, the margin stays where it is, over the text.
         v.ScrollColumns(2);
         const QImage scrolled = v.grab().toImage();
@@ -928,7 +928,9 @@ private slots:
         QVERIFY(current != bg);
         const int lh = v.LineHeight();
         const int x = v.ClientRect().width() - 4;
-        const auto rowColour = [&](int row) { return v.grab().toImage().pixelColor(x, row * lh + lh / 2); };
+        const auto rowColour = [&](int row) {
+            return v.grab().toImage().pixelColor(x, row * lh + lh / 2);
+        };
         QCOMPARE(rowColour(0), current);
         QCOMPARE(rowColour(1), bg);
         QTest::keyClick(&v, Qt::Key_Down);
