@@ -206,13 +206,6 @@ void CMainFrame::UpdateCapsLock() {
     m_pStatusBar->EnablePane(CStatusBarEx::paneCaps, CapsLockOn().value_or(false));
 }
 
-bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent) {
-    if (pEvent->type() == QEvent::KeyRelease &&
-        static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_CapsLock)
-        UpdateCapsLock();
-    return CMdiMainFrame::eventFilter(pWatched, pEvent);
-}
-
 void CMainFrame::SetOverwrite(bool bOn) {
     m_bOverwrite = bOn;
     m_pStatusBar->EnablePane(CStatusBarEx::paneOvr, bOn);
@@ -221,9 +214,12 @@ void CMainFrame::SetOverwrite(bool bOn) {
 // The status bar follows the view that has the keyboard focus.
 void CMainFrame::OnFocusChanged(QWidget* pNow) {
     auto* pView = qobject_cast<CView*>(pNow);
-    if (!pView || pView == m_pStatusView || !isAncestorOf(pView))
+    if (!pView || !isAncestorOf(pView))
         return;
-    AttachStatusView(pView);
+    if (qobject_cast<CPlovView*>(pView))
+        FillFindBox();
+    if (pView != m_pStatusView)
+        AttachStatusView(pView);
 }
 
 void CMainFrame::AttachStatusView(CView* pView) {

@@ -65,9 +65,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     CStatusBarEx* m_pStatusBar;
@@ -102,6 +102,8 @@ private:
     void UseOwnText(QMenu* pMenu, int nID, const QString& text);
     void SyncOwnTexts();
     void CreateToolBar();
+    void CreateFindBox();
+    void OnFindBoxEnter();
     void CreateDockBars();
     // The output pane in the output bar, find in files and the directory list.
     void CreateTools();

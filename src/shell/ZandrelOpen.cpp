@@ -70,6 +70,17 @@ void CZandrelApp::CreateDocTemplates() {
     CPlovView::s_fnOpenFile = [this](const QString& path) { OpenDocumentFile(path); };
     CDocument::s_fnStartFolder = [this] { return StartFolder(); };
     CDocument::s_fnFolderUsed = [this](const QString& folder) { m_strLastFolder = folder; };
+    CPlovView::s_pSearchHistory = &m_searchHistory;
+    CPlovView::s_fnHistoryChanged = [this] {
+        if (MainFrame())
+            MainFrame()->FillFindBox();
+    };
+    CPlovView::s_fnStatusMessage = [this](const QString& text, bool bAlert) {
+        if (MainFrame())
+            MainFrame()->ShowStatusMessage(text, bAlert);
+        else if (bAlert)
+            ZBeep();
+    };
 }
 
 void CZandrelApp::RegisterCommands() {

@@ -104,6 +104,7 @@ void CPlovView::RegisterCommands() {
     RegisterClipboardCommands();
     RegisterExportCommands();
     RegisterPrintCommands();
+    RegisterFindCommands();
 }
 
 // ---- fonts and layout

@@ -67,6 +67,7 @@ private slots:
     void viewAsBarShowsThePngHeader();
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
     void startFormsThatEndAtOnce();
+    void searchKeysInTheProgram();
     void findInFilesJumpAndDirectory();
 };
 
@@ -339,6 +340,25 @@ void ShellEndToEndTest::startFormsThatEndAtOnce() {
     // "-p" prints on the default printer and ends; the test machine has none, which it says.
     const QStringList lines = Finish(place.Driver("report", {"-p", file}));
     QCOMPARE(lines, QStringList({QString("box: Cannot print \" %1 \".").arg(file), "start ended"}));
+}
+
+// The search keys of the built program, each pressed right after the one before, and an
+// Undo right after typing over a match.
+void ShellEndToEndTest::searchKeysInTheProgram() {
+    CPlace place;
+    const QString path = place.File("find.txt", "one two one two\r\n");
+    const QStringList out = Finish(place.Driver(
+        "key:Ctrl+F3;report;key:F3;report;key:Shift+F3;report;type:X;report;key:Ctrl+Z;report;"
+        "close",
+        {path}));
+    const QStringList docs = DocLines(out);
+    QCOMPARE(docs.size(), 5);
+    QVERIFY2(docs[0].contains(" caret=11 anchor=8 "), qPrintable(docs[0]));
+    QVERIFY2(docs[1].contains(" caret=11 anchor=8 "), qPrintable(docs[1])); // no more
+    QVERIFY2(docs[2].contains(" caret=3 anchor=0 "), qPrintable(docs[2]));
+    QVERIFY2(docs[3].contains("text=X%20two%20one%20two"), qPrintable(docs[3]));
+    QVERIFY2(docs[4].contains("text=one%20two%20one%20two"), qPrintable(docs[4]));
+    QVERIFY(out.filter("box:").isEmpty());
 }
 
 // View, View As Bar over a PNG from Qt's writer: the basic values at the caret, then the

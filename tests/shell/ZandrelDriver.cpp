@@ -87,9 +87,10 @@ void Report() {
             continue;
         const QByteArray text(pDoc->Core().Text(), qMin(pDoc->Core().Length(), 40));
         // The encoded text holds "%": it goes in after the numbered fields.
-        Print(QStringLiteral("doc title=%1 caret=%2 top=%3 text=")
+        Print(QStringLiteral("doc title=%1 caret=%2 anchor=%3 top=%4 text=")
                   .arg(pDoc->GetTitle())
                   .arg(pView->m_nCaret)
+                  .arg(pView->m_nAnchor)
                   .arg(pView->m_nTopLine) +
               QString::fromLatin1(text.toPercentEncoding()) + QStringLiteral(" syntax=") +
               QString::fromStdString(std::string(
