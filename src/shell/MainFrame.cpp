@@ -79,6 +79,8 @@ CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
 }
 
 CMainFrame::~CMainFrame() {
+    // Before the children go: the filter looks at the find box.
+    qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, this, nullptr);
     CPlovView::s_fnFocusedReport = nullptr;
 }
