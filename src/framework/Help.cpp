@@ -84,6 +84,16 @@ bool IsHtml(const QFileInfo& info) {
     const QString suffix = info.suffix().toLower();
     return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
 }
+// A local page the desktop cannot open goes to our own window, and so does every later one.
+bool OpenHelpUrl(const QUrl& url) {
+    if (Opener())
+        return Opener()(url);
+    if (!g_bDesktopFailed && DesktopOpener()(url))
+        return true;
+    g_bDesktopFailed = true;
+    return url.isLocalFile() && ShowInHelpWindow(url);
+}
+
 } // namespace
 
 QString HelpFilePath() {
@@ -107,12 +117,23 @@ bool ShowHelpFile(const QString& file, const QString& keyword) {
     const QUrl url = HelpUrl(file, keyword);
     if (url.isEmpty())
         return false;
-    if (Opener())
-        return Opener()(url);
-    if (!g_bDesktopFailed && DesktopOpener()(url))
-        return true;
-    g_bDesktopFailed = true;
-    return ShowInHelpWindow(url);
+    return OpenHelpUrl(url);
+}
+
+bool ShowHelpLookup(const QString& value, const QString& keyword) {
+    if (value.isEmpty())
+        return false;
+    const QUrl web(value);
+    const QString scheme = web.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        QString address = value;
+        address.replace(QLatin1String("%s"), QString::fromLatin1(QUrl::toPercentEncoding(keyword)));
+        const QUrl url(address, QUrl::StrictMode);
+        if (!url.isValid())
+            return false;
+        return OpenHelpUrl(url);
+    }
+    return ShowHelpFile(value, keyword);
 }
 
 bool ShowHelp(const QString& keyword) {

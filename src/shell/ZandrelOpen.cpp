@@ -17,6 +17,8 @@
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
+#include "tools/MacroCommand.h"
+#include "tools/MacroHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +72,11 @@ void CZandrelApp::CreateDocTemplates() {
     CPlovView::s_fnOpenFile = [this](const QString& path) { OpenDocumentFile(path); };
     CDocument::s_fnStartFolder = [this] { return StartFolder(); };
     CDocument::s_fnFolderUsed = [this](const QString& folder) { m_strLastFolder = folder; };
+    Macros::s_fnOpenTextView = [this](const QString& path) {
+        CDocument* pDoc = OpenAsText(path);
+        return pDoc ? qobject_cast<CPlovView*>(pDoc->GetFirstView()) : nullptr;
+    };
+    CViewAutomationHost::s_fnAddRecent = [this](const QString& path) { AddToRecentFileList(path); };
     CPlovView::s_pSearchHistory = &m_searchHistory;
     CPlovView::s_fnHistoryChanged = [this] {
         if (MainFrame())

@@ -64,12 +64,13 @@ public:
     }
     CProfileStore Store() const { return CProfileStore(Home().toStdString()); }
 
+    // home: a settings folder other than Home(), for a second editor beside the first;
     // workDir: the current folder of the started program (empty: the test's).
     QProcess* Start(const QString& program, const QStringList& args,
-                    const QString& workDir = QString()) {
+                    const QString& home = QString(), const QString& workDir = QString()) {
         auto* p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZANDREL_CONFIG_HOME", Home());
+        env.insert("ZANDREL_CONFIG_HOME", home.isEmpty() ? Home() : home);
         env.insert("TMPDIR", Tmp());
         env.insert("ZANDREL_DATA_HOME", Data());
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -89,11 +90,11 @@ public:
         return p;
     }
     QProcess* Editor(const QStringList& args = {}, const QString& workDir = QString()) {
-        return Start(AppDir() + "/zandrel", args, workDir);
+        return Start(AppDir() + "/zandrel", args, QString(), workDir);
     }
     QProcess* Driver(const QString& script, const QStringList& args = {},
-                     const QString& workDir = QString()) {
-        return Start(DriverPath(), QStringList{script} + args, workDir);
+                     const QString& home = QString(), const QString& workDir = QString()) {
+        return Start(DriverPath(), QStringList{script} + args, home, workDir);
     }
     // The running editor has written its program folder, after it registered the channel.
     bool WaitUntilRunning() {

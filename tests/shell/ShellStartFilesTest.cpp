@@ -102,15 +102,16 @@ void ShellStartFilesTest::severalFilesAndANewNameAtTheFirstStart() {
     CPlace place;
     place.File("a.c", "int a;\n");
     place.File("b c.c", "int b;\n");
-    const QStringList lines = Finish(place.Driver("waitdoc:new.c;type:x;save;report;close",
-                                                  {"a.c", "b c.c", "new.c"}, place.Dir()));
+    const QStringList lines =
+        Finish(place.Driver("waitdoc:new.c;type:x;save;report;close", {"a.c", "b c.c", "new.c"},
+                            QString(), place.Dir()));
     const QStringList docs = DocLines(lines);
     QCOMPARE(docs.size(), 3);
     QVERIFY2(docs.filter(QRegularExpression("^doc title=a.c .*text=int%20a%3B")).size() == 1,
              qPrintable(lines.join('\n')));
     QCOMPARE(docs.filter(QRegularExpression("^doc title=b c.c .*text=int%20b%3B")).size(), 1);
     // The new name was saved there at the first save.
-    QCOMPARE(docs.filter(QRegularExpression("^doc title=new.c .*text=x ")).size(), 1);
+    QCOMPARE(docs.filter(QRegularExpression("^doc title=new.c .*text=x$")).size(), 1);
     QCOMPARE(Bytes(place.Dir() + "/new.c"), QByteArray("x"));
     QVERIFY2(lines.filter("box:").isEmpty(), qPrintable(lines.join('\n')));
 }
@@ -120,8 +121,8 @@ void ShellStartFilesTest::forwardedRelativePathsOpenAndRaiseTheWindow() {
     QDir().mkpath(place.Dir() + "/sub");
     place.File("sub/a.c", "int a;\n");
     place.File("b.c", "int b;\n");
-    QProcess* pFirst =
-        place.Driver("minimize;ready;waitdoc:new one.c;report;close", {}, place.AppDir());
+    QProcess* pFirst = place.Driver("minimize;ready;waitdoc:new one.c;report;close", {}, QString(),
+                                    place.AppDir());
     QStringList lines;
     QVERIFY(WaitForLine(pFirst, "ready", lines));
     QProcess* pSecond = place.Editor({"sub/a.c", "b.c", "new one.c"}, place.Dir());
@@ -169,7 +170,7 @@ void ShellStartFilesTest::readOnlyFileIsNotWritten() {
             const QStringList docs = DocLines(lines);
             QCOMPARE(docs.size(), 1);
             QVERIFY2(docs[0].startsWith("doc title=ro.txt* ") &&
-                         docs[0].endsWith(" frame=ro.txt* [read-only]"),
+                         docs[0].contains(" frame=ro.txt* [read-only] text="),
                      qPrintable(docs[0]));
         }
     }
