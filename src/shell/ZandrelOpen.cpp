@@ -67,6 +67,7 @@ void CZandrelApp::CreateDocTemplates() {
 
     CPlovView::s_fnEscape = [this] { return MainFrame() && MainFrame()->OnEscape(); };
     CPlovView::s_fnOpenFile = [this](const QString& path) { OpenDocumentFile(path); };
+    CPlovView::s_fnOpenFileView = [this](const QString& path) { return OpenFileView(path); };
 }
 
 void CZandrelApp::RegisterCommands() {

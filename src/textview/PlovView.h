@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+class CCompletePopup;
 class CPlovDoc;
 class QMenu;
 class QMimeData;
@@ -80,6 +81,10 @@ public:
     static std::function<bool()> s_fnEscape;
     // Opens a file by name as a document (the shell's OpenDocumentFile).
     static std::function<void(const QString&)> s_fnOpenFile;
+    // Opens a file as a text document and returns its view (the shell's OpenFileView).
+    static std::function<CView*(const QString&)> s_fnOpenFileView;
+    // The Complete Word popup while it is open.
+    CCompletePopup* CompletePopup() const;
     // Runs a drag with the data and allowed actions; the default is QDrag::exec.
     static std::function<Qt::DropAction(CPlovView*, QMimeData*, Qt::DropActions)> s_fnDragExec;
     // Shows the context menu at a global point and returns the chosen action.
@@ -149,6 +154,11 @@ private:
     void OnCopyAsHtml();
     void OnFileExport();
 
+    // Complete Word
+    void RegisterCompleteCommands();
+    void OnCompleteWord();
+    void ShowMemberFileFault(const QString& name, int nLine);
+
     // mouse and drag
     int MouseCaretX(int pos, int x) const;
     void DragSelectTo(const QPoint& pt);
@@ -173,4 +183,5 @@ private:
     QString m_strStatus;
     QMenu* m_pMenu = nullptr; // owned by the view (child widget)
     int m_nWheelRest = 0;
+    QPointer<QWidget> m_pComplete; // a CCompletePopup
 };
