@@ -183,6 +183,7 @@ private slots:
     void embeddingStartsHidden();
     void viewAsBarShowsThePngHeader();
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
+    void completeWordWithTheShippedMembers();
     void startFormsThatEndAtOnce();
 };
 
@@ -513,6 +514,47 @@ void ShellEndToEndTest::viewAsBarErrorOpensTheDefinitionsAtTheToken() {
     QVERIFY2(lines.contains("bar visible=1 type=General"), qPrintable(lines.join('\n')));
     QVERIFY(lines.contains("bar types=General,A"));
     QVERIFY(lines.filter("box:").isEmpty());
+}
+
+// Ctrl+Space in a C++ file: the shipped member file lists std::string's members after a
+// string's name and a dot, Down and Enter pick one; a prefix of one earlier word is completed
+// at once. Then a copy in the user data folder is read in place of the shipped file.
+void ShellEndToEndTest::completeWordWithTheShippedMembers() {
+    CPlace place;
+    place.Ship("C++.mbr");
+    const QString source = place.File("main.cpp", "int counter = 0;\n");
+    const QString shot = QDir::tempPath() + "/zandrel-complete-e2e.png";
+    QStringList lines = Finish(place.Driver(
+        "open:" + source + ";key:Ctrl+End;type:for (std::string s : names) s.;key:Ctrl+Space;"
+        "reportpopup;focuskey:Down;focuskey:Down;reportpopup;grabpopup:" + shot +
+        ";focuskey:Return;reportpopup;type:() + cou;key:Ctrl+Space;report;close"));
+    QStringList popups = lines.filter(QRegularExpression("^popup "));
+    QVERIFY2(popups.size() == 3, qPrintable(lines.join('\n')));
+    QVERIFY2(popups[0].startsWith("popup current=0 tip=string& append(const string& str): adds "
+                                  "str at the end items=append,assign,at,back,begin,c_str,"),
+             qPrintable(popups[0]));
+    QVERIFY2(popups[1].startsWith("popup current=2 tip=reference at(size_type pos)"),
+             qPrintable(popups[1]));
+    QCOMPARE(popups[2], QString("popup none"));
+    QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 1);
+    const QByteArray text = "int counter = 0;\nfor (std::string s : names) s.at() + counter";
+    QVERIFY2(docs[0].contains("text=" + text.left(40).toPercentEncoding()), qPrintable(docs[0]));
+    QVERIFY2(docs[0].contains(QString("caret=%1 ").arg(text.size())), qPrintable(docs[0]));
+    QVERIFY(QFile::exists(shot));
+    // only the question of saving the edited file at the end
+    QCOMPARE(lines.filter("box:").size(), 1);
+    QVERIFY(lines.filter("box:")[0].startsWith("box: Save changes to "));
+
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/C++.mbr");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("/\\.$/ JustBefore mine\n!mine\nmine_one\nmine_two\n");
+    own.close();
+    lines = Finish(place.Driver("open:" + source + ";key:Ctrl+End;type:x.;key:Ctrl+Space;"
+                                "reportpopup;close"));
+    QVERIFY2(lines.contains("popup current=0 tip= items=mine_one,mine_two"),
+             qPrintable(lines.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(ShellEndToEndTest)

@@ -7,7 +7,8 @@
 // closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
 // menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
 // (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
-// hang.
+// hang; focuskey:SEQUENCE (to the widget with the focus), reportpopup and grabpopup:PNG (the
+// Complete Word popup of the active view, with its tip).
 // Every message box is answered No and printed as "box: <text>".
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -20,7 +21,9 @@
 #include "structview/ViewAsBar.h"
 #include "structview/ViewAsList.h"
 #include "text/PlovDoc.h"
+#include "textview/CompletePopup.h"
 #include "textview/PlovView.h"
+#include "textview/TipWnd.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,6 +32,8 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
+#include <QListWidget>
+#include <QPainter>
 #include <QMdiArea>
 #include <QTest>
 
@@ -143,6 +148,44 @@ void RunMenuCommand(int nID) {
         Print(QStringLiteral("no command %1").arg(nID));
 }
 
+CCompletePopup* ActivePopup() {
+    CPlovView* pView = ActiveTextView();
+    CCompletePopup* pPopup = pView ? pView->CompletePopup() : nullptr;
+    return pPopup && pPopup->isVisible() ? pPopup : nullptr;
+}
+
+void ReportPopup() {
+    CCompletePopup* pPopup = ActivePopup();
+    if (!pPopup) {
+        Print(QStringLiteral("popup none"));
+        return;
+    }
+    QStringList items;
+    for (int i = 0; i < pPopup->List()->count(); ++i)
+        items << pPopup->List()->item(i)->text();
+    Print(QStringLiteral("popup current=%1 tip=%2 items=%3")
+              .arg(pPopup->List()->currentRow())
+              .arg(pPopup->Tip()->isVisible() ? pPopup->Tip()->Text() : QString())
+              .arg(items.join(',')));
+}
+
+// The popup and its tip side by side, as they stand on the screen.
+void GrabPopup(const QString& path) {
+    CCompletePopup* pPopup = ActivePopup();
+    if (!pPopup)
+        return;
+    CTipWnd* pTip = pPopup->Tip();
+    const QRect all = pPopup->geometry() | (pTip->isVisible() ? pTip->geometry() : QRect());
+    QPixmap shot(all.size());
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    pPopup->render(&painter, pPopup->pos() - all.topLeft());
+    if (pTip->isVisible())
+        pTip->render(&painter, pTip->pos() - all.topLeft());
+    painter.end();
+    shot.save(path);
+}
+
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
         QTest::keyClick(ActiveView(), key);
@@ -183,6 +226,12 @@ int main(int argc, char** argv) {
             QTest::keyClicks(ActiveTextView(), arg);
         else if (step.startsWith(QLatin1String("key:")))
             QTest::keySequence(ActiveView(), QKeySequence(arg));
+        else if (step.startsWith(QLatin1String("focuskey:")))
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence(arg));
+        else if (step == QLatin1String("reportpopup"))
+            ReportPopup();
+        else if (step.startsWith(QLatin1String("grabpopup:")))
+            GrabPopup(arg);
         else if (step.startsWith(QLatin1String("down:")))
             Repeat(Qt::Key_Down, arg.toInt());
         else if (step.startsWith(QLatin1String("right:")))
