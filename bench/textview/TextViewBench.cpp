@@ -1,8 +1,8 @@
 #include "CSample.h"
 #include "DocFixtures.h"
+#include "framework/Ids.h"
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
-#include "framework/Ids.h"
 #include "textview/CompletePopup.h"
 #include "textview/PlovView.h"
 

@@ -93,7 +93,7 @@ bool CCompleteList::AddMember(std::string_view text, std::string_view descriptio
 std::string_view CCompleteList::Description(int i) const {
     const int nData = At(i).m_nData;
     return nData >= 0 && nData < int(m_descriptions.size()) ? m_descriptions[size_t(nData)]
-                                                              : std::string_view();
+                                                            : std::string_view();
 }
 
 int PrefixStart(std::string_view text, int nCaret) {
@@ -104,7 +104,8 @@ int PrefixStart(std::string_view text, int nCaret) {
 }
 
 void AddDocumentWords(CCompleteList& list, std::string_view text, int nPrefixStart, int nCaret) {
-    const std::string_view prefix = text.substr(size_t(nPrefixStart), size_t(nCaret - nPrefixStart));
+    const std::string_view prefix =
+        text.substr(size_t(nPrefixStart), size_t(nCaret - nPrefixStart));
     if (prefix.empty())
         return;
     const int nOptions = list.CaseSensitive() ? REG_OPT_MATCHCASE : 0;

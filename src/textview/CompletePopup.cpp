@@ -88,8 +88,8 @@ void CCompletePopup::Open(const QPoint& caretTop, int nLineHeight) {
     if (QScreen* pScreen = QGuiApplication::screenAt(caretTop))
         setScreen(pScreen);
     const int nItemHeight = m_pList->sizeHintForRow(0);
-    const CPlaceRect r = PlaceCompletePopup(m_list.Count(), nItemHeight, caretTop.x(),
-                                            caretTop.y(), nLineHeight, ScreenRect());
+    const CPlaceRect r = PlaceCompletePopup(m_list.Count(), nItemHeight, caretTop.x(), caretTop.y(),
+                                            nLineHeight, ScreenRect());
     setGeometry(r.x, r.y, r.w, r.h);
     m_pList->setGeometry(1, 1, r.w - 2, r.h - 2);
     show();

@@ -17,8 +17,8 @@ CCompletion GatherCompletion(const CTextStore& store, int nCaret, const std::str
         if (c.m_error.Failed())
             return c;
     }
-    const std::string_view prefix = text.substr(size_t(c.m_nPrefixStart),
-                                                size_t(nCaret - c.m_nPrefixStart));
+    const std::string_view prefix =
+        text.substr(size_t(c.m_nPrefixStart), size_t(nCaret - c.m_nPrefixStart));
     AddKeywords(c.m_list, syntax, store.m_blocks, nCaret, prefix);
     return c;
 }

@@ -141,8 +141,9 @@ private:
     void AddMember(std::string_view row) {
         const size_t hash = row.find('#');
         const std::string_view text = TrimRight(row.substr(0, hash));
-        const std::string_view description =
-            hash == std::string_view::npos ? std::string_view() : TrimRight(TrimLeft(row.substr(hash + 1)));
+        const std::string_view description = hash == std::string_view::npos
+                                                 ? std::string_view()
+                                                 : TrimRight(TrimLeft(row.substr(hash + 1)));
         if (!text.empty())
             m_list.AddMember(text, description);
     }

@@ -22,8 +22,8 @@ class CCompleteList;
 constexpr int kMemberLineReach = 4096;
 
 struct CMemberFileError {
-    int m_nLine = -1;          // the faulty line, counted from 0; -1: no error
-    std::string m_strMessage;  // empty when the pattern engine has reported it already
+    int m_nLine = -1;         // the faulty line, counted from 0; -1: no error
+    std::string m_strMessage; // empty when the pattern engine has reported it already
     bool Failed() const { return m_nLine >= 0; }
 };
 

@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-CTipWnd::CTipWnd(QWidget* pParent)
-    : QWidget(pParent, Qt::ToolTip | Qt::FramelessWindowHint) {
+CTipWnd::CTipWnd(QWidget* pParent) : QWidget(pParent, Qt::ToolTip | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);

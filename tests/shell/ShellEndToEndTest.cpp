@@ -525,9 +525,10 @@ void ShellEndToEndTest::completeWordWithTheShippedMembers() {
     const QString source = place.File("main.cpp", "int counter = 0;\n");
     const QString shot = QDir::tempPath() + "/zandrel-complete-e2e.png";
     QStringList lines = Finish(place.Driver(
-        "open:" + source + ";key:Ctrl+End;type:for (std::string s : names) s.;key:Ctrl+Space;"
-        "reportpopup;focuskey:Down;focuskey:Down;reportpopup;grabpopup:" + shot +
-        ";focuskey:Return;reportpopup;type:() + cou;key:Ctrl+Space;report;close"));
+        "open:" + source +
+        ";key:Ctrl+End;type:for (std::string s : names) s.;key:Ctrl+Space;"
+        "reportpopup;focuskey:Down;focuskey:Down;reportpopup;grabpopup:" +
+        shot + ";focuskey:Return;reportpopup;type:() + cou;key:Ctrl+Space;report;close"));
     QStringList popups = lines.filter(QRegularExpression("^popup "));
     QVERIFY2(popups.size() == 3, qPrintable(lines.join('\n')));
     QVERIFY2(popups[0].startsWith("popup current=0 tip=string& append(const string& str): adds "
@@ -551,7 +552,8 @@ void ShellEndToEndTest::completeWordWithTheShippedMembers() {
     QVERIFY(own.open(QIODevice::WriteOnly));
     own.write("/\\.$/ JustBefore mine\n!mine\nmine_one\nmine_two\n");
     own.close();
-    lines = Finish(place.Driver("open:" + source + ";key:Ctrl+End;type:x.;key:Ctrl+Space;"
+    lines = Finish(place.Driver("open:" + source +
+                                ";key:Ctrl+End;type:x.;key:Ctrl+Space;"
                                 "reportpopup;close"));
     QVERIFY2(lines.contains("popup current=0 tip= items=mine_one,mine_two"),
              qPrintable(lines.join('\n')));

@@ -33,8 +33,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QMdiArea>
+#include <QPainter>
 #include <QTest>
 
 #include <cstdio>

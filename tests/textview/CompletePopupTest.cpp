@@ -155,7 +155,8 @@ private slots:
         // the prefix is selected, the popup lies below the caret's line
         QCOMPARE(v.SelStart(), 40);
         QCOMPARE(v.SelEnd(), 42);
-        const QPoint caret = v.mapToGlobal(QPoint(v.PosToX(v.m_nCaret) - v.m_nScrollX, v.LineHeight()));
+        const QPoint caret =
+            v.mapToGlobal(QPoint(v.PosToX(v.m_nCaret) - v.m_nScrollX, v.LineHeight()));
         QCOMPARE(p->pos(), caret + QPoint(0, v.LineHeight()));
         QCOMPARE(p->width(), 162);
         QVERIFY(p->grab().save("/tmp/zandrel-complete-words.png"));
@@ -225,7 +226,10 @@ private slots:
         QCOMPARE(tip->Text(), QString("writes what is buffered"));
         QCOMPARE(tip->x(), p->x() + p->width());
         const int y1 = tip->y();
-        QCOMPARE(y1, List(p)->viewport()->mapToGlobal(List(p)->visualItemRect(List(p)->item(1)).topLeft()).y());
+        QCOMPARE(y1, List(p)
+                         ->viewport()
+                         ->mapToGlobal(List(p)->visualItemRect(List(p)->item(1)).topLeft())
+                         .y());
         QCOMPARE(tip->size(), tip->TextExtent());
         QVERIFY(List(p)->hasFocus()); // the tip took no focus
         Key(List(p), Qt::Key_Down);
@@ -287,7 +291,8 @@ private slots:
         QCOMPARE(opened, m_data.path() + "/" + kSyntaxName + ".mbr");
         QVERIFY(m_pFaultView);
         QCOMPARE(m_pFaultView->m_nTopLine, 3);
-        QCOMPARE(m_pFaultView->m_nCaret, int(QByteArray("# members\n\n/[a-z]+\\.$/ JustBefore x\n").size()));
+        QCOMPARE(m_pFaultView->m_nCaret,
+                 int(QByteArray("# members\n\n/[a-z]+\\.$/ JustBefore x\n").size()));
         // the prefix stays selected, nothing was inserted
         QCOMPARE(Text(), QByteArray("file_a file_b\nfile"));
         QCOMPARE(v.SelStart(), 14);

@@ -88,11 +88,11 @@ TEST(CompleteWordsTest, EarlierWordsThatStartWithThePrefix) {
         {"Count count co|", true, {"count"}},
         {"Count count co|", false, {"count"}}, // the nearest is found first
         {"Count count Co|", true, {"Count"}},
-        {"alpha beta |", true, {}},            // no prefix, no words
+        {"alpha beta |", true, {}}, // no prefix, no words
         {"|co", true, {}},
         {"co co|", true, {"co"}},
-        {"co|", true, {}},                      // the prefix itself is not a word before it
-        {"x_co co_x co|", true, {"co_x"}},      // "x_co" does not start with co
+        {"co|", true, {}},                 // the prefix itself is not a word before it
+        {"x_co co_x co|", true, {"co_x"}}, // "x_co" does not start with co
         {"co1 co2\nco3 after co|", true, {"co1", "co2", "co3"}},
         {"counting co| cobalt", true, {"counting"}}, // words after the caret are not searched
     };
@@ -106,9 +106,9 @@ TEST(CompleteWordsTest, SearchStopsOnceAnOccurrenceLiesTwoThousandBytesBack) {
     EXPECT_EQ(DocumentWords("n1 " + far + "n2 " + far + "n|", true), (Words{"n2"}));
     // the first occurrence is found however far back it is
     EXPECT_EQ(DocumentWords("nfar " + std::string(30000, ' ') + "n|", true), (Words{"nfar"}));
-    EXPECT_EQ(DocumentWords("n1 " + std::string(1500, ' ') + "n2 " + std::string(400, ' ') + "n|",
-                            true),
-              (Words{"n1", "n2"}));
+    EXPECT_EQ(
+        DocumentWords("n1 " + std::string(1500, ' ') + "n2 " + std::string(400, ' ') + "n|", true),
+        (Words{"n1", "n2"}));
 }
 
 CSyntaxList& KeywordSyntaxes() {
@@ -187,9 +187,10 @@ struct MemberRun {
 MemberRun ReadMembers(const std::string& file, const std::string& line, bool bCase = true) {
     MemberRun run;
     CCompleteList list(bCase);
-    run.error = ReadMemberFile(file, line, bCase, list, [&](const std::string& t, const std::string&) {
-        run.reported.push_back(t);
-    });
+    run.error =
+        ReadMemberFile(file, line, bCase, list, [&](const std::string& t, const std::string&) {
+            run.reported.push_back(t);
+        });
     for (int i = 0; i < list.Count(); ++i) {
         run.members.push_back(list.At(i).m_strText);
         run.descriptions.emplace_back(list.Description(i));
@@ -214,7 +215,7 @@ TEST(MemberFileTest, SectionPickedByTheTaggedName) {
         {"x = other.", {"Other"}},
         {"x = file. y", {}}, // another word between
         {"x = file", {}},
-        {"x = files.", {}},  // no section of that tag
+        {"x = files.", {}}, // no section of that tag
         {"", {}},
     };
     for (const Case& c : cases) {
@@ -315,13 +316,13 @@ TEST(CompletePlaceTest, PopupBelowTheCaretInsideItsScreen) {
     };
     const Case cases[] = {
         {3, 100, 200, screen, {100, 216, 162, 3 * 18 + 6 + 2}},
-        {50, 100, 200, screen, {100, 216, 162, 182}},            // at most 180 tall
-        {3, 900, 200, screen, {740, 216, 162, 62}},              // no room on the right
-        {50, 100, 700, screen, {100, 700 - 180, 162, 182}},      // no room below
+        {50, 100, 200, screen, {100, 216, 162, 182}},       // at most 180 tall
+        {3, 900, 200, screen, {740, 216, 162, 62}},         // no room on the right
+        {50, 100, 700, screen, {100, 700 - 180, 162, 182}}, // no room below
         {3, 990, 790, screen, {830, 790 - 60, 162, 62}},
         {3, 1100, 200, right, {1100, 216, 162, 62}},
         {3, 1950, 200, right, {1790, 216, 162, 62}},
-        {3, -5, 200, screen, {0, 216, 162, 62}},                 // kept inside
+        {3, -5, 200, screen, {0, 216, 162, 62}}, // kept inside
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceCompletePopup(c.items, 18, c.x, c.y, 16, c.screen), c.expected)
