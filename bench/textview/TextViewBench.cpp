@@ -91,6 +91,16 @@ BENCHMARK(BM_Memmove100MB)->Unit(benchmark::kMillisecond)->Iterations(30);
 // applies) and the keywords. A prefix found nowhere makes the first backward search scan the
 // whole document.
 void BM_CompleteWordIn100MB(benchmark::State& state) {
+    // The member file is read from a data folder of the benchmark's own.
+    static const bool dataHome = [] {
+        const QString data = QStringLiteral("/tmp/zandrel-textview-bench-data");
+        QDir().mkpath(data);
+        QFile::remove(data + "/C++.mbr");
+        qputenv("ZANDREL_DATA_HOME", data.toUtf8());
+        return QFile::copy(QStringLiteral(ZANDREL_MEMBERS_DIR "/C++.mbr"), data + "/C++.mbr");
+    }();
+    if (!dataHome)
+        state.SkipWithError("no member file");
     static const int idx = [] {
         CSyntax s = SampleCSyntax();
         s.m_szName = MakeSynString("C++");
@@ -130,19 +140,3 @@ void BM_Memrchr100MB(benchmark::State& state) {
 BENCHMARK(BM_Memrchr100MB)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZANDREL_CONFIG_HOME", "/tmp/zandrel-textview-bench");
-    // Complete Word reads the shipped C++ member file from a data folder of its own.
-    const QString data = QStringLiteral("/tmp/zandrel-textview-bench-data");
-    QDir().mkpath(data);
-    QFile::remove(data + "/C++.mbr");
-    QFile::copy(QStringLiteral(ZANDREL_MEMBERS_DIR "/C++.mbr"), data + "/C++.mbr");
-    qputenv("ZANDREL_DATA_HOME", data.toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

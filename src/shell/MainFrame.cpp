@@ -1,5 +1,7 @@
 #include "shell/MainFrame.h"
 
+#include "tools/UserTools.h"
+
 #include "framework/App.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
@@ -47,6 +49,7 @@ CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
     BuildAccelerators();
     CreateToolBar();
     CreateDockBars();
+    CreateTools();
     RegisterCommands();
     RegisterWindowCommands();
     setAcceptDrops(true);
@@ -187,9 +190,12 @@ void CMainFrame::SetOverwrite(bool bOn) {
 // The status bar follows the view that has the keyboard focus.
 void CMainFrame::OnFocusChanged(QWidget* pNow) {
     auto* pView = qobject_cast<CView*>(pNow);
-    if (!pView || pView == m_pStatusView || !isAncestorOf(pView))
+    if (!pView || !isAncestorOf(pView))
         return;
-    AttachStatusView(pView);
+    if (qobject_cast<CPlovView*>(pView))
+        FillFindBox();
+    if (pView != m_pStatusView)
+        AttachStatusView(pView);
 }
 
 void CMainFrame::AttachStatusView(CView* pView) {
@@ -263,6 +269,11 @@ bool CMainFrame::SaveAllModified() {
 
 // The order matters: "AutoSave" goes first so that the closing documents write it anew.
 void CMainFrame::closeEvent(QCloseEvent* pEvent) {
+    // A running tool is stopped, with the user's consent, before anything else is undone.
+    if (m_pUserTools && !m_pUserTools->CanClose()) {
+        pEvent->ignore();
+        return;
+    }
     DeleteAutoSaveSection(AppProfile());
     if (m_bFullScreen)
         FullScreenOff();

@@ -68,6 +68,17 @@ void CZandrelApp::CreateDocTemplates() {
     CPlovView::s_fnEscape = [this] { return MainFrame() && MainFrame()->OnEscape(); };
     CPlovView::s_fnOpenFile = [this](const QString& path) { OpenDocumentFile(path); };
     CPlovView::s_fnOpenFileView = [this](const QString& path) { return OpenFileView(path); };
+    CPlovView::s_pSearchHistory = &m_searchHistory;
+    CPlovView::s_fnHistoryChanged = [this] {
+        if (MainFrame())
+            MainFrame()->FillFindBox();
+    };
+    CPlovView::s_fnStatusMessage = [this](const QString& text, bool bAlert) {
+        if (MainFrame())
+            MainFrame()->ShowStatusMessage(text, bAlert);
+        else if (bAlert)
+            ZBeep();
+    };
 }
 
 void CZandrelApp::RegisterCommands() {

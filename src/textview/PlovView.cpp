@@ -89,6 +89,8 @@ void CPlovView::RegisterCommands() {
     RegisterClipboardCommands();
     RegisterExportCommands();
     RegisterCompleteCommands();
+    RegisterPrintCommands();
+    RegisterFindCommands();
 }
 
 // ---- fonts and layout

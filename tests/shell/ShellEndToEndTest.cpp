@@ -185,6 +185,8 @@ private slots:
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
     void completeWordWithTheShippedMembers();
     void startFormsThatEndAtOnce();
+    void searchKeysInTheProgram();
+    void findInFilesJumpAndDirectory();
 };
 
 void ShellEndToEndTest::secondStartHandsItsPathOver() {
@@ -453,9 +455,28 @@ void ShellEndToEndTest::startFormsThatEndAtOnce() {
         QVERIFY2(pEditor->waitForFinished(10000), qPrintable(args.join(' ')));
         QCOMPARE(pEditor->exitStatus(), QProcess::NormalExit);
     }
-    // Printing is not built: the start ends without opening the file.
+    // "-p" prints on the default printer and ends; the test machine has none, which it says.
     const QStringList lines = Finish(place.Driver("report", {"-p", file}));
-    QCOMPARE(lines, QStringList({"start ended"}));
+    QCOMPARE(lines, QStringList({QString("box: Cannot print \" %1 \".").arg(file), "start ended"}));
+}
+
+// The search keys of the built program, each pressed right after the one before, and an
+// Undo right after typing over a match.
+void ShellEndToEndTest::searchKeysInTheProgram() {
+    CPlace place;
+    const QString path = place.File("find.txt", "one two one two\r\n");
+    const QStringList out = Finish(place.Driver(
+        "key:Ctrl+F3;report;key:F3;report;key:Shift+F3;report;type:X;report;key:Ctrl+Z;report;"
+        "close",
+        {path}));
+    const QStringList docs = DocLines(out);
+    QCOMPARE(docs.size(), 5);
+    QVERIFY2(docs[0].contains(" caret=11 anchor=8 "), qPrintable(docs[0]));
+    QVERIFY2(docs[1].contains(" caret=11 anchor=8 "), qPrintable(docs[1])); // no more
+    QVERIFY2(docs[2].contains(" caret=3 anchor=0 "), qPrintable(docs[2]));
+    QVERIFY2(docs[3].contains("text=X%20two%20one%20two"), qPrintable(docs[3]));
+    QVERIFY2(docs[4].contains("text=one%20two%20one%20two"), qPrintable(docs[4]));
+    QVERIFY(out.filter("box:").isEmpty());
 }
 
 // View, View As Bar over a PNG from Qt's writer: the basic values at the caret, then the
@@ -513,6 +534,31 @@ void ShellEndToEndTest::viewAsBarErrorOpensTheDefinitionsAtTheToken() {
     lines = Finish(place.Driver("command:32775;reportbar;close"));
     QVERIFY2(lines.contains("bar visible=1 type=General"), qPrintable(lines.join('\n')));
     QVERIFY(lines.contains("bar types=General,A"));
+}
+
+// Find in Files from the Edit menu into the output pane, the double-click that opens the hit's
+// file at its line, and View > Directory listing that file's folder.
+void ShellEndToEndTest::findInFilesJumpAndDirectory() {
+    CPlace place;
+    const QString src = QFileInfo(place.File("marker", "")).absolutePath() + "/src";
+    QDir().mkpath(src + "/deeper");
+    auto write = [&src](const QString& name, const QByteArray& bytes) {
+        QFile f(src + "/" + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    };
+    write("a.c", "one\r\ntwo\r\nint needle;\r\n");
+    write("b.txt", "no hit\n");
+    write("deeper/c.c", "needle too\n");
+    const QStringList lines =
+        Finish(place.Driver("fif:needle@" + src + ";jump:1;report;dir;close"));
+    QCOMPARE(lines.filter(QRegularExpression("^out: ")),
+             QStringList({"out: Searching for \"needle\"...", "out: " + src + "/a.c(3):int needle;",
+                          "out: 1 occurances found"}));
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 1);
+    QVERIFY2(docs[0].startsWith("doc title=a.c caret=8 "), qPrintable(docs[0]));
+    QCOMPARE(lines.filter(QRegularExpression("^dir: ")), QStringList({"dir: a.c", "dir: b.txt"}));
     QVERIFY(lines.filter("box:").isEmpty());
 }
 

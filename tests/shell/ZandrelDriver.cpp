@@ -7,9 +7,12 @@
 // closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
 // menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
 // (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
-// hang; focuskey:SEQUENCE (to the widget with the focus), reportpopup and grabpopup:PNG (the
+// hang; the tools' steps of DriverTools.cpp (fif, jump, dir); focuskey:SEQUENCE (to the widget
+// with the focus), reportpopup and grabpopup:PNG (the
 // Complete Word popup of the active view, with its tip).
 // Every message box is answered No and printed as "box: <text>".
+#include "DriverTools.h"
+
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/View.h"
@@ -74,9 +77,10 @@ void Report() {
         if (!pDoc)
             continue;
         const QByteArray text(pDoc->Core().Text(), qMin(pDoc->Core().Length(), 40));
-        Print(QStringLiteral("doc title=%1 caret=%2 top=%3 text=%4")
+        Print(QStringLiteral("doc title=%1 caret=%2 anchor=%3 top=%4 text=%5")
                   .arg(pDoc->GetTitle())
                   .arg(pView->m_nCaret)
+                  .arg(pView->m_nAnchor)
                   .arg(pView->m_nTopLine)
                   .arg(QString::fromLatin1(text.toPercentEncoding())));
     }
@@ -216,7 +220,9 @@ int main(int argc, char** argv) {
     QTest::qWait(100);
     for (const QString& step : steps) {
         const QString arg = step.section(QLatin1Char(':'), 1);
-        if (step.startsWith(QLatin1String("open:")))
+        if (RunToolStep(step))
+            ;
+        else if (step.startsWith(QLatin1String("open:")))
             app.OpenDocumentFile(arg);
         else if (step == QLatin1String("new"))
             app.OnCmdMsg(ID_FILE_NEW);
