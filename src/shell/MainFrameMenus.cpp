@@ -112,7 +112,9 @@ void CMainFrame::BuildMenus() {
                      Items{{0, "New", NewMenu()}, {ID_FILE_OPEN, "&Open...\tCtrl+O", {}}, {}} +
                          RecentFiles() + Items{{}, {ID_APP_EXIT, "E&xit", {}}},
                      this),
-        ui.BuildMenu("&Edit", {{ID_EDIT_FINDINFILES, "Find in Files", {}}, {ID_EDIT_STOPFIND, "Stop", {}}}, this),
+        ui.BuildMenu("&Edit",
+                     {{ID_EDIT_FINDINFILES, "Find in Files", {}}, {ID_EDIT_STOPFIND, "Stop", {}}},
+                     this),
         ui.BuildMenu("&View",
                      {{ID_VIEW_TOOLBAR, "&Toolbar", {}},
                       {ID_VIEW_STATUS_BAR, "&Status Bar", {}},

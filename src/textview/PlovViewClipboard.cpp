@@ -104,7 +104,9 @@ bool CPlovView::CopySelection() {
     return pClip->text() == text;
 }
 
-void CPlovView::OnEditCopy() { CopySelection(); }
+void CPlovView::OnEditCopy() {
+    CopySelection();
+}
 
 void CPlovView::OnEditCut() {
     // Without a selection DeleteSelection would take the byte at the caret, which was never

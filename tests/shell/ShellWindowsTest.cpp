@@ -288,9 +288,9 @@ void ShellWindowsTest::menusFollowTheWindowKind() {
           "&Print...\tCtrl+P", "Print Pre&view", "Page Setup..."})
         QVERIFY2(ShownItem(text) && ShownItem(text)->isEnabled(), text);
     // Nothing to undo yet; present, but their parts are not in this build.
-    for (const char* text : {"&Undo\tCtrl+Z", "Copy as RTF", "Copy as HTML",
-                             "Insert file as Text...", "Tabify", "Sort", "Macro...\tCtrl+M",
-                             "Properties\tAlt+Enter", "Stop", "New Syntax File"})
+    for (const char* text :
+         {"&Undo\tCtrl+Z", "Copy as RTF", "Copy as HTML", "Insert file as Text...", "Tabify",
+          "Sort", "Macro...\tCtrl+M", "Properties\tAlt+Enter", "Stop", "New Syntax File"})
         QVERIFY2(ShownItem(text) && !ShownItem(text)->isEnabled(), text);
     QVERIFY(!ShownItem("&View As Bar"));
     QVERIFY(!ShownItem("Calculate CRCs"));
