@@ -1,5 +1,7 @@
 #include "framework/CmdUI.h"
 
+#include "framework/CommandPrompts.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -90,6 +92,8 @@ QAction* CCmdUIUpdater::Action(int nID, const QString& text) {
     if (!pAction) {
         pAction = new QAction(text, m_pOwner);
         pAction->setData(nID);
+        if (const char* pszPrompt = CommandPrompt(nID))
+            pAction->setStatusTip(QString::fromLatin1(pszPrompt));
         connect(pAction, &QAction::triggered, this, [this, nID] { Execute(nID); });
     } else if (!text.isEmpty() && pAction->text().isEmpty()) {
         pAction->setText(text);

@@ -9,7 +9,7 @@
 namespace {
 
 std::unique_ptr<char[]> CopyText(const char* text, int n) {
-    auto p = std::make_unique<char[]>(size_t(n) + 1);
+    auto p = std::make_unique_for_overwrite<char[]>(size_t(n) + 1);
     std::memcpy(p.get(), text, size_t(n));
     p[size_t(n)] = 0;
     return p;

@@ -89,6 +89,7 @@ void CPlovView::RegisterCommands() {
     RegisterClipboardCommands();
     RegisterExportCommands();
     RegisterCompleteCommands();
+    RegisterEditCommands();
     RegisterPrintCommands();
     RegisterFindCommands();
 }

@@ -117,12 +117,20 @@ public:
     CCompletePopup* CompletePopup() const;
     // Runs a drag with the data and allowed actions; the default is QDrag::exec.
     static std::function<Qt::DropAction(CPlovView*, QMimeData*, Qt::DropActions)> s_fnDragExec;
+    // The open text documents, in the order of the document list (the application's).
+    static std::function<QList<CPlovDoc*>()> s_fnTextDocuments;
     // Shows the context menu at a global point and returns the chosen action.
     static std::function<QAction*(QMenu*, const QPoint&)> s_fnTrackMenu;
     // Tests: stands for the print dialog (true prints, as OK does).
     static std::function<bool(QPrinter&)> s_fnPrintDialog;
     // Prints the document on printer with its range; false when it could not start.
     bool PrintTo(QPrinter& printer);
+
+    // "Insert file as Text..." of a chosen file: its lines at the caret, or a message.
+    bool InsertFile(const QString& path);
+    // Compare: marks the lines of this document from nStart and of pOther from nOtherStart
+    // that have no counterpart (bookmarks on row 2) and tiles the two windows.
+    void CompareWith(CPlovDoc* pOther, int nStart, int nOtherStart);
 
 signals:
     void textPosition(int nLine, int nCol, int nSelLen);
@@ -176,6 +184,15 @@ private:
     bool RunCommand(int nID);
     CCmdRoute Route() const;
 
+    // edit commands
+    void RegisterEditCommands();
+    void OnSort();
+    void OnInsertFile();
+    void OnHelpWord();
+    // The word at the caret (selected) as a help keyword of at most 31 bytes; empty if none.
+    QString WordForHelp();
+    void ShowManPage(const QString& keyword);
+    void OnTextCompare();
     // search, bookmarks and go to
     void RegisterFindCommands();
     void ShowFindDialog();

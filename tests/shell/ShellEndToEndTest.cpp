@@ -185,6 +185,7 @@ private slots:
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
     void completeWordWithTheShippedMembers();
     void startFormsThatEndAtOnce();
+    void editCommandsRewriteAndSave();
     void searchKeysInTheProgram();
     void findInFilesJumpAndDirectory();
 };
@@ -481,6 +482,26 @@ void ShellEndToEndTest::searchKeysInTheProgram() {
 
 // View, View As Bar over a PNG from Qt's writer: the basic values at the caret, then the
 // shipped PNG header.
+// Indent, the Format selection items and Sort as a person gives them, then saved to disk.
+void ShellEndToEndTest::editCommandsRewriteAndSave() {
+    CPlace place;
+    const QString path = place.File("edit.txt", "        x\nabc\n");
+    const QString sorted = place.File("sort.txt", "c|a|b");
+    const QString shot = QDir::tempPath() + "/zandrel-edit-commands.png";
+    QStringList lines = Finish(place.Driver(
+        "open:" + path + ";key:Ctrl+A;command:32823;key:Tab;command:32825;key:Ctrl+S;open:" +
+        sorted + ";key:Ctrl+A;dialog:|;command:32838;key:Ctrl+S;grab:" + shot + ";report;close"));
+    QFile edited(path), sortedFile(sorted);
+    QVERIFY(edited.open(QIODevice::ReadOnly) && sortedFile.open(QIODevice::ReadOnly));
+    // Tabify, then a tab before both lines, then upper case; saved with the file's LF ends.
+    QCOMPARE(edited.readAll(), QByteArray("\t\t\tX\n\tABC\n"));
+    QVERIFY2(lines.contains("dialog 187 Sort selection..."), qPrintable(lines.join('\n')));
+    QCOMPARE(sortedFile.readAll(), QByteArray("a|\nb|\nc|\n"));
+    QVERIFY(lines.filter("box:").isEmpty());
+    QVERIFY(lines.filter("no command").isEmpty());
+    QVERIFY(QFile::exists(shot));
+}
+
 void ShellEndToEndTest::viewAsBarShowsThePngHeader() {
     CPlace place;
     place.Ship("structs.cp");

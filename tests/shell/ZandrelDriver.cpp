@@ -7,9 +7,10 @@
 // closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
 // menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
 // (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
-// hang; the tools' steps of DriverTools.cpp (fif, jump, dir); focuskey:SEQUENCE (to the widget
-// with the focus), reportpopup and grabpopup:PNG (the
-// Complete Word popup of the active view, with its tip).
+// hang, dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT
+// typed into its focused field and Enter); focuskey:SEQUENCE (to the widget with the focus),
+// reportpopup and grabpopup:PNG (the Complete Word popup of the active view, with its tip);
+// and the tools' steps of DriverTools.cpp (fif, jump, dir).
 // Every message box is answered No and printed as "box: <text>".
 #include "DriverTools.h"
 
@@ -29,6 +30,7 @@
 #include "textview/TipWnd.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDockWidget>
@@ -39,6 +41,7 @@
 #include <QMdiArea>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -190,6 +193,24 @@ void GrabPopup(const QString& path) {
     shot.save(path);
 }
 
+// Waits for the next modal dialog, types into it and presses Enter.
+void AnswerNextDialog(const QString& text) {
+    auto* pTimer = new QTimer;
+    pTimer->setInterval(10);
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, text] {
+        QWidget* pDlg = QApplication::activeModalWidget();
+        if (!pDlg || !pDlg->isVisible())
+            return;
+        pTimer->stop();
+        pTimer->deleteLater();
+        Print(QStringLiteral("dialog %1 %2").arg(pDlg->objectName(), pDlg->windowTitle()));
+        QWidget* pField = pDlg->focusWidget() ? pDlg->focusWidget() : pDlg;
+        QTest::keyClicks(pField, text);
+        QTest::keyClick(pField, Qt::Key_Return);
+    });
+    pTimer->start();
+}
+
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
         QTest::keyClick(ActiveView(), key);
@@ -252,6 +273,8 @@ int main(int argc, char** argv) {
             ReportBar();
         else if (step.startsWith(QLatin1String("command:")))
             RunMenuCommand(arg.toInt());
+        else if (step.startsWith(QLatin1String("dialog:")))
+            AnswerNextDialog(arg);
         else if (step.startsWith(QLatin1String("viewastype:")))
             ChooseBarType(arg);
         else if (step.startsWith(QLatin1String("grab:")))
