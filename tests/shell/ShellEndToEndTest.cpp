@@ -184,6 +184,7 @@ private slots:
     void viewAsBarShowsThePngHeader();
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
     void completeWordWithTheShippedMembers();
+    void completeWordOpensAFaultyMemberFileAtItsRow();
     void startFormsThatEndAtOnce();
     void editCommandsRewriteAndSave();
     void searchKeysInTheProgram();
@@ -624,6 +625,31 @@ void ShellEndToEndTest::completeWordWithTheShippedMembers() {
                                 "reportpopup;close"));
     QVERIFY2(lines.contains("popup current=0 tip= items=mine_one,mine_two"),
              qPrintable(lines.join('\n')));
+}
+
+// A faulty row of the user's member file: the message, and the file opened at that row.
+void ShellEndToEndTest::completeWordOpensAFaultyMemberFileAtItsRow() {
+    CPlace place;
+    const QString source = place.File("main.cpp", "int counter = 0;\n");
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/C++.mbr");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    const QByteArray before = "# mine\n\n/x/ JustBefore x\n";
+    own.write(before + "/unclosed JustBefore y\n");
+    own.close();
+    const QStringList lines = Finish(place.Driver(
+        "open:" + source + ";key:Ctrl+End;type:cou;key:Ctrl+Space;reportpopup;report;close"));
+    QVERIFY2(lines.contains("box: The closing '/' of /regExp/ is missing"),
+             qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("popup none"));
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 2);
+    QVERIFY2(docs.filter(QString("doc title=C++.mbr caret=%1 anchor=%1 top=3 ").arg(before.size()))
+                     .size() == 1,
+             qPrintable(docs.join('\n')));
+    // the source is unchanged but for the typed prefix, which stays selected
+    QVERIFY2(docs.filter("doc title=main.cpp* caret=20 anchor=17 ").size() == 1,
+             qPrintable(docs.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(ShellEndToEndTest)
