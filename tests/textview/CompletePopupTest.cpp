@@ -12,6 +12,7 @@
 
 #include "CSample.h"
 #include "DocFixtures.h"
+#include "ViewFixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -51,10 +52,9 @@ class CompletePopupTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_data;
-    std::unique_ptr<CPlovDoc> m_pDoc;
-    std::unique_ptr<CPlovView> m_pView;
-    std::unique_ptr<CPlovDoc> m_pFaultDoc;
-    std::unique_ptr<CPlovView> m_pFaultView;
+    CViewFixture m_view;
+    CViewFixture m_fault; // the member file opened at its faulty line
+    CPlovView* m_pView = nullptr;
 
     void WriteMembers(const QByteArray& text) {
         QFile f(m_data.path() + "/" + kSyntaxName + ".mbr");
@@ -66,18 +66,9 @@ class CompletePopupTest : public QObject {
     CPlovView& Open(QByteArray marked) {
         const int caret = int(marked.indexOf('|'));
         marked.remove(caret, 1);
-        m_pView.reset();
-        m_pDoc = std::make_unique<CPlovDoc>();
-        SetDocText(*m_pDoc, marked, SyntaxIndex());
-        m_pView = std::make_unique<CPlovView>();
-        m_pView->SetDocument(m_pDoc.get());
-        CPlovView& v = *m_pView;
-        v.resize(480, 12 * v.LineHeight());
+        CPlovView& v = m_view.Open(marked, SyntaxIndex(), 12);
+        m_pView = &v;
         v.move(100, 100);
-        v.show();
-        v.activateWindow();
-        v.setFocus();
-        v.OnInitialUpdate();
         v.SetSelection(caret, caret);
         QApplication::processEvents();
         return v;
@@ -96,7 +87,7 @@ class CompletePopupTest : public QObject {
             out << p->List()->item(i)->text();
         return out;
     }
-    QByteArray Text() { return DocText(*m_pDoc); }
+    QByteArray Text() { return DocText(*m_view.m_pDoc); }
     void Key(QWidget* w, Qt::Key key) {
         QTest::keyClick(w, key);
         QApplication::processEvents();
@@ -116,10 +107,9 @@ private slots:
     void init() { WriteMembers(kMembers); }
 
     void cleanup() {
-        m_pView.reset();
-        m_pDoc.reset();
-        m_pFaultView.reset();
-        m_pFaultDoc.reset();
+        m_view.Close();
+        m_fault.Close();
+        m_pView = nullptr;
         CPlovView::s_fnOpenFileView = nullptr;
     }
 
@@ -269,17 +259,10 @@ private slots:
         QString opened;
         CPlovView::s_fnOpenFileView = [&](const QString& path) -> CView* {
             opened = path;
-            m_pFaultDoc = std::make_unique<CPlovDoc>();
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly))
                 return nullptr;
-            SetDocText(*m_pFaultDoc, f.readAll(), 0);
-            m_pFaultView = std::make_unique<CPlovView>();
-            m_pFaultView->SetDocument(m_pFaultDoc.get());
-            m_pFaultView->resize(400, 2 * m_pFaultView->LineHeight());
-            m_pFaultView->show();
-            m_pFaultView->OnInitialUpdate();
-            return m_pFaultView.get();
+            return &m_fault.Open(f.readAll(), 0, 2);
         };
         CMessageBoxRecorder boxes(ZID_OK);
         CPlovView& v = Open("file_a file_b\nfile|");
@@ -289,9 +272,9 @@ private slots:
         QCOMPARE(boxes.Last().m_strCaption, QString("Parse Error"));
         QCOMPARE(boxes.Last().m_nIcon, ZMB_ICONERROR);
         QCOMPARE(opened, m_data.path() + "/" + kSyntaxName + ".mbr");
-        QVERIFY(m_pFaultView);
-        QCOMPARE(m_pFaultView->m_nTopLine, 3);
-        QCOMPARE(m_pFaultView->m_nCaret,
+        QVERIFY(m_fault.m_pView);
+        QCOMPARE(m_fault.m_pView->m_nTopLine, 3);
+        QCOMPARE(m_fault.m_pView->m_nCaret,
                  int(QByteArray("# members\n\n/[a-z]+\\.$/ JustBefore x\n").size()));
         // the prefix stays selected, nothing was inserted
         QCOMPARE(Text(), QByteArray("file_a file_b\nfile"));
