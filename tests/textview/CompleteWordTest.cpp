@@ -251,6 +251,12 @@ TEST(MemberFileTest, FaultsWithTheirMessagesAndLines) {
     }
     // a row that does not apply has no tag to miss
     EXPECT_FALSE(ReadMembers("/a/JustBefore\n", "b").error.Failed());
+    // a pattern the matcher cannot understand is reported and finds nothing
+    const MemberRun odd = ReadMembers("/x|(b)/ JustBefore t\n!t\nm\n", "b");
+    EXPECT_FALSE(odd.error.Failed());
+    EXPECT_EQ(odd.members, Words{});
+    ASSERT_EQ(odd.reported.size(), 1u);
+    EXPECT_NE(odd.reported[0].find("Cannot understand."), std::string::npos) << odd.reported[0];
 }
 
 TEST(MemberFileTest, RowsAndSections) {
