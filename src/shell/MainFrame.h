@@ -68,6 +68,8 @@ protected:
     void dropEvent(QDropEvent* pEvent) override;
 
 private:
+    void RegisterMacroCommands();
+
     CStatusBarEx* m_pStatusBar;
     QToolBar* m_pToolBar = nullptr;
     QComboBox* m_pFindBox = nullptr;

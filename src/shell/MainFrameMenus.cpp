@@ -193,7 +193,8 @@ void CMainFrame::BuildMenus() {
                      {{ID_TOOLS_CUSTOMIZE, "Customize...", {}},
                       {ID_TOOLS_STOP, "Stop process", {}},
                       {},
-                      {ID_TOOLS_MACRO, "Macro...\tCtrl+M", {}}},
+                      {ID_TOOLS_MACRO, "Macro...\tCtrl+M", {}},
+                      {ID_TOOLS_STOPMACRO, "Stop macro", {}}},
                      this),
         ui.BuildMenu("&Window", WindowMenu(), this),
         ui.BuildMenu("&Help", HelpMenu(), this)};

@@ -17,6 +17,8 @@
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
+#include "tools/MacroCommand.h"
+#include "tools/MacroHost.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +70,11 @@ void CZandrelApp::CreateDocTemplates() {
     CPlovView::s_fnEscape = [this] { return MainFrame() && MainFrame()->OnEscape(); };
     CPlovView::s_fnOpenFile = [this](const QString& path) { OpenDocumentFile(path); };
     CPlovView::s_fnOpenFileView = [this](const QString& path) { return OpenFileView(path); };
+    Macros::s_fnOpenTextView = [this](const QString& path) {
+        CDocument* pDoc = OpenAsText(path);
+        return pDoc ? qobject_cast<CPlovView*>(pDoc->GetFirstView()) : nullptr;
+    };
+    CViewAutomationHost::s_fnAddRecent = [this](const QString& path) { AddToRecentFileList(path); };
     CPlovView::s_pSearchHistory = &m_searchHistory;
     CPlovView::s_fnHistoryChanged = [this] {
         if (MainFrame())

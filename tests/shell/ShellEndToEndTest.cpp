@@ -185,6 +185,8 @@ private slots:
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
     void completeWordWithTheShippedMembers();
     void completeWordOpensAFaultyMemberFileAtItsRow();
+    void macroRunsOnTheSelection();
+    void runawayMacroStopsWithEscape();
     void startFormsThatEndAtOnce();
     void editCommandsRewriteAndSave();
     void searchKeysInTheProgram();
@@ -650,6 +652,35 @@ void ShellEndToEndTest::completeWordOpensAFaultyMemberFileAtItsRow() {
     // the source is unchanged but for the typed prefix, which stays selected
     QVERIFY2(docs.filter("doc title=main.cpp* caret=20 anchor=17 ").size() == 1,
              qPrintable(docs.join('\n')));
+}
+
+void ShellEndToEndTest::macroRunsOnTheSelection() {
+    CPlace place;
+    place.Ship("macros.vbs");
+    const QString path = place.File("fruit.txt", "pear\napple\nfig\n");
+    const QStringList lines = Finish(
+        place.Driver("open:" + path + ";key:Ctrl+A;macro:SortLines;key:Ctrl+M;report;close"));
+    const QStringList docs = DocLines(lines);
+    QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(docs[0].endsWith("text=apple%0Afig%0Apear%0A"), qPrintable(docs[0]));
+    QVERIFY(lines.filter(QRegularExpression("^box: (?!Save changes)")).isEmpty());
+}
+
+void ShellEndToEndTest::runawayMacroStopsWithEscape() {
+    CPlace place;
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/macros.vbs");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("Sub Spin()\n\tAppend \"x\"\n\tDo : Loop\nEnd Sub\n");
+    own.close();
+    const QString path = place.File("a.txt", "a");
+    const QStringList lines =
+        Finish(place.Driver("open:" + path + ";macro:Spin;escapesoon:500;key:Ctrl+M;report;close"));
+    const QStringList docs = DocLines(lines);
+    QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(docs[0].endsWith("text=ax"), qPrintable(docs[0]));
+    QVERIFY2(lines.filter(QRegularExpression("^box: (?!Save changes)")).isEmpty(),
+             qPrintable(lines.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(ShellEndToEndTest)

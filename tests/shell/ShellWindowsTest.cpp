@@ -285,13 +285,14 @@ void ShellWindowsTest::menusFollowTheWindowKind() {
                              "&Select All\tCtrl+A", "&New Window", "&Tile", "Windows...",
                              "Full Screen", "Whitespaces", "&New Source File\tCtrl+N", "Export...",
                              "&Directory", "Find in Files", "&Print...\tCtrl+P", "Print Pre&view",
-                             "Page Setup...", "Insert file as Text...", "Properties\tAlt+Enter"})
+                             "Page Setup...", "Insert file as Text...", "Properties\tAlt+Enter",
+                             "Macro...\tCtrl+M"})
         QVERIFY2(ShownItem(text) && ShownItem(text)->isEnabled(), text);
-    // Nothing to undo or selected yet, a single text window (Compare); present, but the
-    // other parts are not in this build.
+    // Nothing to undo or selected yet, a single text window (Compare), no macro running;
+    // present, but the other parts are not in this build.
     for (const char* text :
          {"&Undo\tCtrl+Z", "Copy as RTF", "Copy as HTML", "Tabify", "Sort",
-          "Compare...\tCtrl+Shift+C", "Macro...\tCtrl+M", "Stop", "New Syntax File"})
+          "Compare...\tCtrl+Shift+C", "Stop macro", "Stop", "New Syntax File"})
         QVERIFY2(ShownItem(text) && !ShownItem(text)->isEnabled(), text);
     QVERIFY(!ShownItem("&View As Bar"));
     QVERIFY(!ShownItem("Calculate CRCs"));

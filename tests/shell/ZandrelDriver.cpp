@@ -8,9 +8,11 @@
 // menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
 // (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
 // hang, dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT
-// typed into its focused field and Enter); focuskey:SEQUENCE (to the widget with the focus),
-// reportpopup and grabpopup:PNG (the Complete Word popup of the active view, with its tip);
-// and the tools' steps of DriverTools.cpp (fif, jump, dir).
+// typed into its focused field and Enter), macro:NAME (the next "Run a macro" dialog gets NAME
+// clicked and then Run), escapesoon:MS (Escape is pressed in the active view MS later, whatever
+// runs then); focuskey:SEQUENCE (to the widget with the focus), reportpopup and grabpopup:PNG
+// (the Complete Word popup of the active view, with its tip); and the tools' steps of
+// DriverTools.cpp (fif, jump, dir).
 // Every message box is answered No and printed as "box: <text>".
 #include "DriverTools.h"
 
@@ -40,6 +42,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -211,6 +214,31 @@ void AnswerNextDialog(const QString& text) {
     pTimer->start();
 }
 
+// Clicks the procedure and Run in the macro dialog once it is up.
+void ArmMacroDialog(const QString& strName) {
+    auto* pTimer = new QTimer;
+    pTimer->setInterval(20);
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, strName] {
+        QWidget* pDlg = QApplication::activeModalWidget();
+        if (!pDlg || pDlg->objectName() != QString::number(IDD_MACRO_RUN) || !pDlg->isVisible())
+            return;
+        pTimer->stop();
+        pTimer->deleteLater();
+        auto* pList = pDlg->findChild<QListWidget*>(QString::number(IDC_MACRO_NAME));
+        const auto items = pList->findItems(strName, Qt::MatchExactly);
+        if (items.isEmpty()) {
+            Print(QStringLiteral("no macro ") + strName);
+            pDlg->close();
+            return;
+        }
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {},
+                          pList->visualItemRect(items[0]).center());
+        QTest::mouseClick(pDlg->findChild<QPushButton*>(QString::number(IDC_MACRO_RUN)),
+                          Qt::LeftButton);
+    });
+    pTimer->start();
+}
+
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
         QTest::keyClick(ActiveView(), key);
@@ -279,6 +307,10 @@ int main(int argc, char** argv) {
             ChooseBarType(arg);
         else if (step.startsWith(QLatin1String("grab:")))
             app.MainFrame()->grab().save(arg);
+        else if (step.startsWith(QLatin1String("macro:")))
+            ArmMacroDialog(arg);
+        else if (step.startsWith(QLatin1String("escapesoon:")))
+            QTimer::singleShot(arg.toInt(), [] { QTest::keyClick(ActiveView(), Qt::Key_Escape); });
         else if (step == QLatin1String("ready"))
             Print(QStringLiteral("ready"));
         else if (step == QLatin1String("hang"))

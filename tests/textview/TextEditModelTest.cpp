@@ -3,6 +3,9 @@
 #include "syntax/SyntaxList.h"
 #include "text/PlovDocCore.h"
 
+#include "OwnedBuffer.h"
+#include "TextFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,20 +60,10 @@ public:
 
     // Sets text, marks and options ("ai" auto-indent, "vs" virtual space, "rows=N", "top=N").
     void Start(const std::string& marked, const std::string& opts) {
-        std::string text;
-        int caret = -1, anchor = -1;
-        for (char c : marked) {
-            if (c == '|')
-                caret = int(text.size());
-            else if (c == '^')
-                anchor = int(text.size());
-            else
-                text += c;
-        }
-        char* p = static_cast<char*>(std::malloc(text.size() + 1));
-        std::memcpy(p, text.c_str(), text.size() + 1);
+        const CMarkedText m = ParseMarked(marked);
+        const int caret = m.m_nCaret, anchor = m.m_nAnchor;
         m_doc.Clear();
-        m_doc.SetText(p, int(text.size()));
+        m_doc.SetText(MallocText(m.m_strText), int(m.m_strText.size()));
         std::istringstream words(opts);
         m_doc.m_store.m_nSyntax = m_nPlain;
         m_model.m_bVirtualSP = false;
