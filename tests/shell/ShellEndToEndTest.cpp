@@ -61,10 +61,12 @@ public:
     }
     CProfileStore Store() const { return CProfileStore(Home().toStdString()); }
 
-    QProcess* Start(const QString& program, const QStringList& args) {
+    // home: a settings folder other than Home(), for a second editor beside the first.
+    QProcess* Start(const QString& program, const QStringList& args,
+                    const QString& home = QString()) {
         auto* p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZANDREL_CONFIG_HOME", Home());
+        env.insert("ZANDREL_CONFIG_HOME", home.isEmpty() ? Home() : home);
         env.insert("TMPDIR", Tmp());
         env.insert("ZANDREL_DATA_HOME", Data());
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -80,8 +82,9 @@ public:
         return p;
     }
     QProcess* Editor(const QStringList& args = {}) { return Start(AppDir() + "/zandrel", args); }
-    QProcess* Driver(const QString& script, const QStringList& args = {}) {
-        return Start(DriverPath(), QStringList{script} + args);
+    QProcess* Driver(const QString& script, const QStringList& args = {},
+                     const QString& home = QString()) {
+        return Start(DriverPath(), QStringList{script} + args, home);
     }
     // The running editor has written its program folder, after it registered the channel.
     bool WaitUntilRunning() {
@@ -150,8 +153,8 @@ QString OnlyDoc(const QStringList& lines) {
     return docs.size() == 1 ? docs[0] : lines.join('\n');
 }
 
-// Reads the script's lines until "ready", then kills the editor as a crash would.
-QStringList KillWhenReady(QProcess* p) {
+// The script's lines up to "ready" (all of them when it never comes).
+QStringList LinesUntilReady(QProcess* p) {
     QStringList lines;
     WaitFor([&] {
         p->waitForReadyRead(50);
@@ -159,6 +162,12 @@ QStringList KillWhenReady(QProcess* p) {
             lines << QString::fromLocal8Bit(p->readLine()).trimmed();
         return lines.contains("ready");
     });
+    return lines;
+}
+
+// Reads the script's lines until "ready", then kills the editor as a crash would.
+QStringList KillWhenReady(QProcess* p) {
+    const QStringList lines = LinesUntilReady(p);
     p->kill();
     p->waitForFinished(5000);
     return lines;
@@ -178,6 +187,7 @@ private slots:
     void killedEditorsEditsComeBackUnderTheFilesName();
     void killBeforeTheFirstChangeOpensTheFileItself();
     void killedUntitledTextComesBackAsUntitled();
+    void autosaveOffDeletesOnlyThisEditorsCopies();
     void startNamingAFileStillBringsBackUnsavedWork();
     void differenceFileStartsTheToolAndEnds();
     void embeddingStartsHidden();
@@ -312,13 +322,8 @@ void ShellEndToEndTest::windowsClosedOnTheirOwnStayClosedAfterAKill() {
     QCOMPARE(place.Store().EnumKeys("AutoSave").size(), size_t(3));
     QProcess* pEditor =
         place.Driver("closewindow:z-closed.bin;closewindow:b-closed.txt;report;ready;hang");
-    QStringList lines;
-    QVERIFY(WaitFor([&] {
-        pEditor->waitForReadyRead(50);
-        while (pEditor->canReadLine())
-            lines << QString::fromLocal8Bit(pEditor->readLine()).trimmed();
-        return lines.contains("ready");
-    }));
+    const QStringList lines = LinesUntilReady(pEditor);
+    QVERIFY(lines.contains("ready"));
     QCOMPARE(HexLines(lines), QStringList());
     QCOMPARE(DocLines(lines).size(), 1);
     QVERIFY2(DocLines(lines)[0].startsWith("doc title=a-kept.txt "), qPrintable(lines.join('\n')));
@@ -368,6 +373,42 @@ void ShellEndToEndTest::killBeforeTheFirstChangeOpensTheFileItself() {
     QVERIFY2(after.filter("box:").isEmpty(), qPrintable(after.join('\n')));
     // The copy that was never written went with the document.
     QCOMPARE(place.Copies(), QStringList());
+}
+
+// Two editors on two settings folders share the temporary folder. Switching autosave off in
+// one (View, Settings..., "Enable", OK) deletes the copies of its open documents, whose
+// changes stay in their windows, and leaves the other editor's copy alone.
+void ShellEndToEndTest::autosaveOffDeletesOnlyThisEditorsCopies() {
+    CPlace place;
+    const QString otherHome = place.Home() + "-other";
+    QDir().mkpath(otherHome);
+    const QString bee = place.File("b.txt", "bee\r\n");
+    const QString aye = place.File("a.txt", "aye\r\n");
+    QProcess* pOther = place.Driver("type:other ;waitautosave;ready;hang", {bee}, otherHome);
+    const QStringList otherLines = LinesUntilReady(pOther);
+    QVERIFY2(otherLines.contains("ready") && otherLines.filter("autosave not written").isEmpty(),
+             qPrintable(otherLines.join('\n')));
+    const QString otherCopy =
+        QString::fromStdString(CProfileStore(otherHome.toStdString())
+                                   .GetString("AutoSave\\" + bee.toStdString(), "tmpPath", ""));
+    QVERIFY2(otherCopy.startsWith(place.Tmp() + "/$Zn"), qPrintable(otherCopy));
+
+    const QStringList lines =
+        Finish(place.Driver("type:mine ;waitautosave;wait:300;autosave:off;report;close", {aye}));
+    QVERIFY2(lines.filter("autosave not written").isEmpty() && lines.filter("no command").isEmpty(),
+             qPrintable(lines.join('\n')));
+    // The changes stayed in the window: it closes asking to save them.
+    const QString doc = OnlyDoc(lines);
+    QVERIFY2(doc.startsWith("doc title=a.txt* ") && doc.contains("text=mine%20aye%0A"),
+             qPrintable(doc));
+    QCOMPARE(place.Store().GetInt("Settings", "AutoSaveMins", -1), 0);
+    QVERIFY(place.Store().GetString("AutoSave\\" + aye.toStdString(), "tmpPath", "").empty());
+    // Only the other editor's copy is left, with its text.
+    QCOMPARE(place.Copies(), QStringList{QFileInfo(otherCopy).fileName()});
+    QFile copy(otherCopy);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QVERIFY(copy.readAll().startsWith("other bee"));
+    QCOMPARE(CProfileStore(otherHome.toStdString()).GetInt("Settings", "AutoSaveMins", -1), -1);
 }
 
 // Ctrl+N, typing, an autosave, a kill: the next start shows the text as "Untitled1", not

@@ -6,13 +6,14 @@
 // Steps: open:PATH, new (File New), type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N,
 // closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
 // menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
-// (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
-// hang, dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT
-// typed into its focused field and Enter), macro:NAME (the next "Run a macro" dialog gets NAME
-// clicked and then Run), escapesoon:MS (Escape is pressed in the active view MS later, whatever
-// runs then); focuskey:SEQUENCE (to the widget with the focus), reportpopup and grabpopup:PNG
-// (the Complete Word popup of the active view, with its tip); and the tools' steps of
-// DriverTools.cpp (fif, jump, dir).
+// (the main window), wait:MS (the events run), waitautosave, autosave:on|off (View Settings...,
+// a click on "Enable" when it is not so, OK), report, reportbar, ready, close, hang,
+// dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT typed
+// into its focused field and Enter), macro:NAME (the next "Run a macro" dialog gets NAME clicked
+// and then Run), escapesoon:MS (Escape is pressed in the active view MS later, whatever runs
+// then); focuskey:SEQUENCE (to the widget with the focus), reportpopup and grabpopup:PNG (the
+// Complete Word popup of the active view, with its tip); and the tools' steps of DriverTools.cpp
+// (fif, jump, dir).
 // Every message box is answered No and printed as "box: <text>".
 #include "DriverTools.h"
 
@@ -23,6 +24,8 @@
 #include "hex/HexView.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
+#include "shell/PPGeneral.h"
+#include "shell/PSSettings.h"
 #include "shell/ZandrelApp.h"
 #include "structview/ViewAsBar.h"
 #include "structview/ViewAsList.h"
@@ -33,6 +36,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDockWidget>
@@ -239,6 +243,24 @@ void ArmMacroDialog(const QString& strName) {
     pTimer->start();
 }
 
+// The Settings sheet is modal: it is clicked through once it is up.
+void SetAutoSave(bool bOn) {
+    auto* pTimer = new QTimer;
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, bOn] {
+        auto* pSheet = qobject_cast<CPSSettings*>(QApplication::activeModalWidget());
+        if (!pSheet)
+            return;
+        pTimer->deleteLater();
+        pTimer->stop();
+        QCheckBox* pEnable = pSheet->General()->EnableBox();
+        if (pEnable->isChecked() != bOn)
+            QTest::mouseClick(pEnable, Qt::LeftButton, {}, QPoint(8, pEnable->height() / 2));
+        QTest::mouseClick(pSheet->OkButton(), Qt::LeftButton);
+    });
+    pTimer->start(20);
+    RunMenuCommand(ID_VIEW_SETTINGS);
+}
+
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
         QTest::keyClick(ActiveView(), key);
@@ -293,6 +315,8 @@ int main(int argc, char** argv) {
             Repeat(Qt::Key_Right, arg.toInt());
         else if (step.startsWith(QLatin1String("closewindow:")))
             CloseWindow(arg);
+        else if (step.startsWith(QLatin1String("autosave:")))
+            SetAutoSave(arg == QLatin1String("on"));
         else if (step == QLatin1String("waitautosave") && !WaitAutoSave())
             Print(QStringLiteral("autosave not written"));
         else if (step == QLatin1String("report"))
