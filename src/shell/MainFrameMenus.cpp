@@ -258,6 +258,8 @@ void CMainFrame::BuildMenus() {
     UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C"));
     UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_REDO, QStringLiteral("Redo\tCtrl+Y"));
     UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_COMPARE, QStringLiteral("Compare..."));
+    if (QAction* pComplete = ui.FindAction(ID_EDIT_COMPLETEWORD))
+        pComplete->setStatusTip(QStringLiteral("Tries to complete the currently edited word"));
     for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it) {
         SetMenus(it.key(), it.value());
         for (QMenu* pMenu : it.value())

@@ -72,6 +72,7 @@ void CZandrelApp::CreateDocTemplates() {
     CPlovView::s_fnOpenFile = [this](const QString& path) { OpenDocumentFile(path); };
     CDocument::s_fnStartFolder = [this] { return StartFolder(); };
     CDocument::s_fnFolderUsed = [this](const QString& folder) { m_strLastFolder = folder; };
+    CPlovView::s_fnOpenFileView = [this](const QString& path) { return OpenFileView(path); };
     Macros::s_fnOpenTextView = [this](const QString& path) {
         CDocument* pDoc = OpenAsText(path);
         return pDoc ? qobject_cast<CPlovView*>(pDoc->GetFirstView()) : nullptr;

@@ -73,6 +73,8 @@ private slots:
     void embeddingStartsHidden();
     void viewAsBarShowsThePngHeader();
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
+    void completeWordWithTheShippedMembers();
+    void completeWordOpensAFaultyMemberFileAtItsRow();
     void macroRunsOnTheSelection();
     void runawayMacroStopsWithEscape();
     void startFormsThatEndAtOnce();
@@ -503,6 +505,74 @@ void ShellEndToEndTest::findInFilesJumpAndDirectory() {
     QVERIFY2(docs[0].startsWith("doc title=a.c caret=8 "), qPrintable(docs[0]));
     QCOMPARE(lines.filter(QRegularExpression("^dir: ")), QStringList({"dir: a.c", "dir: b.txt"}));
     QVERIFY(lines.filter("box:").isEmpty());
+}
+
+// Ctrl+Space in a C++ file: the shipped member file lists std::string's members after a
+// string's name and a dot, Down and Enter pick one; a prefix of one earlier word is completed
+// at once. Then a copy in the user data folder is read in place of the shipped file.
+void ShellEndToEndTest::completeWordWithTheShippedMembers() {
+    CPlace place;
+    place.Ship("C++.mbr");
+    const QString source = place.File("main.cpp", "int counter = 0;\n");
+    const QString shot = QDir::tempPath() + "/zandrel-complete-e2e.png";
+    QStringList lines = Finish(place.Driver(
+        "open:" + source +
+        ";key:Ctrl+End;type:for (std::string s : names) s.;key:Ctrl+Space;"
+        "reportpopup;focuskey:Down;focuskey:Down;reportpopup;grabpopup:" +
+        shot + ";focuskey:Return;reportpopup;type:() + cou;key:Ctrl+Space;report;close"));
+    QStringList popups = lines.filter(QRegularExpression("^popup "));
+    QVERIFY2(popups.size() == 3, qPrintable(lines.join('\n')));
+    QVERIFY2(popups[0].startsWith("popup current=0 tip=string& append(const string& str): adds "
+                                  "str at the end items=append,assign,at,back,begin,c_str,"),
+             qPrintable(popups[0]));
+    QVERIFY2(popups[1].startsWith("popup current=2 tip=reference at(size_type pos)"),
+             qPrintable(popups[1]));
+    QCOMPARE(popups[2], QString("popup none"));
+    QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 1);
+    const QByteArray text = "int counter = 0;\nfor (std::string s : names) s.at() + counter";
+    QVERIFY2(docs[0].contains("text=" + text.left(40).toPercentEncoding()), qPrintable(docs[0]));
+    QVERIFY2(docs[0].contains(QString("caret=%1 ").arg(text.size())), qPrintable(docs[0]));
+    QVERIFY(QFile::exists(shot));
+    // only the question of saving the edited file at the end
+    QCOMPARE(lines.filter("box:").size(), 1);
+    QVERIFY(lines.filter("box:")[0].startsWith("box: Save changes to "));
+
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/C++.mbr");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("/\\.$/ JustBefore mine\n!mine\nmine_one\nmine_two\n");
+    own.close();
+    lines = Finish(place.Driver("open:" + source +
+                                ";key:Ctrl+End;type:x.;key:Ctrl+Space;"
+                                "reportpopup;close"));
+    QVERIFY2(lines.contains("popup current=0 tip= items=mine_one,mine_two"),
+             qPrintable(lines.join('\n')));
+}
+
+// A faulty row of the user's member file: the message, and the file opened at that row.
+void ShellEndToEndTest::completeWordOpensAFaultyMemberFileAtItsRow() {
+    CPlace place;
+    const QString source = place.File("main.cpp", "int counter = 0;\n");
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/C++.mbr");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    const QByteArray before = "# mine\n\n/x/ JustBefore x\n";
+    own.write(before + "/unclosed JustBefore y\n");
+    own.close();
+    const QStringList lines = Finish(place.Driver(
+        "open:" + source + ";key:Ctrl+End;type:cou;key:Ctrl+Space;reportpopup;report;close"));
+    QVERIFY2(lines.contains("box: The closing '/' of /regExp/ is missing"),
+             qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("popup none"));
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 2);
+    QVERIFY2(docs.filter(QString("doc title=C++.mbr caret=%1 anchor=%1 top=3 ").arg(before.size()))
+                     .size() == 1,
+             qPrintable(docs.join('\n')));
+    // the source is unchanged but for the typed prefix, which stays selected
+    QVERIFY2(docs.filter("doc title=main.cpp* caret=20 anchor=17 ").size() == 1,
+             qPrintable(docs.join('\n')));
 }
 
 void ShellEndToEndTest::macroRunsOnTheSelection() {

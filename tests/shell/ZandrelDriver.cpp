@@ -11,7 +11,9 @@
 // dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT typed
 // into its focused field and Enter), macro:NAME (the next "Run a macro" dialog gets NAME clicked
 // and then Run), escapesoon:MS (Escape is pressed in the active view MS later, whatever runs
-// then); and the tools' steps of DriverTools.cpp (fif, jump, dir).
+// then); focuskey:SEQUENCE (to the widget with the focus), reportpopup and grabpopup:PNG (the
+// Complete Word popup of the active view, with its tip); and the tools' steps of DriverTools.cpp
+// (fif, jump, dir).
 // Also: save (File Save of the active window), saveas:PATH, minimize (the main window),
 // waitdoc:TITLE (until a window of that title is open), answer:yes|no (the answer to every box
 // from now on), boxpause:MS (each box stays up that long, its events running, as a person takes
@@ -36,7 +38,9 @@
 #include "structview/ViewAsList.h"
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
+#include "textview/CompletePopup.h"
 #include "textview/PlovView.h"
+#include "textview/TipWnd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +53,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -208,6 +213,44 @@ void RunMenuCommand(int nID) {
         Print(QStringLiteral("no command %1").arg(nID));
 }
 
+CCompletePopup* ActivePopup() {
+    CPlovView* pView = ActiveTextView();
+    CCompletePopup* pPopup = pView ? pView->CompletePopup() : nullptr;
+    return pPopup && pPopup->isVisible() ? pPopup : nullptr;
+}
+
+void ReportPopup() {
+    CCompletePopup* pPopup = ActivePopup();
+    if (!pPopup) {
+        Print(QStringLiteral("popup none"));
+        return;
+    }
+    QStringList items;
+    for (int i = 0; i < pPopup->List()->count(); ++i)
+        items << pPopup->List()->item(i)->text();
+    Print(QStringLiteral("popup current=%1 tip=%2 items=%3")
+              .arg(pPopup->List()->currentRow())
+              .arg(pPopup->Tip()->isVisible() ? pPopup->Tip()->Text() : QString())
+              .arg(items.join(',')));
+}
+
+// The popup and its tip side by side, as they stand on the screen.
+void GrabPopup(const QString& path) {
+    CCompletePopup* pPopup = ActivePopup();
+    if (!pPopup)
+        return;
+    CTipWnd* pTip = pPopup->Tip();
+    const QRect all = pPopup->geometry() | (pTip->isVisible() ? pTip->geometry() : QRect());
+    QPixmap shot(all.size());
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    pPopup->render(&painter, pPopup->pos() - all.topLeft());
+    if (pTip->isVisible())
+        pTip->render(&painter, pTip->pos() - all.topLeft());
+    painter.end();
+    shot.save(path);
+}
+
 // Waits for the next modal dialog, types into it and presses Enter.
 void AnswerNextDialog(const QString& text) {
     auto* pTimer = new QTimer;
@@ -320,6 +363,12 @@ int main(int argc, char** argv) {
             QTest::keyClicks(ActiveTextView(), arg);
         else if (step.startsWith(QLatin1String("key:")))
             QTest::keySequence(ActiveView(), QKeySequence(arg));
+        else if (step.startsWith(QLatin1String("focuskey:")))
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence(arg));
+        else if (step == QLatin1String("reportpopup"))
+            ReportPopup();
+        else if (step.startsWith(QLatin1String("grabpopup:")))
+            GrabPopup(arg);
         else if (step.startsWith(QLatin1String("down:")))
             Repeat(Qt::Key_Down, arg.toInt());
         else if (step.startsWith(QLatin1String("right:")))
