@@ -32,7 +32,7 @@ TEST(ParsePatternTest, ItemsGiveTheirBytes) {
         {"s1(-1) s2(0x10) s2(010)", {0xFF, 0x10, 0x00, 0x08, 0x00}},
         {"s8(-2)", {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"char( )", {' '}},
-        {"char(x)y", {'x'}},               // everything to the ')' after a typed item goes
+        {"char(xz)y", {'x', 'y'}},         // everything to the ')' after a typed item goes
         {"u2(7 junk) Z", {7, 0, 'Z'}},     // ... including what follows the number
         {"U2(1)", B("U2(1)")},             // names are case-sensitive
         {"u2(zz)", B("u2(zz)")},           // no number: plain characters
