@@ -50,9 +50,21 @@ void AddToHistory(const QString& text) {
 
 } // namespace
 
+namespace {
+CHistoryList* s_pBinaryHistory = nullptr;
+}
+
 CHistoryList& BinaryFindHistory() {
-    static CHistoryList history;
-    return history;
+    if (!s_pBinaryHistory) {
+        static CHistoryList history;
+        history.Load(QStringLiteral("HexSearch"), QStringLiteral("Find"));
+        s_pBinaryHistory = &history;
+    }
+    return *s_pBinaryHistory;
+}
+
+void SetBinaryFindHistory(CHistoryList* pHistory) {
+    s_pBinaryHistory = pHistory;
 }
 
 CHexFindDlg::CHexFindDlg(QWidget* pParent)

@@ -14,8 +14,10 @@ class QPushButton;
 class QRadioButton;
 struct CMenuPiece;
 
-// Kept apart from the text find history, for the program's run.
+// Kept apart from the text find history. The application hands over the list it loads and
+// saves; until then a list read from the same profile section serves.
 CHistoryList& BinaryFindHistory();
+void SetBinaryFindHistory(CHistoryList* pHistory);
 
 // Search modes of a hex view.
 enum EHexFindMode { HexFind = 0, HexReplace = 1, HexCountAll = 6, HexMarkAll = 10 };

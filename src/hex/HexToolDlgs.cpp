@@ -215,6 +215,7 @@ CHexPropertiesDlg::CHexPropertiesDlg(const QString& path, int64_t nSize, QWidget
     : QDialog(pParent) {
     setObjectName(QStringLiteral("Dialog%1").arg(IDD_HEX_PROPERTIES));
     setWindowTitle(QStringLiteral("Properties"));
+    setMinimumWidth(320);
     auto* pGrid = new QGridLayout;
     const struct {
         const char* pszLabel;

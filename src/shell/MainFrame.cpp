@@ -13,6 +13,7 @@
 #include "framework/ProfileSections.h"
 #include "framework/View.h"
 #include "hex/HexDoc.h"
+#include "hex/HexFindDlg.h"
 #include "hex/HexFrame.h"
 #include "hex/HexView.h"
 #include "shell/ChildFrame.h"
@@ -85,6 +86,11 @@ void CMainFrame::RegisterCommands() {
     OnCommand(ID_FINDBOX, [this] {
         m_pFindBox->setFocus();
         m_pFindBox->lineEdit()->selectAll();
+    });
+    // A hex window searches the box's text with its own find and history.
+    connect(m_pFindBox->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (auto* pHex = qobject_cast<CHexView*>(GetActiveView()))
+            pHex->FindFromBox(m_pFindBox);
     });
     OnCommand(ID_HELP_CONTENTS, [] { ShowHelp(); });
     OnCommand(ID_HELP_INDEX, [] { ShowHelpIndex(); });
@@ -202,6 +208,7 @@ void CMainFrame::AttachStatusView(CView* pView) {
     if (auto* pText = qobject_cast<CPlovView*>(pView)) {
         connect(pText, &CPlovView::textPosition, this, &CMainFrame::ShowTextPosition);
         connect(pText, &CPlovView::overwriteChanged, this, &CMainFrame::SetOverwrite);
+        FillFindBox();
         if (!pText->StatusText().isEmpty())
             SetPositionText(pText->StatusText());
         SetOverwrite(CPlovView::s_bOverwrite);
@@ -210,6 +217,8 @@ void CMainFrame::AttachStatusView(CView* pView) {
         connect(pHex, &CHexView::binaryPosition, this,
                 [this](int nOffset, int nSelLen) { ShowBinaryPosition(nOffset, nSelLen); });
         connect(pHex, &CHexView::overwriteChanged, this, &CMainFrame::SetOverwrite);
+        connect(pHex, &CHexView::statusMessage, this, &CMainFrame::ShowStatusMessage);
+        BinaryFindHistory().FillCombo(m_pFindBox);
         if (!pHex->StatusText().isEmpty())
             SetPositionText(pHex->StatusText());
         if (CHexDoc* pDoc = pHex->GetDocument())

@@ -7,6 +7,7 @@
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
+#include "hex/HexFindDlg.h"
 #include "shell/FileClass.h"
 #include "shell/InstanceChannel.h"
 #include "shell/MainFrame.h"
@@ -43,6 +44,7 @@ CZandrelApp::CZandrelApp(int& argc, char** argv)
 
 CZandrelApp::~CZandrelApp() {
     delete m_pMainWnd;
+    SetBinaryFindHistory(nullptr);
 }
 
 CZandrelApp* CZandrelApp::Instance() {
@@ -110,6 +112,7 @@ bool CZandrelApp::StartUp() {
     LoadSyntaxFiles();
     m_searchHistory.Load(QStringLiteral("Search"), QStringLiteral("Find"));
     m_hexSearchHistory.Load(QStringLiteral("HexSearch"), QStringLiteral("Find"));
+    SetBinaryFindHistory(&m_hexSearchHistory);
     m_recentDirs.Load(QStringLiteral("RecentDirs"), QStringLiteral("Dir"));
     pFrame->FillFindBox();
     // Documents reopened now open at the window's real size, although it is still hidden.

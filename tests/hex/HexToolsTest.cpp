@@ -111,7 +111,7 @@ private slots:
         m_pMain->resize(900, 700);
         m_pMain->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pMain.get()));
-        BinaryFindHistory() = CHistoryList();
+        BinaryFindHistory().Load(QStringLiteral("HexSearch"), QStringLiteral("Find"));
     }
     void cleanup() { m_pMain.reset(); }
 
@@ -134,6 +134,13 @@ private slots:
         QCOMPARE(v->m_nCaret, 2);
         QCOMPARE(v->m_nAnchor, 4); // the match selected, caret at its start
         QCOMPARE(BinaryFindHistory().GetEntries(), QStringList{"AB"});
+        // The next dialog shows the newest entry.
+        WhenModal<CHexFindDlg>([](CHexFindDlg* pDlg) {
+            QCOMPARE(pDlg->Pattern(), QStringLiteral("AB"));
+            Click(pDlg, 2);
+        });
+        Key(v, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(v->m_nCaret, 2);
         Key(v, Qt::Key_F3);
         QCOMPARE(v->m_nCaret, 6);
         Key(v, Qt::Key_F3);
