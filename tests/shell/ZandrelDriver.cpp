@@ -9,6 +9,7 @@
 // (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
 // hang; and the tools' steps of DriverTools.cpp (fif, jump, dir).
 // Every message box is answered No and printed as "box: <text>".
+#include "DriverHex.h"
 #include "DriverTools.h"
 
 #include "framework/Ids.h"
@@ -175,7 +176,7 @@ int main(int argc, char** argv) {
     QTest::qWait(100);
     for (const QString& step : steps) {
         const QString arg = step.section(QLatin1Char(':'), 1);
-        if (RunToolStep(step))
+        if (RunToolStep(step) || RunHexStep(step))
             ;
         else if (step.startsWith(QLatin1String("open:")))
             app.OpenDocumentFile(arg);
