@@ -217,8 +217,8 @@ bool CHexReplaceDlg::TakePattern() {
 // Typed items are separated from what stands before them by a space.
 void CHexReplaceDlg::InsertWithPiece(const CMenuPiece& piece) {
     QString text = QString::fromLatin1(piece.m_text.data(), qsizetype(piece.m_text.size()));
-    const int nAt = m_pWith->hasSelectedText() ? m_pWith->selectionStart()
-                                               : m_pWith->cursorPosition();
+    const int nAt =
+        m_pWith->hasSelectedText() ? m_pWith->selectionStart() : m_pWith->cursorPosition();
     const QString old = m_pWith->text();
     int nCaret = piece.m_nCaret < 0 ? int(text.size()) : piece.m_nCaret;
     if (nAt > 0 && !old.at(nAt - 1).isSpace()) {

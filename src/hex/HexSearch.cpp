@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-int64_t FindPattern(const uint8_t* pData, int64_t nSize, const std::vector<uint8_t>& pat,
-                    int64_t s, bool bDown) {
+int64_t FindPattern(const uint8_t* pData, int64_t nSize, const std::vector<uint8_t>& pat, int64_t s,
+                    bool bDown) {
     const int64_t d = int64_t(pat.size());
     if (d == 0 || !pData || d > nSize)
         return -1;

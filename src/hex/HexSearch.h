@@ -10,8 +10,8 @@ class CHexDocCore;
 
 // The first f >= s (bDown) or f <= s (up) where pat occurs whole in data[0, size); -1 when
 // none. An empty pattern matches nowhere.
-int64_t FindPattern(const uint8_t* pData, int64_t nSize, const std::vector<uint8_t>& pat,
-                    int64_t s, bool bDown);
+int64_t FindPattern(const uint8_t* pData, int64_t nSize, const std::vector<uint8_t>& pat, int64_t s,
+                    bool bDown);
 
 // Calls fn(f) for each occurrence from the start, overlapping ones included; the count.
 template <class Fn>

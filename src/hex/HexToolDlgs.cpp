@@ -91,8 +91,7 @@ void CHexInsertDlg::accept() {
     QDialog::accept();
 }
 
-CHexCompareDlg::CHexCompareDlg(const QString& thisName, const QStringList& others,
-                               QWidget* pParent)
+CHexCompareDlg::CHexCompareDlg(const QString& thisName, const QStringList& others, QWidget* pParent)
     : QDialog(pParent), m_pOffset1(Edit(this, QStringLiteral("0"), 1060)),
       m_pOther(new QComboBox(this)), m_pOffset2(Edit(this, QStringLiteral("0"), 1062)) {
     setObjectName(QStringLiteral("Dialog%1").arg(IDD_HEX_COMPARE));
@@ -151,8 +150,8 @@ void CHexCompareDlg::accept() {
 
 CHexCrcDlg::CHexCrcDlg(const uint8_t* pData, int nSize, int nSelStart, int nSelEnd,
                        QWidget* pParent)
-    : QDialog(pParent), m_pData(pData), m_nSize(nSize), m_nSelStart(nSelStart),
-      m_nSelEnd(nSelEnd), m_pEntire(new QRadioButton(QStringLiteral("Entire file"), this)),
+    : QDialog(pParent), m_pData(pData), m_nSize(nSize), m_nSelStart(nSelStart), m_nSelEnd(nSelEnd),
+      m_pEntire(new QRadioButton(QStringLiteral("Entire file"), this)),
       m_pSelection(new QRadioButton(QStringLiteral("Selection"), this)) {
     setObjectName(QStringLiteral("Dialog%1").arg(IDD_HEX_CRC));
     setWindowTitle(QStringLiteral("Generate Checksum & CRC"));
@@ -169,8 +168,8 @@ CHexCrcDlg::CHexCrcDlg(const uint8_t* pData, int nSize, int nSelStart, int nSelE
     const struct {
         const char* pszLabel;
         int nID;
-    } fields[] = {{"Checksum-8", 1060}, {"Checksum-16", 1061}, {"CRC-16/CCITT", 1064},
-                  {"CRC 32", 1065}};
+    } fields[] = {
+        {"Checksum-8", 1060}, {"Checksum-16", 1061}, {"CRC-16/CCITT", 1064}, {"CRC 32", 1065}};
     for (int i = 0; i < 4; ++i) {
         m_pFields[i] = Edit(this, QString(), fields[i].nID);
         m_pFields[i]->setReadOnly(true);
@@ -188,8 +187,7 @@ CHexCrcDlg::CHexCrcDlg(const uint8_t* pData, int nSize, int nSelStart, int nSelE
     pRow->addWidget(pHelp);
     pMain->addLayout(pRow);
     connect(pGenerate, &QPushButton::clicked, this, &CHexCrcDlg::Generate);
-    connect(pHelp, &QPushButton::clicked, this,
-            [] { ShowHelpContext(0x20000u + IDD_HEX_CRC); });
+    connect(pHelp, &QPushButton::clicked, this, [] { ShowHelpContext(0x20000u + IDD_HEX_CRC); });
 }
 
 void CHexCrcDlg::Generate() {

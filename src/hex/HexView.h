@@ -215,7 +215,7 @@ private:
     bool m_bDragging = false;
     QString m_strStatus;
     QMenu* m_pMenu = nullptr;
-    int m_nOwnEdits = 0; // own edit scopes alive
-    int m_nTopByte = 0;  // the byte the top row follows (when still in that row)
+    int m_nOwnEdits = 0;           // own edit scopes alive
+    int m_nTopByte = 0;            // the byte the top row follows (when still in that row)
     QPointer<CHexView> m_pCmpView; // cleared when the partner goes
 };

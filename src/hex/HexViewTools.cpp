@@ -60,7 +60,8 @@ void CHexView::RegisterToolCommands() {
     CCmdTarget::OnUpdate(ID_EDIT_INSERT, [this](CCmdUI& ui) {
         ui.Enable(GetDocument() && GetDocument()->m_bCanResize);
     });
-    CCmdTarget::OnUpdate(ID_EDIT_COMPARENEXT, [this](CCmdUI& ui) { ui.Enable(!m_pCmpView.isNull()); });
+    CCmdTarget::OnUpdate(ID_EDIT_COMPARENEXT,
+                         [this](CCmdUI& ui) { ui.Enable(!m_pCmpView.isNull()); });
     CCmdTarget::OnUpdate(ID_EDIT_COMPARE,
                          [this](CCmdUI& ui) { ui.Enable(!OtherHexDocuments().isEmpty()); });
 }
@@ -172,8 +173,8 @@ void CHexView::ReplaceAll(bool bInSelection) {
     int64_t nCount = 0;
     {
         const auto own = OwnEdit();
-        nCount = ReplaceAllBytes(*pDoc, nFrom, nTo, PatternOf(history.front()),
-                                 PatternOf(m_strReplace));
+        nCount =
+            ReplaceAllBytes(*pDoc, nFrom, nTo, PatternOf(history.front()), PatternOf(m_strReplace));
     }
     if (nCount == 0) {
         StatusMessage(QStringLiteral("No more occurances found"), true);
@@ -325,8 +326,8 @@ void CHexView::CompareNext() {
         return;
     const int L1 = pDoc->Size();
     const int L2 = pOtherDoc->Size();
-    const CHexDiff d = NextDifference(pDoc->Data(), L1, m_nCmpPos, pOtherDoc->Data(), L2,
-                                      pOther->m_nCmpPos);
+    const CHexDiff d =
+        NextDifference(pDoc->Data(), L1, m_nCmpPos, pOtherDoc->Data(), L2, pOther->m_nCmpPos);
     const int p = int(d.p), q = int(d.q);
     if (p >= L1) {
         m_nCmpPos = p;
@@ -340,7 +341,8 @@ void CHexView::CompareNext() {
             UpdateCaret(true);
             return;
         }
-        ZMessageBox(QStringLiteral("No more differences found"), QCoreApplication::applicationName());
+        ZMessageBox(QStringLiteral("No more differences found"),
+                    QCoreApplication::applicationName());
         return;
     }
     m_nCmpPos = p + 1;

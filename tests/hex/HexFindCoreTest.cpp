@@ -1,9 +1,9 @@
+#include "OwnedBuffer.h"
 #include "hex/HexDocCore.h"
 #include "hex/HexFill.h"
 #include "hex/HexPattern.h"
 #include "hex/HexSearch.h"
 #include "hex/HexSums.h"
-#include "OwnedBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +32,13 @@ TEST(ParsePatternTest, ItemsGiveTheirBytes) {
         {"s1(-1) s2(0x10) s2(010)", {0xFF, 0x10, 0x00, 0x08, 0x00}},
         {"s8(-2)", {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"char( )", {' '}},
-        {"char(xz)y", {'x', 'y'}},         // everything to the ')' after a typed item goes
-        {"u2(7 junk) Z", {7, 0, 'Z'}},     // ... including what follows the number
-        {"U2(1)", B("U2(1)")},             // names are case-sensitive
-        {"u2(zz)", B("u2(zz)")},           // no number: plain characters
-        {"  a \t b  ", {'a', 'b'}},        // white space adds nothing
+        {"char(xz)y", {'x', 'y'}},     // everything to the ')' after a typed item goes
+        {"u2(7 junk) Z", {7, 0, 'Z'}}, // ... including what follows the number
+        {"U2(1)", B("U2(1)")},         // names are case-sensitive
+        {"u2(zz)", B("u2(zz)")},       // no number: plain characters
+        {"  a \t b  ", {'a', 'b'}},    // white space adds nothing
         {"", {}},
-        {"u1(0x)", {0}},                   // "0x" without digits reads as decimal 0
+        {"u1(0x)", {0}}, // "0x" without digits reads as decimal 0
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParsePattern(c.pszText), c.expected) << c.pszText;

@@ -278,7 +278,9 @@ private slots:
     }
 
     void checksumsOnSelectionAndWholeFile() {
-        CHexView* v = Open("\xFF\x01" "123456789", "a.bin");
+        CHexView* v = Open("\xFF\x01"
+                           "123456789",
+                           "a.bin");
         v->SelectWithinData(0, 2);
         WhenModal<CHexCrcDlg>([](CHexCrcDlg* pDlg) {
             QVERIFY(Child<QRadioButton>(pDlg, "Radio1063")->isChecked());
@@ -330,7 +332,8 @@ private slots:
             Click(pDlg, 1);
         });
         m_pMain->CmdUI().Execute(ID_EDIT_INSERT);
-        QCOMPARE(Bytes(*v->GetDocument()), QByteArray("a\x02\x01\x02\x01\x02\x01\x02\x01" "def"));
+        QCOMPARE(Bytes(*v->GetDocument()), QByteArray("a\x02\x01\x02\x01\x02\x01\x02\x01"
+                                                      "def"));
         QCOMPARE(v->m_nCaret, 9);
         Key(v, Qt::Key_Z, Qt::ControlModifier); // one undo step takes it all back
         QCOMPARE(Bytes(*v->GetDocument()), QByteArray("abcdef"));

@@ -31,9 +31,8 @@ void Say(const QString& line) {
 QList<QLineEdit*> Fields(QWidget* pDlg) {
     QList<QLineEdit*> fields;
     for (QWidget* p = pDlg->nextInFocusChain(); p && p != pDlg; p = p->nextInFocusChain())
-        if (auto* pEdit = qobject_cast<QLineEdit*>(p); pEdit && pEdit->isEnabled() &&
-                                                         !pEdit->isReadOnly() &&
-                                                         !fields.contains(pEdit))
+        if (auto* pEdit = qobject_cast<QLineEdit*>(p);
+            pEdit && pEdit->isEnabled() && !pEdit->isReadOnly() && !fields.contains(pEdit))
             fields.append(pEdit);
     return fields;
 }

@@ -502,7 +502,8 @@ void ShellEndToEndTest::binaryFindGoToAndInsertByKeys() {
     QStringList lines = Finish(place.Driver(
         "open:" + bin +
         ";answer:AB;key:Ctrl+F;hexreport;key:F3;hexreport;key:F3;hexreport;key:Shift+F3;hexreport"
-        ";findbox:u2(0x4241);hexreport;grab:" + shot +
+        ";findbox:u2(0x4241);hexreport;grab:" +
+        shot +
         ";answer:20;key:Ctrl+G;hexreport;answer:3\\tu;command:32809;hexreport;key:Ctrl+Z;hexreport"
         ";close"));
     const QStringList hex = lines.filter(QRegularExpression("^hexdata "));
