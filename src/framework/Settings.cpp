@@ -89,6 +89,9 @@ void ReadField(CProfileStore& store, const CField& f, CSettings& s) {
                 s.*pMember = store.GetInt(kSettingsSection, f.pszName, d.*pMember);
         },
         f.member);
+    // A tab takes at least one column: a stored 0 (or less) is read as the default.
+    if (f.id == ESetting::TabSize && s.m_nTabSize < 1)
+        s.m_nTabSize = d.m_nTabSize;
 }
 
 CProfileValue StoredValue(const CField& f, const CSettings& s) {

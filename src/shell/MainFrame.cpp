@@ -23,6 +23,8 @@
 #include "structview/ViewAsBar.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
+#include "tools/MacroCommand.h"
+#include "tools/MacroRunner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,6 +100,24 @@ void CMainFrame::RegisterCommands() {
     // No web address is configured: the home page is the program's own manual.
     OnCommand(ID_HELP_HOMEPAGE, [] { ShowHelp(); });
     OnCommand(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
+    RegisterMacroCommands();
+}
+
+void CMainFrame::RegisterMacroCommands() {
+    CMacroRunner::Instance().m_fnStatus = [this](const QString& text) {
+        ShowStatusMessage(text, false);
+    };
+    OnCommand(ID_TOOLS_MACRO, [this] {
+        if (auto* pView = qobject_cast<CPlovView*>(GetActiveView()))
+            Macros::RunMacroCommand(pView);
+    });
+    OnUpdate(ID_TOOLS_MACRO, [this](CCmdUI& ui) {
+        ui.Enable(qobject_cast<CPlovView*>(GetActiveView()) &&
+                  !CMacroRunner::Instance().IsRunning());
+    });
+    OnCommand(ID_TOOLS_STOPMACRO, [] { CMacroRunner::Instance().Stop(); });
+    OnUpdate(ID_TOOLS_STOPMACRO,
+             [](CCmdUI& ui) { ui.Enable(CMacroRunner::Instance().IsRunning()); });
 }
 
 void CMainFrame::RegisterWindowCommands() {
@@ -196,9 +216,12 @@ void CMainFrame::SetOverwrite(bool bOn) {
 // The status bar follows the view that has the keyboard focus.
 void CMainFrame::OnFocusChanged(QWidget* pNow) {
     auto* pView = qobject_cast<CView*>(pNow);
-    if (!pView || pView == m_pStatusView || !isAncestorOf(pView))
+    if (!pView || !isAncestorOf(pView))
         return;
-    AttachStatusView(pView);
+    if (qobject_cast<CPlovView*>(pView))
+        FillFindBox();
+    if (pView != m_pStatusView)
+        AttachStatusView(pView);
 }
 
 void CMainFrame::AttachStatusView(CView* pView) {

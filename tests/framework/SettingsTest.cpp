@@ -95,6 +95,17 @@ TEST_F(SettingsTest, RestoreLastWndsCountsBitZeroAndIsWrittenAsZeroOrOne) {
     }
 }
 
+// The layout divides by the tab width: a stored size below 1 is read as the default.
+TEST_F(SettingsTest, TabSizeBelowOneIsTheDefault) {
+    for (int nStored : {0, -3, 1, 20}) {
+        m_store.WriteInt(kSettingsSection, "TabSize", nStored);
+        CSettings s;
+        s.m_nTabSize = 99;
+        LoadSettings(m_store, s);
+        EXPECT_EQ(s.m_nTabSize, nStored < 1 ? CSettings().m_nTabSize : nStored) << nStored;
+    }
+}
+
 TEST(MarginsTest, OnlyExactlyFourNumbersCount) {
     using M = std::array<double, 4>;
     EXPECT_EQ(ParseMargins("1,2,3,4"), (M{1, 2, 3, 4}));

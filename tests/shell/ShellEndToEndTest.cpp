@@ -184,7 +184,11 @@ private slots:
     void viewAsBarShowsThePngHeader();
     void binaryFindGoToAndInsertByKeys();
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
+    void macroRunsOnTheSelection();
+    void runawayMacroStopsWithEscape();
     void startFormsThatEndAtOnce();
+    void editCommandsRewriteAndSave();
+    void searchKeysInTheProgram();
     void findInFilesJumpAndDirectory();
 };
 
@@ -454,13 +458,52 @@ void ShellEndToEndTest::startFormsThatEndAtOnce() {
         QVERIFY2(pEditor->waitForFinished(10000), qPrintable(args.join(' ')));
         QCOMPARE(pEditor->exitStatus(), QProcess::NormalExit);
     }
-    // Printing is not built: the start ends without opening the file.
+    // "-p" prints on the default printer and ends; the test machine has none, which it says.
     const QStringList lines = Finish(place.Driver("report", {"-p", file}));
-    QCOMPARE(lines, QStringList({"start ended"}));
+    QCOMPARE(lines, QStringList({QString("box: Cannot print \" %1 \".").arg(file), "start ended"}));
+}
+
+// The search keys of the built program, each pressed right after the one before, and an
+// Undo right after typing over a match.
+void ShellEndToEndTest::searchKeysInTheProgram() {
+    CPlace place;
+    const QString path = place.File("find.txt", "one two one two\r\n");
+    const QStringList out = Finish(place.Driver(
+        "key:Ctrl+F3;report;key:F3;report;key:Shift+F3;report;type:X;report;key:Ctrl+Z;report;"
+        "close",
+        {path}));
+    const QStringList docs = DocLines(out);
+    QCOMPARE(docs.size(), 5);
+    QVERIFY2(docs[0].contains(" caret=11 anchor=8 "), qPrintable(docs[0]));
+    QVERIFY2(docs[1].contains(" caret=11 anchor=8 "), qPrintable(docs[1])); // no more
+    QVERIFY2(docs[2].contains(" caret=3 anchor=0 "), qPrintable(docs[2]));
+    QVERIFY2(docs[3].contains("text=X%20two%20one%20two"), qPrintable(docs[3]));
+    QVERIFY2(docs[4].contains("text=one%20two%20one%20two"), qPrintable(docs[4]));
+    QVERIFY(out.filter("box:").isEmpty());
 }
 
 // View, View As Bar over a PNG from Qt's writer: the basic values at the caret, then the
 // shipped PNG header.
+// Indent, the Format selection items and Sort as a person gives them, then saved to disk.
+void ShellEndToEndTest::editCommandsRewriteAndSave() {
+    CPlace place;
+    const QString path = place.File("edit.txt", "        x\nabc\n");
+    const QString sorted = place.File("sort.txt", "c|a|b");
+    const QString shot = QDir::tempPath() + "/zandrel-edit-commands.png";
+    QStringList lines = Finish(place.Driver(
+        "open:" + path + ";key:Ctrl+A;command:32823;key:Tab;command:32825;key:Ctrl+S;open:" +
+        sorted + ";key:Ctrl+A;dialog:|;command:32838;key:Ctrl+S;grab:" + shot + ";report;close"));
+    QFile edited(path), sortedFile(sorted);
+    QVERIFY(edited.open(QIODevice::ReadOnly) && sortedFile.open(QIODevice::ReadOnly));
+    // Tabify, then a tab before both lines, then upper case; saved with the file's LF ends.
+    QCOMPARE(edited.readAll(), QByteArray("\t\t\tX\n\tABC\n"));
+    QVERIFY2(lines.contains("dialog 187 Sort selection..."), qPrintable(lines.join('\n')));
+    QCOMPARE(sortedFile.readAll(), QByteArray("a|\nb|\nc|\n"));
+    QVERIFY(lines.filter("box:").isEmpty());
+    QVERIFY(lines.filter("no command").isEmpty());
+    QVERIFY(QFile::exists(shot));
+}
+
 void ShellEndToEndTest::viewAsBarShowsThePngHeader() {
     CPlace place;
     place.Ship("structs.cp");
@@ -578,6 +621,35 @@ void ShellEndToEndTest::findInFilesJumpAndDirectory() {
     QVERIFY2(docs[0].startsWith("doc title=a.c caret=8 "), qPrintable(docs[0]));
     QCOMPARE(lines.filter(QRegularExpression("^dir: ")), QStringList({"dir: a.c", "dir: b.txt"}));
     QVERIFY(lines.filter("box:").isEmpty());
+}
+
+void ShellEndToEndTest::macroRunsOnTheSelection() {
+    CPlace place;
+    place.Ship("macros.vbs");
+    const QString path = place.File("fruit.txt", "pear\napple\nfig\n");
+    const QStringList lines = Finish(
+        place.Driver("open:" + path + ";key:Ctrl+A;macro:SortLines;key:Ctrl+M;report;close"));
+    const QStringList docs = DocLines(lines);
+    QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(docs[0].endsWith("text=apple%0Afig%0Apear%0A"), qPrintable(docs[0]));
+    QVERIFY(lines.filter(QRegularExpression("^box: (?!Save changes)")).isEmpty());
+}
+
+void ShellEndToEndTest::runawayMacroStopsWithEscape() {
+    CPlace place;
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/macros.vbs");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("Sub Spin()\n\tAppend \"x\"\n\tDo : Loop\nEnd Sub\n");
+    own.close();
+    const QString path = place.File("a.txt", "a");
+    const QStringList lines =
+        Finish(place.Driver("open:" + path + ";macro:Spin;escapesoon:500;key:Ctrl+M;report;close"));
+    const QStringList docs = DocLines(lines);
+    QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(docs[0].endsWith("text=ax"), qPrintable(docs[0]));
+    QVERIFY2(lines.filter(QRegularExpression("^box: (?!Save changes)")).isEmpty(),
+             qPrintable(lines.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(ShellEndToEndTest)

@@ -7,7 +7,10 @@
 // closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
 // menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
 // (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
-// hang; and the tools' steps of DriverTools.cpp (fif, jump, dir).
+// hang, dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT
+// typed into its focused field and Enter), macro:NAME (the next "Run a macro" dialog gets NAME
+// clicked and then Run), escapesoon:MS (Escape is pressed in the active view MS later, whatever
+// runs then); and the tools' steps of DriverTools.cpp (fif, jump, dir).
 // Every message box is answered No and printed as "box: <text>".
 #include "DriverHex.h"
 #include "DriverTools.h"
@@ -26,14 +29,18 @@
 #include "textview/PlovView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDockWidget>
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -72,9 +79,10 @@ void Report() {
         if (!pDoc)
             continue;
         const QByteArray text(pDoc->Core().Text(), qMin(pDoc->Core().Length(), 40));
-        Print(QStringLiteral("doc title=%1 caret=%2 top=%3 text=%4")
+        Print(QStringLiteral("doc title=%1 caret=%2 anchor=%3 top=%4 text=%5")
                   .arg(pDoc->GetTitle())
                   .arg(pView->m_nCaret)
+                  .arg(pView->m_nAnchor)
                   .arg(pView->m_nTopLine)
                   .arg(QString::fromLatin1(text.toPercentEncoding())));
     }
@@ -146,6 +154,49 @@ void RunMenuCommand(int nID) {
         Print(QStringLiteral("no command %1").arg(nID));
 }
 
+// Waits for the next modal dialog, types into it and presses Enter.
+void AnswerNextDialog(const QString& text) {
+    auto* pTimer = new QTimer;
+    pTimer->setInterval(10);
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, text] {
+        QWidget* pDlg = QApplication::activeModalWidget();
+        if (!pDlg || !pDlg->isVisible())
+            return;
+        pTimer->stop();
+        pTimer->deleteLater();
+        Print(QStringLiteral("dialog %1 %2").arg(pDlg->objectName(), pDlg->windowTitle()));
+        QWidget* pField = pDlg->focusWidget() ? pDlg->focusWidget() : pDlg;
+        QTest::keyClicks(pField, text);
+        QTest::keyClick(pField, Qt::Key_Return);
+    });
+    pTimer->start();
+}
+
+// Clicks the procedure and Run in the macro dialog once it is up.
+void ArmMacroDialog(const QString& strName) {
+    auto* pTimer = new QTimer;
+    pTimer->setInterval(20);
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, strName] {
+        QWidget* pDlg = QApplication::activeModalWidget();
+        if (!pDlg || pDlg->objectName() != QString::number(IDD_MACRO_RUN) || !pDlg->isVisible())
+            return;
+        pTimer->stop();
+        pTimer->deleteLater();
+        auto* pList = pDlg->findChild<QListWidget*>(QString::number(IDC_MACRO_NAME));
+        const auto items = pList->findItems(strName, Qt::MatchExactly);
+        if (items.isEmpty()) {
+            Print(QStringLiteral("no macro ") + strName);
+            pDlg->close();
+            return;
+        }
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {},
+                          pList->visualItemRect(items[0]).center());
+        QTest::mouseClick(pDlg->findChild<QPushButton*>(QString::number(IDC_MACRO_RUN)),
+                          Qt::LeftButton);
+    });
+    pTimer->start();
+}
+
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
         QTest::keyClick(ActiveView(), key);
@@ -202,10 +253,16 @@ int main(int argc, char** argv) {
             ReportBar();
         else if (step.startsWith(QLatin1String("command:")))
             RunMenuCommand(arg.toInt());
+        else if (step.startsWith(QLatin1String("dialog:")))
+            AnswerNextDialog(arg);
         else if (step.startsWith(QLatin1String("viewastype:")))
             ChooseBarType(arg);
         else if (step.startsWith(QLatin1String("grab:")))
             app.MainFrame()->grab().save(arg);
+        else if (step.startsWith(QLatin1String("macro:")))
+            ArmMacroDialog(arg);
+        else if (step.startsWith(QLatin1String("escapesoon:")))
+            QTimer::singleShot(arg.toInt(), [] { QTest::keyClick(ActiveView(), Qt::Key_Escape); });
         else if (step == QLatin1String("ready"))
             Print(QStringLiteral("ready"));
         else if (step == QLatin1String("hang"))
