@@ -137,6 +137,8 @@ private slots:
         // The next dialog shows the newest entry.
         WhenModal<CHexFindDlg>([](CHexFindDlg* pDlg) {
             QCOMPARE(pDlg->Pattern(), QStringLiteral("AB"));
+            // Typing goes to the pattern at once.
+            QCOMPARE(pDlg->focusWidget(), Child<QComboBox>(pDlg, "Find1061"));
             Click(pDlg, 2);
         });
         Key(v, Qt::Key_F, Qt::ControlModifier);
@@ -221,6 +223,23 @@ private slots:
         QCOMPARE(status.last().at(0).toString(), QStringLiteral("2 occurances replaced."));
         Key(v, Qt::Key_Z, Qt::ControlModifier); // Replace All is one undo step
         QCOMPARE(Bytes(*v->GetDocument()), grown);
+        // In the selection only; the ">" piece of Replace with gets a space before it.
+        v->SelectWithinData(5, 8);
+        WhenModal<CHexReplaceDlg>([](CHexReplaceDlg* pDlg) {
+            QVERIFY(Child<QRadioButton>(pDlg, "Radio1081")->isChecked());
+            Type(Child<QComboBox>(pDlg, "Find1061"), "AB");
+            auto* pWith = Child<QLineEdit>(pDlg, "With1060");
+            Type(pWith, "Z");
+            WhenPopup({"unsigned 1byte"});
+            Click(pDlg, 1003);
+            QCOMPARE(pWith->text(), QStringLiteral("Z u1()"));
+            QTest::keyClicks(pWith, "10");
+            QCOMPARE(pWith->text(), QStringLiteral("Z u1(10)"));
+            Click(pDlg, 1100);
+            Click(pDlg, 2);
+        });
+        Key(v, Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(Bytes(*v->GetDocument()), grown.left(6) + "Z\n" + grown.mid(8));
     }
 
     void compareEqualShiftedAndShorter() {
