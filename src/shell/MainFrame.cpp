@@ -17,6 +17,7 @@
 #include "hex/HexFrame.h"
 #include "hex/HexView.h"
 #include "shell/ChildFrame.h"
+#include "shell/PSSettings.h"
 #include "shell/StatusBarEx.h"
 #include "shell/WindowListDlg.h"
 #include "shell/ZandrelApp.h"
@@ -100,6 +101,7 @@ void CMainFrame::RegisterCommands() {
     // No web address is configured: the home page is the program's own manual.
     OnCommand(ID_HELP_HOMEPAGE, [] { ShowHelp(); });
     OnCommand(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
+    OnCommand(ID_VIEW_SETTINGS, [this] { CPSSettings(this).exec(); });
     RegisterMacroCommands();
 }
 

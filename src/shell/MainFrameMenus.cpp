@@ -113,7 +113,9 @@ void CMainFrame::BuildMenus() {
                      Items{{0, "New", NewMenu()}, {ID_FILE_OPEN, "&Open...\tCtrl+O", {}}, {}} +
                          RecentFiles() + Items{{}, {ID_APP_EXIT, "E&xit", {}}},
                      this),
-        ui.BuildMenu("&Edit", {{ID_EDIT_FINDINFILES, "Find in Files", {}}, {ID_EDIT_STOPFIND, "Stop", {}}}, this),
+        ui.BuildMenu("&Edit",
+                     {{ID_EDIT_FINDINFILES, "Find in Files", {}}, {ID_EDIT_STOPFIND, "Stop", {}}},
+                     this),
         ui.BuildMenu("&View",
                      {{ID_VIEW_TOOLBAR, "&Toolbar", {}},
                       {ID_VIEW_STATUS_BAR, "&Status Bar", {}},
@@ -246,6 +248,8 @@ void CMainFrame::BuildMenus() {
     UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C"));
     UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_REDO, QStringLiteral("Redo\tCtrl+Y"));
     UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_COMPARE, QStringLiteral("Compare..."));
+    if (QAction* pComplete = ui.FindAction(ID_EDIT_COMPLETEWORD))
+        pComplete->setStatusTip(QStringLiteral("Tries to complete the currently edited word"));
     for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)
         SetMenus(it.key(), it.value());
     UpdateRecentFileItems();

@@ -69,6 +69,7 @@ void CZandrelApp::CreateDocTemplates() {
 
     CPlovView::s_fnEscape = [this] { return MainFrame() && MainFrame()->OnEscape(); };
     CPlovView::s_fnOpenFile = [this](const QString& path) { OpenDocumentFile(path); };
+    CPlovView::s_fnOpenFileView = [this](const QString& path) { return OpenFileView(path); };
     Macros::s_fnOpenTextView = [this](const QString& path) {
         CDocument* pDoc = OpenAsText(path);
         return pDoc ? qobject_cast<CPlovView*>(pDoc->GetFirstView()) : nullptr;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+class CCompletePopup;
 class CHistoryList;
 class CPlovDoc;
 class QPrinter;
@@ -110,6 +111,10 @@ public:
     static std::function<bool()> s_fnEscape;
     // Opens a file by name as a document (the shell's OpenDocumentFile).
     static std::function<void(const QString&)> s_fnOpenFile;
+    // Opens a file as a text document and returns its view (the shell's OpenFileView).
+    static std::function<CView*(const QString&)> s_fnOpenFileView;
+    // The Complete Word popup while it is open.
+    CCompletePopup* CompletePopup() const;
     // Runs a drag with the data and allowed actions; the default is QDrag::exec.
     static std::function<Qt::DropAction(CPlovView*, QMimeData*, Qt::DropActions)> s_fnDragExec;
     // The open text documents, in the order of the document list (the application's).
@@ -214,6 +219,11 @@ private:
     void OnCopyAsHtml();
     void OnFileExport();
 
+    // Complete Word
+    void RegisterCompleteCommands();
+    void OnCompleteWord();
+    void ShowMemberFileFault(const QString& name, int nLine);
+
     // mouse and drag
     int MouseCaretX(int pos, int x) const;
     void DragSelectTo(const QPoint& pt);
@@ -238,4 +248,5 @@ private:
     QString m_strStatus;
     QMenu* m_pMenu = nullptr; // owned by the view (child widget)
     int m_nWheelRest = 0;
+    QPointer<QWidget> m_pComplete; // a CCompletePopup
 };

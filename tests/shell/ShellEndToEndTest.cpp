@@ -61,10 +61,12 @@ public:
     }
     CProfileStore Store() const { return CProfileStore(Home().toStdString()); }
 
-    QProcess* Start(const QString& program, const QStringList& args) {
+    // home: a settings folder other than Home(), for a second editor beside the first.
+    QProcess* Start(const QString& program, const QStringList& args,
+                    const QString& home = QString()) {
         auto* p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZANDREL_CONFIG_HOME", Home());
+        env.insert("ZANDREL_CONFIG_HOME", home.isEmpty() ? Home() : home);
         env.insert("TMPDIR", Tmp());
         env.insert("ZANDREL_DATA_HOME", Data());
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -80,8 +82,9 @@ public:
         return p;
     }
     QProcess* Editor(const QStringList& args = {}) { return Start(AppDir() + "/zandrel", args); }
-    QProcess* Driver(const QString& script, const QStringList& args = {}) {
-        return Start(DriverPath(), QStringList{script} + args);
+    QProcess* Driver(const QString& script, const QStringList& args = {},
+                     const QString& home = QString()) {
+        return Start(DriverPath(), QStringList{script} + args, home);
     }
     // The running editor has written its program folder, after it registered the channel.
     bool WaitUntilRunning() {
@@ -150,8 +153,8 @@ QString OnlyDoc(const QStringList& lines) {
     return docs.size() == 1 ? docs[0] : lines.join('\n');
 }
 
-// Reads the script's lines until "ready", then kills the editor as a crash would.
-QStringList KillWhenReady(QProcess* p) {
+// The script's lines up to "ready" (all of them when it never comes).
+QStringList LinesUntilReady(QProcess* p) {
     QStringList lines;
     WaitFor([&] {
         p->waitForReadyRead(50);
@@ -159,6 +162,12 @@ QStringList KillWhenReady(QProcess* p) {
             lines << QString::fromLocal8Bit(p->readLine()).trimmed();
         return lines.contains("ready");
     });
+    return lines;
+}
+
+// Reads the script's lines until "ready", then kills the editor as a crash would.
+QStringList KillWhenReady(QProcess* p) {
+    const QStringList lines = LinesUntilReady(p);
     p->kill();
     p->waitForFinished(5000);
     return lines;
@@ -178,12 +187,15 @@ private slots:
     void killedEditorsEditsComeBackUnderTheFilesName();
     void killBeforeTheFirstChangeOpensTheFileItself();
     void killedUntitledTextComesBackAsUntitled();
+    void autosaveOffDeletesOnlyThisEditorsCopies();
     void startNamingAFileStillBringsBackUnsavedWork();
     void differenceFileStartsTheToolAndEnds();
     void embeddingStartsHidden();
     void viewAsBarShowsThePngHeader();
     void binaryFindGoToAndInsertByKeys();
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
+    void completeWordWithTheShippedMembers();
+    void completeWordOpensAFaultyMemberFileAtItsRow();
     void macroRunsOnTheSelection();
     void runawayMacroStopsWithEscape();
     void startFormsThatEndAtOnce();
@@ -311,13 +323,8 @@ void ShellEndToEndTest::windowsClosedOnTheirOwnStayClosedAfterAKill() {
     QCOMPARE(place.Store().EnumKeys("AutoSave").size(), size_t(3));
     QProcess* pEditor =
         place.Driver("closewindow:z-closed.bin;closewindow:b-closed.txt;report;ready;hang");
-    QStringList lines;
-    QVERIFY(WaitFor([&] {
-        pEditor->waitForReadyRead(50);
-        while (pEditor->canReadLine())
-            lines << QString::fromLocal8Bit(pEditor->readLine()).trimmed();
-        return lines.contains("ready");
-    }));
+    const QStringList lines = LinesUntilReady(pEditor);
+    QVERIFY(lines.contains("ready"));
     QCOMPARE(HexLines(lines), QStringList());
     QCOMPARE(DocLines(lines).size(), 1);
     QVERIFY2(DocLines(lines)[0].startsWith("doc title=a-kept.txt "), qPrintable(lines.join('\n')));
@@ -367,6 +374,42 @@ void ShellEndToEndTest::killBeforeTheFirstChangeOpensTheFileItself() {
     QVERIFY2(after.filter("box:").isEmpty(), qPrintable(after.join('\n')));
     // The copy that was never written went with the document.
     QCOMPARE(place.Copies(), QStringList());
+}
+
+// Two editors on two settings folders share the temporary folder. Switching autosave off in
+// one (View, Settings..., "Enable", OK) deletes the copies of its open documents, whose
+// changes stay in their windows, and leaves the other editor's copy alone.
+void ShellEndToEndTest::autosaveOffDeletesOnlyThisEditorsCopies() {
+    CPlace place;
+    const QString otherHome = place.Home() + "-other";
+    QDir().mkpath(otherHome);
+    const QString bee = place.File("b.txt", "bee\r\n");
+    const QString aye = place.File("a.txt", "aye\r\n");
+    QProcess* pOther = place.Driver("type:other ;waitautosave;ready;hang", {bee}, otherHome);
+    const QStringList otherLines = LinesUntilReady(pOther);
+    QVERIFY2(otherLines.contains("ready") && otherLines.filter("autosave not written").isEmpty(),
+             qPrintable(otherLines.join('\n')));
+    const QString otherCopy =
+        QString::fromStdString(CProfileStore(otherHome.toStdString())
+                                   .GetString("AutoSave\\" + bee.toStdString(), "tmpPath", ""));
+    QVERIFY2(otherCopy.startsWith(place.Tmp() + "/$Zn"), qPrintable(otherCopy));
+
+    const QStringList lines =
+        Finish(place.Driver("type:mine ;waitautosave;wait:300;autosave:off;report;close", {aye}));
+    QVERIFY2(lines.filter("autosave not written").isEmpty() && lines.filter("no command").isEmpty(),
+             qPrintable(lines.join('\n')));
+    // The changes stayed in the window: it closes asking to save them.
+    const QString doc = OnlyDoc(lines);
+    QVERIFY2(doc.startsWith("doc title=a.txt* ") && doc.contains("text=mine%20aye%0A"),
+             qPrintable(doc));
+    QCOMPARE(place.Store().GetInt("Settings", "AutoSaveMins", -1), 0);
+    QVERIFY(place.Store().GetString("AutoSave\\" + aye.toStdString(), "tmpPath", "").empty());
+    // Only the other editor's copy is left, with its text.
+    QCOMPARE(place.Copies(), QStringList{QFileInfo(otherCopy).fileName()});
+    QFile copy(otherCopy);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QVERIFY(copy.readAll().startsWith("other bee"));
+    QCOMPARE(CProfileStore(otherHome.toStdString()).GetInt("Settings", "AutoSaveMins", -1), -1);
 }
 
 // Ctrl+N, typing, an autosave, a kill: the next start shows the text as "Untitled1", not
@@ -621,6 +664,74 @@ void ShellEndToEndTest::findInFilesJumpAndDirectory() {
     QVERIFY2(docs[0].startsWith("doc title=a.c caret=8 "), qPrintable(docs[0]));
     QCOMPARE(lines.filter(QRegularExpression("^dir: ")), QStringList({"dir: a.c", "dir: b.txt"}));
     QVERIFY(lines.filter("box:").isEmpty());
+}
+
+// Ctrl+Space in a C++ file: the shipped member file lists std::string's members after a
+// string's name and a dot, Down and Enter pick one; a prefix of one earlier word is completed
+// at once. Then a copy in the user data folder is read in place of the shipped file.
+void ShellEndToEndTest::completeWordWithTheShippedMembers() {
+    CPlace place;
+    place.Ship("C++.mbr");
+    const QString source = place.File("main.cpp", "int counter = 0;\n");
+    const QString shot = QDir::tempPath() + "/zandrel-complete-e2e.png";
+    QStringList lines = Finish(place.Driver(
+        "open:" + source +
+        ";key:Ctrl+End;type:for (std::string s : names) s.;key:Ctrl+Space;"
+        "reportpopup;focuskey:Down;focuskey:Down;reportpopup;grabpopup:" +
+        shot + ";focuskey:Return;reportpopup;type:() + cou;key:Ctrl+Space;report;close"));
+    QStringList popups = lines.filter(QRegularExpression("^popup "));
+    QVERIFY2(popups.size() == 3, qPrintable(lines.join('\n')));
+    QVERIFY2(popups[0].startsWith("popup current=0 tip=string& append(const string& str): adds "
+                                  "str at the end items=append,assign,at,back,begin,c_str,"),
+             qPrintable(popups[0]));
+    QVERIFY2(popups[1].startsWith("popup current=2 tip=reference at(size_type pos)"),
+             qPrintable(popups[1]));
+    QCOMPARE(popups[2], QString("popup none"));
+    QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 1);
+    const QByteArray text = "int counter = 0;\nfor (std::string s : names) s.at() + counter";
+    QVERIFY2(docs[0].contains("text=" + text.left(40).toPercentEncoding()), qPrintable(docs[0]));
+    QVERIFY2(docs[0].contains(QString("caret=%1 ").arg(text.size())), qPrintable(docs[0]));
+    QVERIFY(QFile::exists(shot));
+    // only the question of saving the edited file at the end
+    QCOMPARE(lines.filter("box:").size(), 1);
+    QVERIFY(lines.filter("box:")[0].startsWith("box: Save changes to "));
+
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/C++.mbr");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("/\\.$/ JustBefore mine\n!mine\nmine_one\nmine_two\n");
+    own.close();
+    lines = Finish(place.Driver("open:" + source +
+                                ";key:Ctrl+End;type:x.;key:Ctrl+Space;"
+                                "reportpopup;close"));
+    QVERIFY2(lines.contains("popup current=0 tip= items=mine_one,mine_two"),
+             qPrintable(lines.join('\n')));
+}
+
+// A faulty row of the user's member file: the message, and the file opened at that row.
+void ShellEndToEndTest::completeWordOpensAFaultyMemberFileAtItsRow() {
+    CPlace place;
+    const QString source = place.File("main.cpp", "int counter = 0;\n");
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/C++.mbr");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    const QByteArray before = "# mine\n\n/x/ JustBefore x\n";
+    own.write(before + "/unclosed JustBefore y\n");
+    own.close();
+    const QStringList lines = Finish(place.Driver(
+        "open:" + source + ";key:Ctrl+End;type:cou;key:Ctrl+Space;reportpopup;report;close"));
+    QVERIFY2(lines.contains("box: The closing '/' of /regExp/ is missing"),
+             qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("popup none"));
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 2);
+    QVERIFY2(docs.filter(QString("doc title=C++.mbr caret=%1 anchor=%1 top=3 ").arg(before.size()))
+                     .size() == 1,
+             qPrintable(docs.join('\n')));
+    // the source is unchanged but for the typed prefix, which stays selected
+    QVERIFY2(docs.filter("doc title=main.cpp* caret=20 anchor=17 ").size() == 1,
+             qPrintable(docs.join('\n')));
 }
 
 void ShellEndToEndTest::macroRunsOnTheSelection() {

@@ -6,11 +6,14 @@
 // Steps: open:PATH, new (File New), type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N,
 // closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
 // menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
-// (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
-// hang, dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT
-// typed into its focused field and Enter), macro:NAME (the next "Run a macro" dialog gets NAME
-// clicked and then Run), escapesoon:MS (Escape is pressed in the active view MS later, whatever
-// runs then); and the tools' steps of DriverTools.cpp (fif, jump, dir).
+// (the main window), wait:MS (the events run), waitautosave, autosave:on|off (View Settings...,
+// a click on "Enable" when it is not so, OK), report, reportbar, ready, close, hang,
+// dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT typed
+// into its focused field and Enter), macro:NAME (the next "Run a macro" dialog gets NAME clicked
+// and then Run), escapesoon:MS (Escape is pressed in the active view MS later, whatever runs
+// then); focuskey:SEQUENCE (to the widget with the focus), reportpopup and grabpopup:PNG (the
+// Complete Word popup of the active view, with its tip); and the tools' steps of DriverTools.cpp
+// (fif, jump, dir).
 // Every message box is answered No and printed as "box: <text>".
 #include "DriverHex.h"
 #include "DriverTools.h"
@@ -22,14 +25,19 @@
 #include "hex/HexView.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
+#include "shell/PPGeneral.h"
+#include "shell/PSSettings.h"
 #include "shell/ZandrelApp.h"
 #include "structview/ViewAsBar.h"
 #include "structview/ViewAsList.h"
 #include "text/PlovDoc.h"
+#include "textview/CompletePopup.h"
 #include "textview/PlovView.h"
+#include "textview/TipWnd.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDockWidget>
@@ -38,6 +46,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -154,6 +163,44 @@ void RunMenuCommand(int nID) {
         Print(QStringLiteral("no command %1").arg(nID));
 }
 
+CCompletePopup* ActivePopup() {
+    CPlovView* pView = ActiveTextView();
+    CCompletePopup* pPopup = pView ? pView->CompletePopup() : nullptr;
+    return pPopup && pPopup->isVisible() ? pPopup : nullptr;
+}
+
+void ReportPopup() {
+    CCompletePopup* pPopup = ActivePopup();
+    if (!pPopup) {
+        Print(QStringLiteral("popup none"));
+        return;
+    }
+    QStringList items;
+    for (int i = 0; i < pPopup->List()->count(); ++i)
+        items << pPopup->List()->item(i)->text();
+    Print(QStringLiteral("popup current=%1 tip=%2 items=%3")
+              .arg(pPopup->List()->currentRow())
+              .arg(pPopup->Tip()->isVisible() ? pPopup->Tip()->Text() : QString())
+              .arg(items.join(',')));
+}
+
+// The popup and its tip side by side, as they stand on the screen.
+void GrabPopup(const QString& path) {
+    CCompletePopup* pPopup = ActivePopup();
+    if (!pPopup)
+        return;
+    CTipWnd* pTip = pPopup->Tip();
+    const QRect all = pPopup->geometry() | (pTip->isVisible() ? pTip->geometry() : QRect());
+    QPixmap shot(all.size());
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    pPopup->render(&painter, pPopup->pos() - all.topLeft());
+    if (pTip->isVisible())
+        pTip->render(&painter, pTip->pos() - all.topLeft());
+    painter.end();
+    shot.save(path);
+}
+
 // Waits for the next modal dialog, types into it and presses Enter.
 void AnswerNextDialog(const QString& text) {
     auto* pTimer = new QTimer;
@@ -195,6 +242,24 @@ void ArmMacroDialog(const QString& strName) {
                           Qt::LeftButton);
     });
     pTimer->start();
+}
+
+// The Settings sheet is modal: it is clicked through once it is up.
+void SetAutoSave(bool bOn) {
+    auto* pTimer = new QTimer;
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, bOn] {
+        auto* pSheet = qobject_cast<CPSSettings*>(QApplication::activeModalWidget());
+        if (!pSheet)
+            return;
+        pTimer->deleteLater();
+        pTimer->stop();
+        QCheckBox* pEnable = pSheet->General()->EnableBox();
+        if (pEnable->isChecked() != bOn)
+            QTest::mouseClick(pEnable, Qt::LeftButton, {}, QPoint(8, pEnable->height() / 2));
+        QTest::mouseClick(pSheet->OkButton(), Qt::LeftButton);
+    });
+    pTimer->start(20);
+    RunMenuCommand(ID_VIEW_SETTINGS);
 }
 
 void Repeat(Qt::Key key, int n) {
@@ -239,12 +304,20 @@ int main(int argc, char** argv) {
             QTest::keyClicks(ActiveTextView(), arg);
         else if (step.startsWith(QLatin1String("key:")))
             QTest::keySequence(ActiveView(), QKeySequence(arg));
+        else if (step.startsWith(QLatin1String("focuskey:")))
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence(arg));
+        else if (step == QLatin1String("reportpopup"))
+            ReportPopup();
+        else if (step.startsWith(QLatin1String("grabpopup:")))
+            GrabPopup(arg);
         else if (step.startsWith(QLatin1String("down:")))
             Repeat(Qt::Key_Down, arg.toInt());
         else if (step.startsWith(QLatin1String("right:")))
             Repeat(Qt::Key_Right, arg.toInt());
         else if (step.startsWith(QLatin1String("closewindow:")))
             CloseWindow(arg);
+        else if (step.startsWith(QLatin1String("autosave:")))
+            SetAutoSave(arg == QLatin1String("on"));
         else if (step == QLatin1String("waitautosave") && !WaitAutoSave())
             Print(QStringLiteral("autosave not written"));
         else if (step == QLatin1String("report"))

@@ -166,6 +166,7 @@ private slots:
     void scriptErrorBoxAsShown();
     void userCopyIsReadFirst();
     void compileErrorShowsNoDialog();
+    void editMembersRunTheViewCommands();
     void runawayMacroStopsWithEscape();
     void runawayMacroStopsWithTheStopCommand();
     void missingFileLeavesTheListEmpty();
@@ -315,6 +316,19 @@ void MacroDialogTest::userCopyIsReadFirst() {
     });
     QCOMPARE(names, QStringList{"Mine"});
     QCOMPARE(TextOf(m_pView), QStringLiteral("abc\nmine"));
+}
+
+// Tabify, Untabify, Indent and Unindent reach the text view's own commands.
+void MacroDialogTest::editMembersRunTheViewCommands() {
+    QFile own(g_dataDir + "/macros.vbs");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("Sub Edits()\nDoc.Untabify\nDoc.Indent\nEnd Sub\n");
+    own.close();
+    m_pView = OpenText(QStringLiteral("tabs.txt"), "a\tb\nc\n");
+    QVERIFY(m_pView);
+    m_pView->SetSelection(0, 6);
+    WithDialog([&](CMacroDlg* p) { Click(p, IDC_MACRO_RUN); });
+    QCOMPARE(TextOf(m_pView), QStringLiteral("\ta   b\n\tc\n"));
 }
 
 void MacroDialogTest::compileErrorShowsNoDialog() {
