@@ -2,11 +2,14 @@
 // "Add items...", block deletion, the keyword orders, Cancel, and where OK saves.
 #include "shell/SyntaxEditor.h"
 #include "framework/Beep.h"
+#include "framework/ColorButton.h"
 #include "framework/MessageBox.h"
 #include "shell/SynAddItemsDlg.h"
+#include "syntax/LineScanner.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -159,6 +162,7 @@ private slots:
     void cancelAfterEditingTwoBlocksChangesNothing();
     void emptyStartAndDuplicateNameAreRefused();
     void saveGoesToTheUserFolderAndAFailureKeepsTheDialog();
+    void definitionFromScratchColoursASample();
     void screenshots();
 };
 
@@ -363,6 +367,72 @@ void SyntaxEditorTest::saveGoesToTheUserFolderAndAFailureKeepsTheDialog() {
     QVERIFY(pDlg->isVisible());
     QCOMPARE(Str(m_list.At(1).m_szOperators), std::string());
     qunsetenv("ZANDREL_DATA_HOME");
+}
+
+void SyntaxEditorTest::definitionFromScratchColoursASample() {
+    auto pDlg = Open(m_list.Count());
+    TypeInto(Control<QLineEdit>(pDlg.get(), 1032), "Scratch");
+    TypeInto(Control<QLineEdit>(pDlg.get(), 1008), "zx");
+    struct Block {
+        const char* name;
+        const char* start;
+        const char* end;
+        int nBold; // the style box of the block page
+    };
+    for (const Block& b : {Block{"comment", "/*", "*/", 1031}, Block{"string", "\"", "\"", 1030}}) {
+        MenuCommand(*pDlg, Top(*pDlg, 1), "Add a new block");
+        QTest::keyClicks(Control<QLineEdit>(pDlg.get(), 1009), b.name);
+        TypeInto(Control<QLineEdit>(pDlg.get(), 1026), b.start);
+        AddItems(*pDlg, 1003, {b.end});
+        QCheckBox* pBox = Control<QCheckBox>(pDlg.get(), b.nBold);
+        QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(8, pBox->height() / 2));
+    }
+    MenuCommand(*pDlg, Top(*pDlg, 2), "Add a new keyword group");
+    QTest::keyClicks(Control<QLineEdit>(pDlg.get(), 1007), "kw");
+    AddItems(*pDlg, 1008, {"if"});
+    WhenUp<QColorDialog>([](QColorDialog* pColors) {
+        for (QLineEdit* pEdit : pColors->findChildren<QLineEdit*>())
+            if (pEdit->text().startsWith('#'))
+                TypeInto(pEdit, "#30c060");
+        QTest::keyClick(pColors->focusWidget(), Qt::Key_Return);
+    });
+    QTest::mouseClick(Control<QPushButton>(pDlg.get(), 1005), Qt::LeftButton);
+    ClickOk(*pDlg);
+    QCOMPARE(m_boxes.Count(), 0);
+    QCOMPARE(m_list.Count(), 3);
+    const CSyntax& syn = m_list.At(m_list.SyntaxForExtension("zx"));
+    QCOMPARE(Str(syn.m_szName), std::string("Scratch"));
+    QCOMPARE(syn.m_groups.at(0).style.color, uint32_t(RefFromColor(QColor("#30c060"))));
+
+    char text[] = "if /* c */ \"s\" x";
+    CBlockStructure blocks;
+    blocks.Rebuild(syn, text, int(sizeof text) - 1);
+    CSynCursor cursor;
+    CSynScanner scanner(cursor, text, blocks, syn);
+    scanner.Seek(0);
+    // The style of every byte; runs may be cut finer than the words.
+    const int n = int(sizeof text) - 1;
+    std::vector<CTextStyle> styles(size_t(n), CTextStyle{0xDEAD, 99});
+    for (int guard = 0; guard < 4 * n; ++guard) {
+        const int from = cursor.m_nPos;
+        const CTextStyle* pStyle = scanner.NextRun();
+        if (cursor.m_nPos <= from)
+            break;
+        for (int i = from; i < cursor.m_nPos && i < n; ++i)
+            styles[size_t(i)] = *pStyle;
+    }
+    auto all = [&](int from, int to, auto pred) {
+        for (int i = from; i < to; ++i)
+            if (!pred(styles[size_t(i)]))
+                return false;
+        return true;
+    };
+    const uint32_t green = uint32_t(RefFromColor(QColor("#30c060")));
+    QVERIFY(all(0, 2, [&](const CTextStyle& st) { return st.color == green; })); // if
+    QVERIFY(
+        all(3, 10, [](const CTextStyle& st) { return st.flags == CTextStyle::Italic; })); // /* c */
+    QVERIFY(all(11, 14, [](const CTextStyle& st) { return st.flags == CTextStyle::Bold; })); // "s"
+    QVERIFY(all(15, 16, [](const CTextStyle& st) { return st.flags == 0 && st.color == 0; })); // x
 }
 
 void SyntaxEditorTest::screenshots() {
