@@ -159,9 +159,7 @@ CDocument* CZandrelApp::OpenDocumentFile(const QString& path) {
         return OpenAsText(path);
     if (OpenDifferenceFile(path))
         return nullptr;
-    if (CSyntaxList::App().SyntaxForFile(QFile::encodeName(path).toStdString(),
-                                         QFile::encodeName(m_strAppDir).toStdString()) >= 1 &&
-        OpenSyntaxFile(path))
+    if (OpenSyntaxFile(path))
         return nullptr;
     return OpenAsBinary(path);
 }

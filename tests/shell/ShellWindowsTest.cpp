@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
@@ -227,6 +228,15 @@ void ShellWindowsTest::syntaxFilesOfTheProgramFolder() {
     CDocument* pDoc = App()->OpenDocumentFile(copy);
     QVERIFY(qobject_cast<CHexDoc*>(pDoc));
     QCOMPARE(edited.size(), 1);
+    // The user's own copy of a loaded definition reaches the editor as well.
+    const QString data = m_dir.filePath("data-home");
+    qputenv("ZANDREL_DATA_HOME", QFile::encodeName(data));
+    QDir().mkpath(data);
+    QVERIFY(QFile::copy(own, data + "/C++.syn"));
+    QVERIFY(!App()->OpenDocumentFile(data + "/C++.syn"));
+    qunsetenv("ZANDREL_DATA_HOME");
+    QCOMPARE(edited.size(), 2);
+    QCOMPARE(std::string(SynView(CSyntaxList::App().At(edited[1]).m_szName)), "C++");
     CZandrelApp::s_fnEditSyntax = nullptr;
     // Without a syntax editor the program's own file opens as binary too.
     QVERIFY(qobject_cast<CHexDoc*>(App()->OpenDocumentFile(own)));
