@@ -27,7 +27,7 @@ CSynStyleBox::CSynStyleBox(const CStyleBoxIds& ids, QWidget* pParent)
         pLayout->addWidget(pRadio, nRow++, 0);
     }
     m_pButton->setText(QStringLiteral("..."));
-    pLayout->addWidget(m_pButton, 0, 1);
+    pLayout->addWidget(m_pButton, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
     pLayout->addWidget(m_pBold, 0, 2);
     pLayout->addWidget(m_pItalic, 1, 2);
     pLayout->addWidget(m_pUnderline, 2, 2);

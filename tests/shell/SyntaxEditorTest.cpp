@@ -234,7 +234,23 @@ void SyntaxEditorTest::escapesOfTheStartSequence() {
     TypeInto(Control<QLineEdit>(pDlg.get(), 1026), "\\n");
     ClickItem(*pDlg, Top(*pDlg, 1)->child(1));
     TypeInto(Control<QLineEdit>(pDlg.get(), 1026), "\\\\n");
+    // The ">" beside "Start:" appends the chosen escape; a closed menu changes nothing.
+    ClickItem(*pDlg, Top(*pDlg, 1)->child(2));
+    QLineEdit* pStart = Control<QLineEdit>(pDlg.get(), 1026);
+    TypeInto(pStart, "x");
+    pStart->setCursorPosition(0);
+    WhenUp<QMenu>([](QMenu* pMenu) { QTest::keyClick(pMenu, Qt::Key_Escape); });
+    QTest::mouseClick(Control<QPushButton>(pDlg.get(), 1002), Qt::LeftButton);
+    QCOMPARE(pStart->text(), QStringLiteral("x"));
+    WhenUp<QMenu>([](QMenu* pMenu) {
+        QTest::keyClick(pMenu, Qt::Key_Down);
+        QTest::keyClick(pMenu, Qt::Key_Down);
+        QTest::keyClick(pMenu, Qt::Key_Return);
+    });
+    QTest::mouseClick(Control<QPushButton>(pDlg.get(), 1002), Qt::LeftButton);
+    QCOMPARE(pStart->text(), QStringLiteral("x\\n"));
     ClickOk(*pDlg);
+    QCOMPARE(Str(m_list.At(1).m_blocks[2].szStart), std::string("x\n"));
     QCOMPARE(Str(m_list.At(1).m_blocks[0].szStart), std::string("\n"));
     QCOMPARE(Str(m_list.At(1).m_blocks[1].szStart), std::string("\\n"));
     auto pAgain = Open(1);
