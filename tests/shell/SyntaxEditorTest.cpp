@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -213,6 +214,24 @@ void SyntaxEditorTest::addItemsAcceptsDelimitersAndIdentifiersOnly() {
     QVERIFY(m_boxes.Last().m_strText.startsWith("Block delimiters must not start with"));
     QCOMPARE(m_boxes.Last().m_nIcon, ZMB_ICONINFORMATION);
     QCOMPARE(ListItems(*pDlg, 1061), (QStringList{"//", ">"}));
+    // The Delete key removes the selected item; Cancel keeps the page's list.
+    for (const char* pszButton : {"Cancel", "&Close"}) {
+        WhenUp<CSynAddItemsDlg>([pszButton](CSynAddItemsDlg* pAdd) {
+            auto* pList = pAdd->findChild<QListWidget*>("1070");
+            QListWidgetItem* pItem = pList->findItems("//", Qt::MatchExactly).value(0);
+            QTest::mouseClick(pList->viewport(), Qt::LeftButton, {},
+                              pList->visualItemRect(pItem).center());
+            QTest::keyClick(pList, Qt::Key_Delete);
+            QCOMPARE(pAdd->Items(), QStringList{">"});
+            for (QPushButton* p : pAdd->findChildren<QPushButton*>())
+                if (p->text() == pszButton)
+                    QTest::mouseClick(p, Qt::LeftButton);
+        });
+        QTest::mouseClick(Control<QPushButton>(pDlg.get(), 1003), Qt::LeftButton);
+        QCOMPARE(ListItems(*pDlg, 1061),
+                 std::string(pszButton) == "Cancel" ? (QStringList{"//", ">"}) : QStringList{">"});
+    }
+    AddItems(*pDlg, 1003, {"//"});
     AddItems(*pDlg, 1008, {"2nd", "ok_1"});
     QCOMPARE(m_boxes.Last().m_strText, QStringLiteral("A valic C-style identifier please!"));
     QCOMPARE(ListItems(*pDlg, 1064), QStringList{"ok_1"});
