@@ -63,6 +63,7 @@ CSyntaxEditor::CSyntaxEditor(CSyntaxList& list, int index, QWidget* pParent)
     setWindowTitle(FromSyn(m_syntax.m_szName));
     FillTree();
     connect(m_pTree, &QTreeWidget::currentItemChanged, this, &CSyntaxEditor::OnSelectionChanged);
+    FocusAll(m_pGeneral->NameEdit());
 }
 
 QTreeWidgetItem* CSyntaxEditor::NewItem(QTreeWidgetItem* pParent, const QString& text, int nItem) {

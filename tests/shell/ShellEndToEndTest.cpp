@@ -2,6 +2,7 @@
 // program folder of its own: the single instance, reopening the last run, recovery after a
 // kill, and the start forms that end at once.
 #include "EndToEnd.h"
+#include "syntax/Syntax.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -80,6 +81,7 @@ private slots:
     void runawayMacroStopsWithEscape();
     void startFormsThatEndAtOnce();
     void editCommandsRewriteAndSave();
+    void syntaxFileOpensTheEditorWhichSavesToTheDataFolder();
     void searchKeysInTheProgram();
     void findInFilesJumpAndDirectory();
 };
@@ -425,6 +427,28 @@ void ShellEndToEndTest::editCommandsRewriteAndSave() {
     QVERIFY(lines.filter("box:").isEmpty());
     QVERIFY(lines.filter("no command").isEmpty());
     QVERIFY(QFile::exists(shot));
+}
+
+// A shipped syntax file opened in the program reaches the syntax editor; OK after a rename
+// writes the definition into the user data folder, never into the program folder.
+void ShellEndToEndTest::syntaxFileOpensTheEditorWhichSavesToTheDataFolder() {
+    CPlace place;
+    const QString shipped = place.AppDir() + "/C++.syn";
+    QFile before(shipped);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    QStringList lines = Finish(place.Driver("dialog:Mine;open:" + shipped + ";report;close"));
+    QVERIFY2(lines.contains("dialog 135 C++"), qPrintable(lines.join('\n')));
+    QVERIFY(lines.filter("box:").isEmpty());
+    CSyntax saved;
+    QVERIFY(saved.Load(place.Data().toStdString(), "Mine"));
+    CSyntax original;
+    QVERIFY(original.Load(place.AppDir().toStdString(), "C++"));
+    QCOMPARE(SynView(saved.m_szExtensions), SynView(original.m_szExtensions));
+    QCOMPARE(saved.m_blocks.size(), original.m_blocks.size());
+    QFile after(shipped);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
 }
 
 void ShellEndToEndTest::viewAsBarShowsThePngHeader() {
