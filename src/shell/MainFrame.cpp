@@ -3,6 +3,7 @@
 #include "tools/UserTools.h"
 
 #include "framework/App.h"
+#include "framework/CapsLock.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FileDocument.h"
@@ -13,6 +14,7 @@
 #include "framework/ProfileSections.h"
 #include "framework/View.h"
 #include "hex/HexDoc.h"
+#include "hex/HexFindDlg.h"
 #include "hex/HexFrame.h"
 #include "hex/HexView.h"
 #include "shell/ChildFrame.h"
@@ -34,10 +36,13 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolBar>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
     setObjectName(QStringLiteral("MainFrame"));
@@ -58,14 +63,30 @@ CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
     setAcceptDrops(true);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* pNow) { OnFocusChanged(pNow); });
-    connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this] { CmdUI().UpdateAll(); });
+    CPlovView::s_fnFocusedReport = [this](CPlovView* pView) { OnFocusChanged(pView); };
+    connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* pNow) {
+        // No window left (a closing one is hidden before it goes): no position to show.
+        const QList<QMdiSubWindow*> frames = MdiArea()->subWindowList();
+        if (!pNow && std::none_of(frames.begin(), frames.end(),
+                                  [](QMdiSubWindow* p) { return p->isVisible(); })) {
+            AttachStatusView(nullptr);
+            SetPositionText(QString());
+        }
+        CmdUI().UpdateAll();
+    });
     connect(&CmdUI(), &CCmdUIUpdater::updated, this, &CMainFrame::SyncOwnTexts);
+    // Each idle update, and at once when the key is let go.
+    connect(&CmdUI(), &CCmdUIUpdater::updated, this, &CMainFrame::UpdateCapsLock);
+    qApp->installEventFilter(this);
     resize(800, 600);
     CmdUI().UpdateAll();
 }
 
 CMainFrame::~CMainFrame() {
+    // Before the children go: the filter looks at the find box.
+    qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, this, nullptr);
+    CPlovView::s_fnFocusedReport = nullptr;
 }
 
 void CMainFrame::RegisterCommands() {
@@ -204,6 +225,11 @@ void CMainFrame::SetPositionText(const QString& text) {
     m_pStatusBar->SetPositionText(text);
 }
 
+// Where the system does not tell (Wayland, headless) the pane stays off.
+void CMainFrame::UpdateCapsLock() {
+    m_pStatusBar->EnablePane(CStatusBarEx::paneCaps, CapsLockOn().value_or(false));
+}
+
 void CMainFrame::SetOverwrite(bool bOn) {
     m_bOverwrite = bOn;
     m_pStatusBar->EnablePane(CStatusBarEx::paneOvr, bOn);
@@ -227,6 +253,7 @@ void CMainFrame::AttachStatusView(CView* pView) {
     if (auto* pText = qobject_cast<CPlovView*>(pView)) {
         connect(pText, &CPlovView::textPosition, this, &CMainFrame::ShowTextPosition);
         connect(pText, &CPlovView::overwriteChanged, this, &CMainFrame::SetOverwrite);
+        FillFindBox();
         if (!pText->StatusText().isEmpty())
             SetPositionText(pText->StatusText());
         SetOverwrite(CPlovView::s_bOverwrite);
@@ -235,6 +262,8 @@ void CMainFrame::AttachStatusView(CView* pView) {
         connect(pHex, &CHexView::binaryPosition, this,
                 [this](int nOffset, int nSelLen) { ShowBinaryPosition(nOffset, nSelLen); });
         connect(pHex, &CHexView::overwriteChanged, this, &CMainFrame::SetOverwrite);
+        connect(pHex, &CHexView::statusMessage, this, &CMainFrame::ShowStatusMessage);
+        BinaryFindHistory().FillCombo(m_pFindBox);
         if (!pHex->StatusText().isEmpty())
             SetPositionText(pHex->StatusText());
         if (CHexDoc* pDoc = pHex->GetDocument())
