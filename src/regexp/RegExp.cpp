@@ -1,6 +1,6 @@
 #include "regexp/RegExp.h"
 
-#include "regexp/RegChars.h"
+#include "common/CharClass.h"
 #include "regexp/RegParser.h"
 
 #include <cstring>
@@ -198,7 +198,7 @@ bool CRegExp::Test(const CRegItem& item, const char* s, int nLen, int& nCur) con
         if (nCur + i >= nLen)
             return false;
         const unsigned char c = static_cast<unsigned char>(s[nCur + i]);
-        if (m_bMatchCase ? c != item.data[i] : RegFoldCase(c) != RegFoldCase(item.data[i]))
+        if (m_bMatchCase ? c != item.data[i] : CharClass::Fold(c) != CharClass::Fold(item.data[i]))
             return false;
     }
     nCur += i;

@@ -3,9 +3,9 @@
 // only positions whose attempt is certain to fail the same way.
 #include "regexp/RegExp.h"
 
-#include "regexp/ByteScan.h"
+#include "common/ByteScan.h"
+#include "common/CharClass.h"
 #include "regexp/FindText.h"
-#include "regexp/RegChars.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,10 +16,10 @@ struct CRegExp::CPlan {
     unsigned char first[256] = {};
     bool bRestFilter = false; // leading run: the rest needs its first byte in rest[]
     unsigned char rest[256] = {};
-    bool bRestAnchor = false; // leading run: no byte starts the rest and extends the run
-    CByteScan firstScan;      // over first[]
-    CByteScan memberScan;     // leading run: over the members of its set
-    CByteScan restScan;       // leading run: over rest[]
+    bool bRestAnchor = false;      // leading run: no byte starts the rest and extends the run
+    ByteScan::CByteSet firstScan;  // over first[]
+    ByteScan::CByteSet memberScan; // leading run: over the members of its set
+    ByteScan::CByteSet restScan;   // leading run: over rest[]
 };
 
 // Plans depend on the case setting, which callers may change after compiling.
@@ -43,7 +43,7 @@ void CRegExp::FirstBytes(int nItem, unsigned char* flags) const {
     std::memset(flags, 0, 256);
     flags[item.data[0]] = 1;
     if (!m_bMatchCase)
-        flags[RegOtherCase(item.data[0])] = 1;
+        flags[CharClass::OtherCase(item.data[0])] = 1;
 }
 
 // Whether the attempt fails when test item nItem fails on its first try.
@@ -76,11 +76,11 @@ void CRegExp::MakePlan(CPlan& plan) const {
     if (n >= 2 && first.nType == REG_SET && m_items[1].nType == REG_REPEAT &&
         (n == 2 || m_items[2].nType != REG_REPEAT)) {
         plan.nKind = CPlan::LEADING_RUN;
-        plan.memberScan.Init(first.data);
+        plan.memberScan.AddFlags(first.data);
         if (n > 2 && m_items[2].IsTest() && FailureEnds(2)) {
             plan.bRestFilter = true;
             FirstBytes(2, plan.rest);
-            plan.restScan.Init(plan.rest);
+            plan.restScan.AddFlags(plan.rest);
             plan.bRestAnchor = true;
             for (int c = 0; c < 256; ++c)
                 if (plan.rest[c] && first.data[c])
@@ -90,7 +90,7 @@ void CRegExp::MakePlan(CPlan& plan) const {
     if (first.IsTest() && FailureEnds(0)) {
         plan.bFilter = true;
         FirstBytes(0, plan.first);
-        plan.firstScan.Init(plan.first);
+        plan.firstScan.AddFlags(plan.first);
     }
 }
 
@@ -132,7 +132,7 @@ int CRegExp::SearchLiteral(const char* s, int nLen, int nPos, int& nLength, bool
 
 int CRegExp::SearchEach(const char* s, int nLen, int nPos, int& nLength, bool bForward,
                         const CPlan& plan) {
-    const CByteScan& scan = plan.firstScan;
+    const ByteScan::CByteSet& scan = plan.firstScan;
     while (nPos >= 0 && nPos < nLen) {
         if (plan.bFilter) {
             nPos = bForward ? scan.Next(s, nPos, nLen) : scan.Prev(s, nPos, 0);
@@ -158,7 +158,7 @@ int CRegExp::SearchEach(const char* s, int nLen, int nPos, int& nLength, bool bF
 int CRegExp::SearchLeadingRun(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan) {
     const unsigned char* members = m_items[0].data;
     const CRegItem& repeat = m_items[1];
-    const CByteScan& scan = plan.memberScan;
+    const ByteScan::CByteSet& scan = plan.memberScan;
     while (nPos < nLen) {
         int nMatch = -1;
         if (!members[static_cast<unsigned char>(s[nPos])]) {

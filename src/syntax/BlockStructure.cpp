@@ -1,6 +1,6 @@
 #include "syntax/BlockStructure.h"
 
-#include "syntax/ByteScan.h"
+#include "common/ByteScan.h"
 #include "syntax/PieceSink.h"
 
 #include <algorithm>

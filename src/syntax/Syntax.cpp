@@ -1,7 +1,7 @@
 #include "syntax/Syntax.h"
 
-#include "syntax/ByteScan.h"
-#include "syntax/CharClass.h"
+#include "common/ByteScan.h"
+#include "common/CharClass.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,8 +60,8 @@ static int CompareKeyword(const char* key, const char* word, int n, bool fold) {
         if (a == 0)
             return -1; // key is a prefix of the word
         if (fold) {
-            a = SynChar::Fold(a);
-            b = SynChar::Fold(b);
+            a = CharClass::Fold(a);
+            b = CharClass::Fold(b);
         }
         if (a != b)
             return a < b ? -1 : 1;
@@ -73,7 +73,7 @@ namespace {
 
 unsigned char FirstByte(const char* s, bool fold) {
     const auto c = static_cast<unsigned char>(s[0]);
-    return fold ? SynChar::Fold(c) : c;
+    return fold ? CharClass::Fold(c) : c;
 }
 
 bool KeywordLess(const CSynString& a, const CSynString& b, bool fold) {

@@ -1,6 +1,6 @@
 #include "text/PlovDocCore.h"
 
-#include "syntax/CharClass.h"
+#include "common/CharClass.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +16,7 @@ std::unique_ptr<char[]> CopyText(const char* text, int n) {
 }
 
 bool IsWordChar(char c) {
-    return SynChar::IsWord(static_cast<unsigned char>(c));
+    return CharClass::IsWord(static_cast<unsigned char>(c));
 }
 
 int LineFeeds(const char* p, int n) {

@@ -10,16 +10,6 @@
 
 namespace {
 
-// Upper/lower pairs of the 8-bit set beyond ASCII.
-bool IsUpperHigh(unsigned char c) {
-    return (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x8A || c == 0x8C || c == 0x8E ||
-           c == 0x9F;
-}
-bool IsLowerHigh(unsigned char c) {
-    return (c >= 0xE0 && c <= 0xFE && c != 0xF7) || c == 0x9A || c == 0x9C || c == 0x9E ||
-           c == 0xFF;
-}
-
 [[noreturn]] void Fail(int n) {
     throw CScriptError(n);
 }
@@ -259,36 +249,6 @@ CVariant Comparison(EVbBinaryOp eOp, const CVariant& a0, const CVariant& b0) {
 }
 
 } // namespace
-
-char VbLowerChar(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'A' && u <= 'Z')
-        return static_cast<char>(u + 32);
-    if (IsUpperHigh(u))
-        return static_cast<char>(u == 0x9F ? 0xFF : u >= 0xC0 ? u + 32 : u + 16);
-    return c;
-}
-
-char VbUpperChar(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z')
-        return static_cast<char>(u - 32);
-    if (IsLowerHigh(u))
-        return static_cast<char>(u == 0xFF ? 0x9F : u >= 0xE0 ? u - 32 : u - 16);
-    return c;
-}
-
-std::string VbLower(std::string str) {
-    for (char& c : str)
-        c = VbLowerChar(c);
-    return str;
-}
-
-std::string VbUpper(std::string str) {
-    for (char& c : str)
-        c = VbUpperChar(c);
-    return str;
-}
 
 CVariant VbValueOf(const CVariant& v) {
     if (!v.IsObject())
