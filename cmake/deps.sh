@@ -1,7 +1,16 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when any is missing.
+# "deps.sh test" adds what only the tests use, without the packages those recommend.
 PACKAGES="build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation"
+# A word processor that reads back the RTF export.
+TEST_PACKAGES="libreoffice-writer-nogui"
+
+if [ "$1" = test ] && [ -z "$ZANDREL_DEPS_NESTED" ]; then
+  ZANDREL_DEPS_NESTED=1 sh "$0" || exit 1
+  PACKAGES="$TEST_PACKAGES"
+  APT_OPTS="--no-install-recommends"
+fi
 
 missing=""
 for p in $PACKAGES; do
@@ -23,7 +32,7 @@ else
   echo "  apt-get install -y$missing" >&2
   exit 1
 fi
-if ! { $SUDO apt-get install -y $missing || { $SUDO apt-get update && $SUDO apt-get install -y $missing; }; }; then
+if ! { $SUDO apt-get install -y $APT_OPTS $missing || { $SUDO apt-get update && $SUDO apt-get install -y $APT_OPTS $missing; }; }; then
   echo "Package installation failed; run this as root, then try again:" >&2
   echo "  apt-get install -y$missing" >&2
   exit 1

@@ -14,7 +14,7 @@ fi
 # The benchmark creates the file when it is missing.
 # One run per group: the csv form wants the same counters on every row of a run.
 csv=""
-for f in 'BM_Open/' 'BM_TypeChar|BM_LineStart|BM_LineOfPos' 'BM_Colour'; do
+for f in 'BM_Open/' 'BM_TypeChar|BM_LineStart|BM_LineOfPos' 'BM_Colour' 'BM_Export|BM_CopyRtf'; do
   csv="$csv
 $("$BIN" --benchmark_filter="$f" --benchmark_format=csv 2>/dev/null)"
 done
@@ -51,3 +51,9 @@ echo "LineStart: $(ns BM_LineStart) ns   LineOfPos: $(ns BM_LineOfPos) ns (goal 
 echo "LineOfPos at the end just after an edit at the top: $(ms BM_LineOfPosAfterEdit) ms"
 col_ms=$(ms BM_Colour)
 echo "colour the whole text (Seek + NextRun): ${col_ms} ms = $(awk -v t="$col_ms" 'BEGIN { printf "%.0f", 100 / (t / 1000) }') MB/s (goal 100 MB/s or more)"
+cp_ms=$(best_ms cp "$FILE" "$ZANDREL_BENCH_DATA/text-bench-copy.out"); rm -f "$ZANDREL_BENCH_DATA/text-bench-copy.out"
+for k in 0:RTF 1:HTML; do
+  t=$(ms "BM_Export/rtf0_html1:${k%%:*}")
+  echo "export 100 MB as ${k#*:}: ${t} ms   cp: ${cp_ms} ms   ratio: $(ratio "$t" "$cp_ms")x (goal under 2000 ms)"
+done
+echo "Copy as RTF of 1 MB: $(ms BM_CopyRtf1MB) ms (goal under 100 ms)"

@@ -1,6 +1,7 @@
 // Open, edit, line lookup and colouring of a generated 100 MB C-like source with CR LF ends.
 #include "../../tests/syntax/ShippedSyntaxes.h"
 #include "syntax/SyntaxList.h"
+#include "text/TextExport.h"
 #include "text/TextFile.h"
 #include "text/TextStore.h"
 
@@ -182,6 +183,39 @@ void BM_OpenRebuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Export of the whole document to a file, 0 RTF and 1 HTML, in the file's own line-end form.
+void BM_Export(benchmark::State& state) {
+    CTextStore& s = Shared();
+    const std::string out = DataDir() + "/text-bench-export.out";
+    for (auto _ : state) {
+        CFileTarget f;
+        if (!f.Open(out, !s.m_bUnix))
+            state.SkipWithError("cannot write the export");
+        if (state.range(0) == 0)
+            WriteRtf(f, s, 0, s.Length(), "Liberation Mono");
+        else
+            WriteHtmlPage(f, s);
+        f.Close();
+    }
+    state.counters["output/input"] = double(std::filesystem::file_size(out)) / s.Length();
+    std::filesystem::remove(out);
+    state.SetBytesProcessed(int64_t(state.iterations()) * s.Length());
+}
+BENCHMARK(BM_Export)->Arg(0)->Arg(1)->ArgNames({"rtf0_html1"})->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Copy as RTF of a 1 MB selection in the middle: the clipboard's text.
+void BM_CopyRtf1MB(benchmark::State& state) {
+    CTextStore& s = Shared();
+    const int a = s.Length() / 2;
+    for (auto _ : state) {
+        CStringTarget t;
+        WriteRtf(t, s, a, a + (1 << 20), "Liberation Mono");
+        benchmark::DoNotOptimize(t.Str().size());
+    }
+}
+BENCHMARK(BM_CopyRtf1MB)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,12 +3,18 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 ZFileDialogAnswerer& Answerer() {
     static ZFileDialogAnswerer answerer;
     return answerer;
+}
+
+int& AnsweredFilter() {
+    static int n = -1;
+    return n;
 }
 
 QString Ask(EFileDialog kind, QWidget* pParent, const QString& caption, const QString& path,
@@ -31,6 +37,26 @@ QString ZGetOpenFileName(QWidget* pParent, const QString& caption, const QString
 QString ZGetSaveFileName(QWidget* pParent, const QString& caption, const QString& path,
                          const QString& filter) {
     return Ask(EFileDialog::Save, pParent, caption, path, filter);
+}
+
+QString ZGetSaveFileName(QWidget* pParent, const QString& caption, const QString& path,
+                         const QString& filter, int& nFilter) {
+    const QStringList filters = filter.split(QStringLiteral(";;"));
+    if (Answerer()) {
+        if (AnsweredFilter() >= 0)
+            nFilter = AnsweredFilter();
+        return Answerer()(EFileDialog::Save, caption, path);
+    }
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return QString();
+    QString selected = filters.value(nFilter);
+    const QString name = QFileDialog::getSaveFileName(pParent, caption, path, filter, &selected);
+    nFilter = std::max(0, int(filters.indexOf(selected)));
+    return name;
+}
+
+void SetAnsweredFilterIndex(int nFilter) {
+    AnsweredFilter() = nFilter;
 }
 
 ZFileDialogAnswerer SetFileDialogAnswerer(ZFileDialogAnswerer fn) {

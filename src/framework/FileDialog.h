@@ -15,6 +15,13 @@ QString ZGetOpenFileName(QWidget* pParent, const QString& caption, const QString
 QString ZGetSaveFileName(QWidget* pParent, const QString& caption, const QString& path,
                          const QString& filter = QString());
 
+// A save dialog offering several filters (Qt form, ";;" between them); nFilter is the index
+// shown first and, on return, the one the user chose.
+QString ZGetSaveFileName(QWidget* pParent, const QString& caption, const QString& path,
+                         const QString& filter, int& nFilter);
+
 using ZFileDialogAnswerer =
     std::function<QString(EFileDialog kind, const QString& caption, const QString& path)>;
 ZFileDialogAnswerer SetFileDialogAnswerer(ZFileDialogAnswerer fn); // returns the previous
+// Tests: the filter index that answered dialogs report as chosen; -1 keeps the one shown.
+void SetAnsweredFilterIndex(int nFilter);

@@ -110,6 +110,7 @@ void CPlovView::RegisterCommands() {
     OnCommand(ID_EDIT_UNDO, [undoRedo] { undoRedo(true); });
     OnCommand(ID_EDIT_REDO, [undoRedo] { undoRedo(false); });
     RegisterClipboardCommands();
+    RegisterExportCommands();
 }
 
 // ---- fonts and layout

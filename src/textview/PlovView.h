@@ -161,8 +161,14 @@ private:
     // clipboard
     void RegisterClipboardCommands();
     void OnEditCopy();
+    // Copies the selection as text; false when the clipboard did not take it.
+    bool CopySelection();
     void OnEditCut();
     void OnEditPaste();
+    void RegisterExportCommands();
+    void OnCopyAsRtf();
+    void OnCopyAsHtml();
+    void OnFileExport();
 
     // mouse and drag
     int MouseCaretX(int pos, int x) const;

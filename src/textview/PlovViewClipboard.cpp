@@ -94,19 +94,25 @@ bool CPlovView::event(QEvent* pEvent) {
     return CView::event(pEvent);
 }
 
-void CPlovView::OnEditCopy() {
+bool CPlovView::CopySelection() {
     if (!GetDocument() || !HasSelection())
-        return;
-    QApplication::clipboard()->setText(AnsiToQString(Text() + SelStart(), SelEnd() - SelStart()));
+        return false;
+    const QString text = AnsiToQString(Text() + SelStart(), SelEnd() - SelStart());
+    QClipboard* pClip = QApplication::clipboard();
+    pClip->setText(text);
+    // The clipboard gives no status: read it back to know it took the text.
+    return pClip->text() == text;
 }
+
+void CPlovView::OnEditCopy() { CopySelection(); }
 
 void CPlovView::OnEditCut() {
     // Without a selection DeleteSelection would take the byte at the caret, which was never
     // copied.
     if (!GetDocument() || !HasSelection())
         return;
-    OnEditCopy();
-    DeleteSelection();
+    if (CopySelection())
+        DeleteSelection();
 }
 
 void CPlovView::OnEditPaste() {

@@ -307,11 +307,11 @@ void ShellWindowsTest::menusFollowTheWindowKind() {
     QCOMPARE(TopTitles(), docMenus);
     for (const char* text : {"&Save\tCtrl+S", "Save &As...", "Save A&ll", "&Close",
                              "&Select All\tCtrl+A", "&New Window", "&Tile", "Windows...",
-                             "Full Screen", "Whitespaces", "&New Source File\tCtrl+N"})
+                             "Full Screen", "Whitespaces", "&New Source File\tCtrl+N", "Export..."})
         QVERIFY2(ShownItem(text) && ShownItem(text)->isEnabled(), text);
     // Nothing to undo yet; present, but their parts are not in this build.
     for (const char* text :
-         {"&Undo\tCtrl+Z", "Export...", "Copy as RTF", "Copy as HTML", "&Print...\tCtrl+P",
+         {"&Undo\tCtrl+Z", "Copy as RTF", "Copy as HTML", "&Print...\tCtrl+P",
           "Insert file as Text...", "Tabify", "Sort", "Macro...\tCtrl+M", "Properties\tAlt+Enter",
           "&Directory", "New Syntax File"})
         QVERIFY2(ShownItem(text) && !ShownItem(text)->isEnabled(), text);

@@ -202,16 +202,12 @@ private slots:
         Open("some text");
         Clip()->clear();
         Select(2, 2);
-        QVERIFY(!Enabled(ID_EDIT_COPY));
-        QVERIFY(!Enabled(ID_EDIT_CUT));
-        QVERIFY(!Enabled(ID_EDIT_PASTE));
+        for (int nID : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_COPYHTML, ID_EDIT_COPYRTF})
+            QVERIFY(!Enabled(nID));
         Select(2, 4);
-        QVERIFY(Enabled(ID_EDIT_COPY));
-        QVERIFY(Enabled(ID_EDIT_CUT));
+        for (int nID : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_COPYHTML, ID_EDIT_COPYRTF})
+            QVERIFY(Enabled(nID));
         QVERIFY(!Enabled(ID_EDIT_PASTE));
-        // The export copies have no writer yet: disabled, with or without a selection.
-        QVERIFY(!Enabled(ID_EDIT_COPYHTML));
-        QVERIFY(!Enabled(ID_EDIT_COPYRTF));
         Clip()->setText("x");
         QVERIFY(Enabled(ID_EDIT_PASTE));
         auto* pImage = new QMimeData;
@@ -243,8 +239,8 @@ private slots:
                           QPoint(kTextLeft + 3 * cell + 1, lh + lh / 2)); // inside "second"
         CPlovView::s_fnTrackMenu = nullptr;
         QVERIFY(enabled.value("&Copy to Clipboard"));
-        QVERIFY(enabled.contains("&Copy as HTML") && !enabled.value("&Copy as HTML"));
-        QVERIFY(enabled.contains("&Copy as RTF") && !enabled.value("&Copy as RTF"));
+        QVERIFY(enabled.value("&Copy as HTML"));
+        QVERIFY(enabled.value("&Copy as RTF"));
         QCOMPARE(Clip()->text(), QString("line\nsecond"));
         QCOMPARE(v.SelStart(), 6);
         QCOMPARE(v.SelEnd(), 17);

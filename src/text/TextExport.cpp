@@ -1,0 +1,307 @@
+#include "text/TextExport.h"
+
+#include "text/TextStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kFileBlock = size_t(1) << 20;
+
+// Calls f(style, a, b) for every run that meets [start, end), clipped to it.
+template <typename F>
+void ForEachRun(CTextStore& store, int start, int end, F&& f) {
+    const int stop = std::min(end, store.Length());
+    if (start >= stop)
+        return;
+    // One scanner for the whole walk: the store would look its syntax up for every run.
+    CSynScanner scanner(store, store.m_buffer.Text(), store.m_blocks, store.Syntax());
+    scanner.Seek(start);
+    while (store.m_nPos < stop) {
+        const int before = store.m_nPos;
+        const CTextStyle* s = scanner.NextRun();
+        if (store.m_nPos <= before)
+            break;
+        const int a = std::max(store.m_nRunStart, start);
+        const int b = std::min(store.m_nPos, stop);
+        if (a < b)
+            f(s, a, b);
+    }
+}
+
+// A byte's translation, or none: a table so that the scan over plain bytes stays tight.
+struct CEscapes {
+    const char* rep[256] = {};
+    char hex[128][5] = {};
+};
+
+const CEscapes& RtfEscapes() {
+    static const CEscapes e = [] {
+        CEscapes t;
+        t.rep[unsigned('\t')] = "\\tab ";
+        t.rep[unsigned('\n')] = "\\par ";
+        t.rep[unsigned('\\')] = "\\\\";
+        t.rep[unsigned('{')] = "\\{";
+        t.rep[unsigned('}')] = "\\}";
+        // 0x80-0xFF as \'hh, so that every reader takes them as the \ansi code page.
+        for (int i = 0; i < 128; ++i) {
+            std::snprintf(t.hex[i], sizeof t.hex[i], "\\'%02x", i + 128);
+            t.rep[128 + i] = t.hex[i];
+        }
+        return t;
+    }();
+    return e;
+}
+
+const CEscapes& HtmlEscapes() {
+    static const CEscapes e = [] {
+        CEscapes t;
+        t.rep[unsigned('<')] = "&lt;";
+        t.rep[unsigned('>')] = "&gt;";
+        t.rep[unsigned('&')] = "&amp;";
+        return t;
+    }();
+    return e;
+}
+
+void WriteEscaped(CByteTarget& t, const char* p, int a, int b, const CEscapes& e) {
+    int from = a;
+    for (int i = a; i < b; ++i) {
+        const char* rep = e.rep[static_cast<unsigned char>(p[i])];
+        if (!rep)
+            continue;
+        if (from < i)
+            t.Append(p + from, size_t(i - from));
+        t.Append(rep, std::strlen(rep));
+        from = i + 1;
+    }
+    if (from < b)
+        t.Append(p + from, size_t(b - from));
+}
+
+unsigned Red(uint32_t c) {
+    return c & 0xFF;
+}
+unsigned Green(uint32_t c) {
+    return (c >> 8) & 0xFF;
+}
+unsigned Blue(uint32_t c) {
+    return (c >> 16) & 0xFF;
+}
+
+template <typename... A> std::string Format(const char* fmt, A... args) {
+    char buf[96];
+    const int n = std::snprintf(buf, sizeof buf, fmt, args...);
+    return std::string(buf, size_t(std::max(0, n)));
+}
+
+// Every colour the scanner can give with this syntax, each once.
+std::vector<uint32_t> SyntaxColours(const CSyntax& syn) {
+    std::vector<uint32_t> all;
+    auto add = [&](const CTextStyle& s) {
+        if (std::find(all.begin(), all.end(), s.color) == all.end())
+            all.push_back(s.color);
+    };
+    add(syn.m_default);
+    add(syn.m_number);
+    if (syn.m_szOperators[0])
+        add(syn.m_operator);
+    for (const auto& b : syn.m_blocks) {
+        add(b.style);
+        add(b.number);
+        if (b.nKeywords > 0)
+            add(b.keyword);
+    }
+    for (const auto& g : syn.m_groups)
+        if (g.nKeywords > 0)
+            add(g.style);
+    return all;
+}
+
+// The colours of the runs in order of first use. A long text holds every colour of its syntax
+// early, so the walk stops once it has found them all.
+std::vector<uint32_t> RunColours(CTextStore& store, int start, int end) {
+    const size_t possible = SyntaxColours(store.Syntax()).size();
+    std::vector<uint32_t> colors;
+    const int stop = std::min(end, store.Length());
+    if (start >= stop)
+        return colors;
+    CSynScanner scanner(store, store.m_buffer.Text(), store.m_blocks, store.Syntax());
+    scanner.Seek(start);
+    while (store.m_nPos < stop && colors.size() < possible) {
+        const int before = store.m_nPos;
+        const CTextStyle* s = scanner.NextRun();
+        if (store.m_nPos <= before)
+            break;
+        if (std::max(store.m_nRunStart, start) < std::min(store.m_nPos, stop) &&
+            std::find(colors.begin(), colors.end(), s->color) == colors.end())
+            colors.push_back(s->color);
+    }
+    return colors;
+}
+
+// The opening and closing tags of one style record, made once.
+struct CHtmlTags {
+    const CTextStyle* pStyle = nullptr;
+    std::string open, close;
+};
+
+CHtmlTags MakeHtmlTags(const CTextStyle* s) {
+    CHtmlTags t;
+    t.pStyle = s;
+    t.open = Format("<font color=#%02x%02x%02x>", Red(s->color), Green(s->color), Blue(s->color));
+    if (s->flags & CTextStyle::Bold) {
+        t.open += "<b>";
+        t.close += "</b>";
+    }
+    if (s->flags & CTextStyle::Italic) {
+        t.open += "<i>";
+        t.close += "</i>";
+    }
+    if (s->flags & CTextStyle::Underline) {
+        t.open += "<u>";
+        t.close += "</u>";
+    }
+    t.close += "</font>";
+    return t;
+}
+
+} // namespace
+
+void WriteRtf(CByteTarget& t, CTextStore& store, int start, int end, const std::string& fontName) {
+    const std::vector<uint32_t> colors = RunColours(store, start, end);
+    t.Append("{\\rtf1\\ansi{\\fonttbl{\\f0\\fmodern ");
+    t.Append(fontName);
+    t.Append(";}}{\\colortbl;");
+    for (uint32_t c : colors)
+        t.Append(Format("\\red%u\\green%u\\blue%u;", Red(c), Green(c), Blue(c)));
+    t.Append("}\n\\f0\\f20");
+    // The group head of each colour and style bits, made once.
+    std::vector<std::string> heads(colors.size() * 8);
+    const char* text = store.Text();
+    const CEscapes& esc = RtfEscapes();
+    size_t last = 0;
+    ForEachRun(store, start, end, [&](const CTextStyle* s, int a, int b) {
+        if (colors[last] != s->color)
+            last = size_t(std::find(colors.begin(), colors.end(), s->color) - colors.begin());
+        std::string& head = heads[last * 8 + (s->flags & 7)];
+        if (head.empty()) {
+            head = Format("{\\cf%zu ", last + 1);
+            if (s->flags & CTextStyle::Bold)
+                head += "\\b ";
+            if (s->flags & CTextStyle::Italic)
+                head += "\\i ";
+            if (s->flags & CTextStyle::Underline)
+                head += "\\ul ";
+        }
+        t.Append(head);
+        WriteEscaped(t, text, a, b, esc);
+        t.Append("}", 1);
+    });
+    t.Append("}", 1);
+}
+
+void WriteHtml(CByteTarget& t, CTextStore& store, int start, int end) {
+    t.Append("<pre>", 5);
+    std::vector<CHtmlTags> tags;
+    size_t prev = size_t(-1);
+    const char* text = store.Text();
+    const CEscapes& esc = HtmlEscapes();
+    ForEachRun(store, start, end, [&](const CTextStyle* s, int a, int b) {
+        if (prev == size_t(-1) || tags[prev].pStyle != s) {
+            if (prev != size_t(-1))
+                t.Append(tags[prev].close);
+            prev = size_t(std::find_if(tags.begin(), tags.end(),
+                                       [s](const CHtmlTags& x) { return x.pStyle == s; }) -
+                          tags.begin());
+            if (prev == tags.size())
+                tags.push_back(MakeHtmlTags(s));
+            t.Append(tags[prev].open);
+        }
+        WriteEscaped(t, text, a, b, esc);
+    });
+    if (prev != size_t(-1))
+        t.Append(tags[prev].close);
+    t.Append("</pre>", 6);
+}
+
+void WriteHtmlPage(CByteTarget& t, CTextStore& store) {
+    t.Append("<html><head><meta charset=\"windows-1252\"></head><body>");
+    WriteHtml(t, store, 0, store.Length());
+    t.Append("</body></html>");
+}
+
+void CStringTarget::Drain(size_t n) {
+    const size_t used = Used();
+    m_buf.resize(std::max(m_buf.size() * 2, used + n + 4096));
+    m_pNext = m_buf.data() + used;
+    m_pEnd = m_buf.data() + m_buf.size();
+}
+
+bool CFileTarget::Open(const std::string& path, bool textForm) {
+    Close();
+    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    m_bTextForm = textForm;
+    m_bFailed = false;
+    m_block.resize(kFileBlock);
+    m_pNext = m_block.data();
+    m_pEnd = m_pNext + m_block.size();
+    return m_fd >= 0;
+}
+
+void CFileTarget::Drain(size_t n) {
+    const char* p = m_block.data();
+    const char* end = m_pNext;
+    if (!m_bTextForm) {
+        Write(p, size_t(end - p));
+    } else {
+        m_crlf.clear();
+        while (p < end) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            if (!lf) {
+                m_crlf.append(p, size_t(end - p));
+                break;
+            }
+            m_crlf.append(p, size_t(lf - p));
+            m_crlf.append("\r\n", 2);
+            p = lf + 1;
+        }
+        Write(m_crlf.data(), m_crlf.size());
+    }
+    if (m_block.size() < n)
+        m_block.resize(n);
+    m_pNext = m_block.data();
+    m_pEnd = m_pNext + m_block.size();
+}
+
+void CFileTarget::Write(const char* p, size_t left) {
+    while (m_fd >= 0 && left > 0 && !m_bFailed) {
+        const ssize_t w = ::write(m_fd, p, left);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            m_bFailed = true;
+            break;
+        }
+        p += w;
+        left -= size_t(w);
+    }
+}
+
+bool CFileTarget::Close() {
+    if (m_fd < 0)
+        return !m_bFailed;
+    Drain(0);
+    if (::close(m_fd) != 0)
+        m_bFailed = true;
+    m_fd = -1;
+    m_pNext = m_pEnd = nullptr;
+    return !m_bFailed;
+}
