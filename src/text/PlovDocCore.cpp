@@ -1,6 +1,7 @@
 #include "text/PlovDocCore.h"
 
 #include "common/CharClass.h"
+#include "text/TextFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -128,14 +129,12 @@ void CPlovDocCore::Deliver(const CChange& change) {
 bool CPlovDocCore::InsertText(int pos, const char* text, int n) {
     if (n <= 0)
         return true;
+    // Undo and redo put back exactly the bytes recorded.
     std::string folded;
-    if (std::memchr(text, '\r', size_t(n))) {
-        folded.reserve(size_t(n));
-        for (int i = 0; i < n; ++i)
-            if (!(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n'))
-                folded += text[i];
+    if (m_nUndoMode == 0 && std::memchr(text, '\r', size_t(n))) {
+        folded.assign(text, size_t(n));
+        n = FoldLineEnds(folded.data(), n);
         text = folded.data();
-        n = int(folded.size());
     }
     CTextUndoRecord rec;
     rec.nPos = pos;
