@@ -2,18 +2,18 @@
 
 #include "text/TextStore.h"
 
+#include "TextFixtures.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
 // Keywords bold blue, comments green italic, operators red.
-const CSyntaxList& Syntaxes() {
-    static const CSyntaxList list = [] {
+CSyntaxList& Syntaxes() {
+    static CSyntaxList list = [] {
         CSyntaxList l;
         CSyntax s;
         s.m_default = {0x000000, 0};
@@ -36,12 +36,7 @@ const CSyntaxList& Syntaxes() {
 
 struct Store {
     explicit Store(const std::string& text, int syntax = 0) {
-        char* p = static_cast<char*>(std::malloc(text.size() + 1));
-        std::memcpy(p, text.c_str(), text.size() + 1);
-        s.m_buffer.Assign(p, int(text.size()));
-        s.SetSyntaxList(&Syntaxes());
-        s.m_nSyntax = syntax;
-        s.Rebuild();
+        SetStoreText(s, text, syntax, &Syntaxes());
     }
     std::string Rtf(int a = 0, int b = -1) {
         CStringTarget t;

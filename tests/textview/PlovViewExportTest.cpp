@@ -9,7 +9,7 @@
 #include "text/PlovDoc.h"
 #include "text/TextExport.h"
 
-#include "DocTestUtil.h"
+#include "DocFixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
