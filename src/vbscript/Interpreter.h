@@ -77,6 +77,7 @@ private:
 
     // expressions (Interpreter.cpp)
     CVariant Eval(const CVbExpr& e);
+    CVariant EvalBinary(const CVbBinaryExpr& b);
     CVariant EvalName(const CVbNameExpr& n);
     CVariant EvalCall(const CVbCallExpr& c);
     CVariant EvalMember(const CVbMemberExpr& m, const std::vector<CVariant>& vArgs);
@@ -108,6 +109,7 @@ private:
     std::shared_ptr<CVbErrObject> m_pErr;
     CVbRuntime m_runtime;
     CVbStackGuard m_guard;
+    std::vector<const CVbBinaryExpr*> m_vChain; // left spines being folded, innermost last
     const std::atomic<bool>* m_pInterrupt = nullptr;
     std::string m_strRuntimeSource;
 };

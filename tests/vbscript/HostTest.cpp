@@ -162,6 +162,42 @@ TEST(ScriptHostTest, PathologicalNestingEndsWithOutOfStackSpace) {
     }
 }
 
+// Long left-deep chains of binary operators are evaluated in a loop: they used to take one
+// recursion each and overflow the stack from about 38,000 terms (12,000 under the sanitizers).
+// The operands still go left to right.
+TEST(ScriptHostTest, LongOperatorChainsEvaluateWithoutRecursion) {
+    // The release build overflowed from about 38,000 terms, the sanitizer build from 12,000;
+    // a long concatenation copies its text at every step, so it stays at the shorter length.
+    const auto chain = [](int n, const std::string& first, const std::string& op,
+                          const std::string& term) {
+        std::string s = first;
+        for (int i = 1; i < n; ++i)
+            s += op + term;
+        return s;
+    };
+    const struct {
+        std::string expr, want;
+    } kCases[] = {
+        {chain(40000, "1", " + ", "1"), "40000"},
+        {chain(15000, "100000", " - ", "1"), "85001"},
+        {chain(15000, "1", " * 1 + ", "0"), "1"},
+        {chain(15000, "\"\"", " & ", "\"a\""), std::string(14999, 'a')},
+        {chain(15000, "0", " + ", "(2 * 3 - 5)"), "14999"},
+    };
+    for (const auto& c : kCases) {
+        CTestHost t;
+        ASSERT_TRUE(t.m_host.AddCode("x = " + c.expr + "\nWScript.Echo x"))
+            << VbFormatError("", t.m_host.Error());
+        ASSERT_EQ(t.m_vOutput.size(), 1u);
+        EXPECT_EQ(t.m_vOutput[0], c.want) << c.expr.substr(0, 30);
+    }
+    // Operands run left to right, once each.
+    CTestHost t;
+    ASSERT_TRUE(t.m_host.AddCode("Dim s\nFunction F(k)\n  s = s & k\n  F = k\nEnd Function\n"
+                                 "x = F(1) + F(2) * F(3) - F(4) + F(5)\nWScript.Echo s, x"));
+    EXPECT_EQ(t.m_vOutput, std::vector<std::string>{"12345 8"});
+}
+
 TEST(ScriptHostTest, GlobalsAndProceduresLiveAcrossPieces) {
     CTestHost t;
     ASSERT_TRUE(
