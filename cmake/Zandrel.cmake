@@ -6,6 +6,7 @@
 #   zandrel_qt_test(<name> SOURCES ... [DEPS ...])        Qt Test program, ctest label "gui", offscreen
 #   zandrel_benchmark(<name> SOURCES ... [DEPS ...])      Google Benchmark program in build/bench
 #   zandrel_program(<name> SOURCES ... [DEPS ...])        program in the program directory build/bin
+#   zandrel_fuzz_target(<name> SOURCES ... [DEPS ...])    libFuzzer target in build/fuzz-bin
 
 set(ZANDREL_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
 set(ZANDREL_TEST_DIR ${CMAKE_BINARY_DIR}/tests-bin)
@@ -15,9 +16,13 @@ file(MAKE_DIRECTORY ${ZANDREL_PROGRAM_DIR})
 set(ZANDREL_WARNINGS -Wall -Wextra)
 set(ZANDREL_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
-if(ZANDREL_SANITIZE)
+if(ZANDREL_SANITIZE OR ZANDREL_FUZZ)
   add_compile_options(${ZANDREL_SANITIZE_FLAGS})
   add_link_options(${ZANDREL_SANITIZE_FLAGS})
+endif()
+if(ZANDREL_FUZZ)
+  # Every library is instrumented for coverage; only the targets link the fuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 function(_zandrel_common target)
@@ -89,4 +94,15 @@ function(zandrel_program name)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDREL_PROGRAM_DIR})
   install(TARGETS ${name} RUNTIME DESTINATION lib/zandrel)
+endfunction()
+
+set(ZANDREL_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzz-bin)
+
+function(zandrel_fuzz_target name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _zandrel_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDREL_FUZZ_DIR})
 endfunction()

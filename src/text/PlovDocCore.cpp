@@ -220,6 +220,10 @@ void CPlovDocCore::PushUndo(CTextUndoRecord&& rec) {
     CountChange(true);
     if (m_nUndoMode == -1)
         return;
+    // The slot may still hold an undone record that began a group; only the first record of
+    // an open group begins one.
+    if (m_nGroupDepth == 0 || m_undo.m_nUndoPos != m_nGroupSlot)
+        m_undo.At(m_undo.m_nUndoPos).nFlags &= ~CTextUndoRecord::GroupFirst;
     m_undo.Write(std::move(rec));
 }
 

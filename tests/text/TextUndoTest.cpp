@@ -230,3 +230,26 @@ TEST(TextUndo, RandomEditsUndoAndRedoToTheModelsStates) {
         }
     }
 }
+
+// Found by fuzz/TextFuzz.cpp: an edit written over an undone group's first record kept that
+// record's group mark, so one Redo redid it and the edit after it together.
+TEST(TextUndo, AnEditOverAnUndoneGroupBeginsNoGroup) {
+    CPlovDocCore d;
+    d.InsertText(0, "--", 2);
+    CTextSelection sel;
+    d.BeginUndoGroup();
+    d.OverwriteChar(0, 'a');
+    d.OverwriteChar(1, 'b');
+    d.EndUndoGroup();
+    d.Undo(sel);
+    ASSERT_EQ(TextOf(d), "--");
+    d.InsertText(0, "xy", 2);
+    d.DeleteText(0, 1);
+    d.Undo(sel);
+    d.Undo(sel);
+    EXPECT_EQ(TextOf(d), "--");
+    d.Redo(sel);
+    EXPECT_EQ(TextOf(d), "xy--");
+    d.Redo(sel);
+    EXPECT_EQ(TextOf(d), "y--");
+}
