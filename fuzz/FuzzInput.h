@@ -50,8 +50,8 @@ private:
     std::abort();
 }
 
-#define FUZZ_CHECK(cond)                                                                        \
-    do {                                                                                        \
-        if (!(cond))                                                                            \
-            FuzzFail(#cond);                                                                    \
+#define FUZZ_CHECK(cond)                                                                           \
+    do {                                                                                           \
+        if (!(cond))                                                                               \
+            FuzzFail(#cond);                                                                       \
     } while (0)

@@ -46,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CZvdHeader header;
     const EZvdCheck check = ZvdCheckDiffFile(FilePath(), header);
     CZvdHeader parsed;
-    const bool bValid =
-        file.size() >= kZvdMinFileSize && parsed.Parse(file.data(), kZvdHeaderSize);
-    const bool bCrc = bValid && ZvdModel::Crc32(file.data(), file.size() - 4) ==
-                                    ZvdGet32(&file[file.size() - 4]);
+    const bool bValid = file.size() >= kZvdMinFileSize && parsed.Parse(file.data(), kZvdHeaderSize);
+    const bool bCrc =
+        bValid && ZvdModel::Crc32(file.data(), file.size() - 4) == ZvdGet32(&file[file.size() - 4]);
     FUZZ_CHECK(check == (!bValid ? EZvdCheck::NotValid
                          : bCrc  ? EZvdCheck::Ok
                                  : EZvdCheck::Corrupt));
