@@ -6,6 +6,7 @@
 #   zandrel_qt_test(<name> SOURCES ... [DEPS ...])        Qt Test program, ctest label "gui", offscreen
 #   zandrel_benchmark(<name> SOURCES ... [DEPS ...])      Google Benchmark program in build/bench
 #   zandrel_program(<name> SOURCES ... [DEPS ...])        program in the program directory build/bin
+#                                                         (installed whole, see Install.cmake)
 #   zandrel_fuzz_target(<name> SOURCES ... [DEPS ...])    libFuzzer target in build/fuzz-bin
 
 set(ZANDREL_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
@@ -51,8 +52,14 @@ function(_zandrel_test_props name label)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDREL_TEST_DIR})
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${home})
+  # A temporary folder of its own, since a starting editor deletes the autosave copies there
+  # that its settings do not name; short, since the editor's channel socket lives below it.
+  string(SHA1 build_hash ${CMAKE_BINARY_DIR})
+  string(SUBSTRING ${build_hash} 0 8 build_hash)
+  set(tmp /tmp/zt-${build_hash}/${name})
+  file(MAKE_DIRECTORY ${tmp})
   set_tests_properties(${name} PROPERTIES LABELS ${label}
-    ENVIRONMENT "ZANDREL_CONFIG_HOME=${home};QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;ZANDREL_PROGRAM_DIR=${ZANDREL_PROGRAM_DIR};ZANDREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "ZANDREL_CONFIG_HOME=${home};ZANDREL_DATA_HOME=${home}/data;TMPDIR=${tmp};QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;ZANDREL_PROGRAM_DIR=${ZANDREL_PROGRAM_DIR};ZANDREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 function(zandrel_core_test name)
@@ -93,7 +100,6 @@ function(zandrel_program name)
   _zandrel_common(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDREL_PROGRAM_DIR})
-  install(TARGETS ${name} RUNTIME DESTINATION lib/zandrel)
 endfunction()
 
 set(ZANDREL_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzz-bin)

@@ -22,10 +22,39 @@ int CEdit::MapLine(int nLineNo) const {
     return nLine + std::min(nLineNo - nLine, nLinesInserted);
 }
 
+size_t CChange::Skip(int& p) const {
+    if (!Indexed())
+        return 0;
+    // Edits that end before p only shift it; the first that may touch it ends at p or later.
+    const size_t k =
+        size_t(std::lower_bound(m_oldEnds.begin(), m_oldEnds.end(), p) - m_oldEnds.begin());
+    if (k > 0)
+        p += k < m_edits.size() ? m_growthBefore[k] : nInserted - nRemoved;
+    return k;
+}
+
 int CChange::MapPos(int p, EAssoc eAssoc) const {
-    for (const CEdit& e : m_edits)
-        p = e.MapPos(p, eAssoc);
+    const bool indexed = Indexed();
+    for (size_t k = Skip(p); k < m_edits.size(); ++k) {
+        // In front-to-back edits, none from here on reaches a position before its start.
+        if (indexed && m_edits[k].nPos > p)
+            break;
+        p = m_edits[k].MapPos(p, eAssoc);
+    }
     return p;
+}
+
+bool CChange::MapMark(int& p) const {
+    const bool indexed = Indexed();
+    for (size_t k = Skip(p); k < m_edits.size(); ++k) {
+        const CEdit& e = m_edits[k];
+        if (indexed && e.nPos > p)
+            break;
+        if (e.Removes(p))
+            return false;
+        p = e.MapPos(p, EAssoc::Before);
+    }
+    return true;
 }
 
 int CChange::MapLine(int nLineNo) const {
@@ -35,8 +64,11 @@ int CChange::MapLine(int nLineNo) const {
 }
 
 void CChangeRecorder::BeginBatch(EChangeSource eSource) {
-    if (m_nDepth++ == 0)
-        m_pending = CChange{eSource, 0, 0, 0, {}};
+    if (m_nDepth++ == 0) {
+        m_pending = CChange{};
+        m_pending.eSource = eSource;
+        m_nGrowth = 0;
+    }
 }
 
 bool CChangeRecorder::EndBatch() {
@@ -50,14 +82,27 @@ bool CChangeRecorder::Record(const CEdit& edit, EChangeSource eSource) {
         Add(edit);
         return false;
     }
-    m_pending = CChange{eSource, edit.nPos, edit.nRemoved, edit.nInserted, {edit}};
+    m_pending = CChange{};
+    m_pending.eSource = eSource;
+    m_nGrowth = 0;
+    Add(edit);
     return true;
 }
 
 void CChangeRecorder::Add(const CEdit& edit) {
     CChange& c = m_pending;
     const int pos = edit.nPos, rem = edit.nRemoved, ins = edit.nInserted;
-    if (c.m_edits.empty()) {
+    // The index holds while each edit starts at or after the end of the one before.
+    const bool first = c.m_edits.empty();
+    if (first || (c.Indexed() && pos >= c.m_edits.back().nPos + c.m_edits.back().nInserted)) {
+        c.m_growthBefore.push_back(m_nGrowth);
+        c.m_oldEnds.push_back(pos - m_nGrowth + rem);
+    } else {
+        c.m_oldEnds.clear();
+        c.m_growthBefore.clear();
+    }
+    m_nGrowth += ins - rem;
+    if (first) {
         c.nPos = pos;
         m_nSpanEnd = pos + ins;
         c.nRemoved = rem;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -55,17 +56,32 @@ struct CChange {
 
     int MapPos(int p, EAssoc eAssoc = EAssoc::After) const;
     int MapLine(int nLineNo) const;
+    // MapPos of a mark; false when an edit removed its byte.
+    bool MapMark(int& p) const;
+
+    // Kept by CChangeRecorder while the edits run front to back without overlapping (a
+    // Replace All): for each edit the end of its removed bytes in the content before, and the
+    // growth of the edits before it. A position then skips the edits wholly before it in one
+    // search. Left empty, every edit is applied in turn.
+    std::vector<int> m_oldEnds;
+    std::vector<int> m_growthBefore;
+    bool Indexed() const { return !m_edits.empty() && m_oldEnds.size() == m_edits.size(); }
+
+private:
+    // The first edit that may touch p, and p moved past the edits before it.
+    size_t Skip(int& p) const;
 };
 
 // Marks (bookmarks, search marks) kept at a byte: a mark whose byte is removed goes, the others
 // keep their byte; a mark at the point of an insertion stays before it.
 template <class TMark, class TPos>
 void FollowMarks(std::vector<TMark>& marks, TPos TMark::*pPos, const CChange& change) {
-    for (const CEdit& e : change.m_edits) {
-        std::erase_if(marks, [&](const TMark& m) { return e.Removes(int(m.*pPos)); });
-        for (TMark& m : marks)
-            m.*pPos = TPos(e.MapPos(int(m.*pPos), EAssoc::Before));
-    }
+    std::erase_if(marks, [&](TMark& m) {
+        int p = int(m.*pPos);
+        const bool kept = change.MapMark(p);
+        m.*pPos = TPos(p);
+        return !kept;
+    });
 }
 
 // Collects the edits of a document into notices. Edits outside a batch make a notice each;
@@ -88,6 +104,7 @@ private:
 
     int m_nDepth = 0;
     int m_nSpanEnd = 0; // end of the span in the content as it is now
+    int m_nGrowth = 0;  // inserted minus removed bytes of the edits so far
     CChange m_pending;
 };
 

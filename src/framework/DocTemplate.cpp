@@ -1,5 +1,6 @@
 #include "framework/DocTemplate.h"
 
+#include "framework/App.h"
 #include "framework/Document.h"
 #include "framework/MdiFrame.h"
 #include "framework/View.h"
@@ -39,13 +40,46 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& path, CMdiMainFrame* pM
     AddDocument(pDoc);
     bool ok;
     if (path.isEmpty()) {
-        pDoc->SetTitle(GetDocString(docName) + QString::number(++m_nUntitledCount));
+        pDoc->SetTitle(NextUntitledTitle());
         ok = pDoc->OnNewDocument();
     } else {
         ok = pDoc->OnOpenDocument(path);
         if (ok)
             pDoc->SetPathName(path);
     }
+    return Finish(pDoc, ok, pMainFrame);
+}
+
+CDocument* CDocTemplate::OpenNewDocument(const QString& strTitle,
+                                         const std::function<bool(CDocument*)>& fnFill,
+                                         CMdiMainFrame* pMainFrame) {
+    CDocument* pDoc = m_fnDoc();
+    AddDocument(pDoc);
+    pDoc->SetTitle(strTitle);
+    const bool ok = pDoc->OnNewDocument() && fnFill(pDoc);
+    return Finish(pDoc, ok, pMainFrame);
+}
+
+QString CDocTemplate::NextUntitledTitle() {
+    QList<CDocTemplate*> templates{this};
+    if (CApplication* pApp = CApplication::Instance();
+        pApp && pApp->GetDocTemplates().contains(this))
+        templates = pApp->GetDocTemplates();
+    auto inUse = [&](const QString& title) {
+        for (CDocTemplate* pTemplate : templates)
+            for (CDocument* pDoc : pTemplate->GetDocuments())
+                if (pDoc->GetBaseTitle() == title)
+                    return true;
+        return false;
+    };
+    QString title;
+    do
+        title = GetDocString(docName) + QString::number(++m_nUntitledCount);
+    while (inUse(title));
+    return title;
+}
+
+CDocument* CDocTemplate::Finish(CDocument* pDoc, bool ok, CMdiMainFrame* pMainFrame) {
     if (!ok) {
         RemoveDocument(pDoc);
         delete pDoc;

@@ -43,6 +43,11 @@ public:
     // An empty path makes a new untitled document ("Untitled" with a number); otherwise
     // the document opens the file. Returns nullptr when that fails.
     virtual CDocument* OpenDocumentFile(const QString& path, CMdiMainFrame* pMainFrame);
+    // A new document under strTitle whose content fnFill gives it before its window opens (an
+    // untitled document of the last run); nullptr when fnFill fails.
+    CDocument* OpenNewDocument(const QString& strTitle,
+                               const std::function<bool(CDocument*)>& fnFill,
+                               CMdiMainFrame* pMainFrame);
     // A further frame and view on an open document.
     CMdiChildFrame* CreateNewFrame(CDocument* pDoc, CMdiMainFrame* pMainFrame);
     // Asks every document about unsaved changes; false when one refused.
@@ -50,6 +55,11 @@ public:
     void CloseAllDocuments();
 
 private:
+    // The next "Untitled" number whose title no open document has: the title names the
+    // document's autosave entry.
+    QString NextUntitledTitle();
+    CDocument* Finish(CDocument* pDoc, bool ok, CMdiMainFrame* pMainFrame);
+
     int m_nMenuId;
     QStringList m_docStrings;
     DocFactory m_fnDoc;

@@ -173,3 +173,12 @@ constexpr int ID_DIRLIST_BYNAME = 32859;
 constexpr int ID_DIRLIST_BYEXT = 32860;
 constexpr int ID_DIRLIST_BYTIME = 32861;
 constexpr int ID_DIRLIST_BYSIZE = 32863;
+
+// ---- View As bar (dialog 103)
+constexpr int IDC_VIEWAS_ALIGNLABEL = 1037;
+constexpr int IDC_VIEWAS_TYPELABEL = 1038;
+constexpr int IDC_VIEWAS_ALIGN = 1052;
+constexpr int IDC_VIEWAS_TYPE = 1053;
+constexpr int IDC_VIEWAS_DESCRIPTION = 1055;
+constexpr int IDC_VIEWAS_LIST = 1057;
+constexpr int ID_VIEWAS_EDITDEFS = 32900; // context menu: the user's copy of the structs file

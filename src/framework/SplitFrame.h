@@ -3,6 +3,7 @@
 
 #include "framework/MdiFrame.h"
 #include "framework/SplitBox.h"
+#include "framework/View.h"
 
 #include <QPointer>
 
@@ -32,8 +33,9 @@ public:
 protected:
     // A new view for the second row, attached to the first row's document (nullptr: none).
     virtual CView* CreateRow(CView* pFirst) = 0;
-    // The new row, sized and updated, takes over the first row's position.
-    virtual void ContinueRow(CView* pFirst, CView* pRow) = 0;
+    // The new row, sized and updated, takes over the first row's position (the default: as
+    // the view says).
+    virtual void ContinueRow(CView* pFirst, CView* pRow) { pRow->ContinueFrom(*pFirst); }
     // The name of pDoc's key under "AutoSave" (empty: the frame keeps no entry).
     virtual QString AutoSaveKeyOf(CDocument* pDoc) const;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;

@@ -23,6 +23,10 @@ public:
     // The document changed; the default repaints the whole view.
     virtual void OnUpdate(CView* pSender, qintptr lHint, void* pHint);
     virtual void OnActivateView(bool /*bActivate*/) {}
+    // The caret and the top line (or row) that the window memory keeps; false without them.
+    virtual bool GetPosition(int& /*nCaret*/, int& /*nTop*/) const { return false; }
+    // As the new second row of a split window, take over the first row's place.
+    virtual void ContinueFrom(const CView& /*first*/) {}
 
     // The frame's split box, shown above the vertical scroll bar while set (nullptr: none).
     void SetSplitBox(QWidget* pBox);

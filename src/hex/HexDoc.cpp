@@ -1,6 +1,5 @@
 #include "hex/HexDoc.h"
 
-#include "framework/AppSettings.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -9,7 +8,6 @@
 #include "hex/HexView.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -27,7 +25,7 @@ std::string Native(const QString& path) {
 
 } // namespace
 
-CHexDoc::CHexDoc(QObject* pParent) : CDocument(pParent) {
+CHexDoc::CHexDoc(QObject* pParent) : CFileDocument(pParent) {
     SetListener(this);
     OnCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
     OnUpdate(ID_EDIT_UNDO, [this](CCmdUI& ui) { ui.Enable(CanUndo()); });
@@ -36,16 +34,7 @@ CHexDoc::CHexDoc(QObject* pParent) : CDocument(pParent) {
 }
 
 CHexDoc::~CHexDoc() {
-    StopAutoSave();
     SetListener(nullptr);
-}
-
-int CHexDoc::AutoSaveMins() {
-    return AppSettings().Get().m_nAutoSaveMins;
-}
-
-bool CHexDoc::RestoreLastWnds() {
-    return AppSettings().Get().RestoreLastWnds();
 }
 
 QList<CHexView*> CHexDoc::HexViews() const {
@@ -66,24 +55,15 @@ bool CHexDoc::OnNewDocument() {
 }
 
 bool CHexDoc::LoadFrom(const QString& path, bool& bRecovered) {
-    bRecovered = false;
-    QString strRead = path;
-    if (AutoSaveMins() > 0) {
-        CAutoSaveEntry entry = ReadAutoSaveEntry(AppProfile(), ToProfile(AutoSaveKeyName()));
-        if (!entry.m_strTmpPath.empty() &&
-            HexFileIo::IsNewerThan(entry.m_strTmpPath, Native(path))) {
-            strRead = FromProfile(entry.m_strTmpPath);
-            bRecovered = true;
-        }
-    }
+    const QString copy = RecoverableCopy(path);
+    bRecovered = !copy.isEmpty();
+    const QString strRead = bRecovered ? copy : path;
     uint8_t* pData = nullptr;
     int32_t nSize = 0;
     if (HexFileIo::ReadWholeFile(Native(strRead), pData, nSize) != HexFileIo::ReadResult::Ok)
         return false;
     if (bRecovered) {
-        // The copy keeps its name as this document's autosave copy.
-        m_strAutoSavePath = strRead;
-        m_bAutoSave = true;
+        AdoptCopy(copy);
         uint8_t* pDisk = nullptr;
         int32_t nDisk = 0;
         HexFileIo::ReadWholeFile(Native(path), pDisk, nDisk);
@@ -151,45 +131,19 @@ void CHexDoc::ScrollHorz(int nDelta) {
         views[i]->OnHScrollChanged();
 }
 
-QString CHexDoc::AutoSaveKeyName() const {
-    QString path = m_strKeyPath.isEmpty() ? GetPathName() : m_strKeyPath;
-    return FromProfile(::AutoSaveKeyName(ToProfile(path), ToProfile(GetTitle())));
+bool CHexDoc::WriteAutoSaveCopy(const std::string& path) {
+    return HexFileIo::WriteFileInPlace(path, Data(), Size(), true);
 }
 
-void CHexDoc::StartAutoSave() {
-    if (!m_strAutoSavePath.isEmpty() || AutoSaveMins() <= 0)
-        return;
-    std::string path = HexFileIo::CreateAutoSaveFile(Native(QDir::tempPath()), kAutoSavePrefix);
-    if (path.empty())
-        return;
-    m_strAutoSavePath = QFile::decodeName(path.c_str());
-    m_bAutoSave = true;
-    // A copy newer than the file is taken as recovered bytes after a crash: never leave it empty.
-    WriteAutoSave();
-    WriteAutoSaveTmpPath(AppProfile(), ToProfile(AutoSaveKeyName()), ToProfile(m_strAutoSavePath));
-}
-
-void CHexDoc::StopAutoSave() {
-    if (!m_bAutoSave || m_strAutoSavePath.isEmpty())
-        return;
-    m_bAutoSave = false;
-    QFile::remove(m_strAutoSavePath);
-    m_strAutoSavePath.clear();
-    DeleteAutoSaveTmpPath(AppProfile(), ToProfile(AutoSaveKeyName()));
-}
-
-void CHexDoc::WriteAutoSave() {
-    if (!m_strAutoSavePath.isEmpty())
-        HexFileIo::WriteFileInPlace(Native(m_strAutoSavePath), Data(), Size());
-}
-
-void CHexDoc::RememberWindow(const QWidget* pFrame) {
-    QList<CHexView*> views = HexViews();
-    if (!pFrame || views.isEmpty())
-        return;
-    CWindowPlacement wp = GetWindowPlacement(pFrame);
-    RememberWindowEntry(AppProfile(), ToProfile(AutoSaveKeyName()), FormatPlacement(wp),
-                        views[0]->m_nCaret, views[0]->m_nTopRow);
+bool CHexDoc::ReadRecoveredCopy(const QString& copy) {
+    uint8_t* pData = nullptr;
+    int32_t nSize = 0;
+    if (HexFileIo::ReadWholeFile(Native(copy), pData, nSize) != HexFileIo::ReadResult::Ok)
+        return false;
+    AssignData(pData, nSize);
+    ResetChanges();
+    CountChange(true);
+    return true;
 }
 
 void CHexDoc::RedrawRows(int32_t first, int32_t last) {

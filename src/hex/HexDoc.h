@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Document.h"
+#include "framework/FileDocument.h"
 #include "hex/HexDocCore.h"
 
 #include <QList>
@@ -10,11 +10,10 @@ class CHexView;
 class QWidget;
 
 // The document of a file opened in binary mode: the core's bytes and undo
-// ring behind the framework's document, with save, backup and autosave.
-class CHexDoc : public CDocument, public CHexDocCore, private IHexDocListener {
+// ring behind the framework's file document, with save and backup.
+class CHexDoc : public CFileDocument, public CHexDocCore, private IHexDocListener {
     Q_OBJECT
 public:
-    static constexpr const char* kAutoSavePrefix = "$Zn";
     // Hints of UpdateAllViews.
     enum EHint : qintptr {
         HintRows = 0x4801,         // pHint: const CRowRange*, rows to repaint
@@ -38,26 +37,12 @@ public:
     void ScrollHorz(int nDelta);
     QList<CHexView*> HexViews() const;
 
-    void StartAutoSave();
-    void StopAutoSave();
-    void WriteAutoSave();
-    // "WndPos", "CursorPos" and "LinePos" of the frame and its first view.
-    void RememberWindow(const QWidget* pFrame);
-    QString AutoSaveKeyName() const;
-    const QString& GetAutoSavePath() const { return m_strAutoSavePath; }
-    bool HasAutoSave() const { return m_bAutoSave; }
-
-    static int AutoSaveMins();
-    static bool RestoreLastWnds();
-
 private:
     void RedrawRows(int32_t first, int32_t last) override;
     void ResizeRefused() override;
     void ModifiedChanged(bool bModified) override;
     void BytesChanged(const CChange& change) override;
     bool LoadFrom(const QString& path, bool& bRecovered);
-
-    QString m_strAutoSavePath;
-    bool m_bAutoSave = false;
-    QString m_strKeyPath; // the path the autosave key is made from while opening
+    bool WriteAutoSaveCopy(const std::string& path) override;
+    bool ReadRecoveredCopy(const QString& copy) override;
 };

@@ -32,24 +32,6 @@ bool WriteAll(std::FILE* f, const uint8_t* pData, int32_t nSize) {
     return std::fflush(f) == 0;
 }
 
-// Opens a file that did not exist before ("x" refuses to reuse a name).
-FilePtr CreateUnique(const fs::path& dir, const std::string& prefix, std::string& outPath) {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        char tag[16];
-        std::snprintf(tag, sizeof tag, "%08X", unsigned(rd()));
-        fs::path p = dir / (prefix + tag + ".tmp");
-        FilePtr f(std::fopen(p.c_str(), "wbx"));
-        if (f) {
-            outPath = p.string();
-            return f;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return nullptr;
-}
-
 // Large buffers are aligned for huge pages: filling 200 MB through 4 KB page
 // faults costs several times the read itself. The block stays a malloc block,
 // so free and realloc apply as usual.
@@ -88,8 +70,10 @@ ReadResult ReadWholeFile(const std::string& path, uint8_t*& pData, int32_t& nSiz
     return ReadResult::Ok;
 }
 
-bool WriteFileInPlace(const std::string& path, const uint8_t* pData, int32_t nSize) {
-    return ::WriteFileInPlace(path, [&](std::FILE* f) { return WriteAll(f, pData, nSize); });
+bool WriteFileInPlace(const std::string& path, const uint8_t* pData, int32_t nSize,
+                      bool ownerOnly) {
+    return ::WriteFileInPlace(
+        path, [&](std::FILE* f) { return WriteAll(f, pData, nSize); }, ownerOnly);
 }
 
 bool SaveFileSafely(const std::string& path, const uint8_t* pData, int32_t nSize) {
@@ -115,23 +99,6 @@ bool MakeBackup(const std::string& path) {
     std::error_code ec;
     fs::copy_file(path, BackupPathFor(path), fs::copy_options::overwrite_existing, ec);
     return !ec;
-}
-
-std::string CreateAutoSaveFile(const std::string& dir, const std::string& prefix) {
-    std::string path;
-    FilePtr f = CreateUnique(dir, prefix, path);
-    if (!f)
-        return {};
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, ec);
-    return path;
-}
-
-bool IsNewerThan(const std::string& copy, const std::string& original) {
-    std::error_code ec1, ec2;
-    auto tCopy = fs::last_write_time(copy, ec1);
-    auto tOrig = fs::last_write_time(original, ec2);
-    return !ec1 && !ec2 && tCopy > tOrig;
 }
 
 } // namespace HexFileIo

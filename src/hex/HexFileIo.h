@@ -25,11 +25,8 @@ std::string BackupNameFor(const std::string& path);
 // Copies the file on disk over its backup; false when it could not be copied.
 bool MakeBackup(const std::string& path);
 
-// A new, empty, uniquely named file readable by the user only; empty on failure.
-std::string CreateAutoSaveFile(const std::string& dir, const std::string& prefix);
 // Creates or truncates path with the bytes; failures are the caller's to ignore.
-bool WriteFileInPlace(const std::string& path, const uint8_t* pData, int32_t nSize);
-// True when copy exists and was modified later than original.
-bool IsNewerThan(const std::string& copy, const std::string& original);
+bool WriteFileInPlace(const std::string& path, const uint8_t* pData, int32_t nSize,
+                      bool ownerOnly = false);
 
 } // namespace HexFileIo

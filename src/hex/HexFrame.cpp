@@ -1,19 +1,12 @@
 #include "hex/HexFrame.h"
 
 #include "framework/AppSettings.h"
-#include "framework/Profile.h"
 #include "hex/HexDoc.h"
 #include "hex/HexView.h"
 
-#include <QTimerEvent>
+#include <QEvent>
 
-CHexFrame::CHexFrame(QWidget* pParent) : CSplitFrame(pParent), m_bMaximize(FrameShowCmd() == 1) {
-    connect(this, &QMdiSubWindow::aboutToActivate, this, &CHexFrame::StartAutoSaveTimer);
-    connect(&AppSettings(), &CAppSettings::changed, this, [this](ESetting id) {
-        if (id == ESetting::AutoSaveMins)
-            StartAutoSaveTimer();
-    });
-}
+CHexFrame::CHexFrame(QWidget* pParent) : CFileFrame(pParent), m_bMaximize(FrameShowCmd() == 1) {}
 
 CHexFrame::~CHexFrame() = default;
 
@@ -40,25 +33,8 @@ CView* CHexFrame::CreateRow(CView* pFirst) {
     return pView;
 }
 
-// The second row continues the first: top row, caret and selection.
-void CHexFrame::ContinueRow(CView* pFirst, CView* pRow) {
-    auto* pFrom = qobject_cast<CHexView*>(pFirst);
-    auto* pView = qobject_cast<CHexView*>(pRow);
-    if (!pFrom || !pView)
-        return;
-    pView->SetTopRow(pFrom->m_nTopRow);
-    pView->m_nAnchor = pFrom->m_nAnchor;
-    pView->m_nCaret = pFrom->m_nCaret;
-    pView->m_nPane = pFrom->m_nPane;
-    pView->m_nLastPos = pView->m_nAnchor;
-    pView->UpdateCaret(false);
-}
-
 void CHexFrame::InitialUpdateFrame() {
-    bool bRestored = false;
-    CHexDoc* pDoc = qobject_cast<CHexDoc*>(GetDocument());
-    if (pDoc && CHexDoc::RestoreLastWnds())
-        bRestored = RestorePlacement(this, "AutoSave\\" + pDoc->AutoSaveKeyName(), "WndPos");
+    const bool bRestored = RestoreWindowPlacement();
     if (bRestored || !m_bMaximize)
         show();
     else
@@ -68,25 +44,8 @@ void CHexFrame::InitialUpdateFrame() {
     InitialUpdateViewWhenShown();
 }
 
-void CHexFrame::StartAutoSaveTimer() {
-    int nMins = CHexDoc::AutoSaveMins();
-    if (nMins > 0)
-        m_timer.start(nMins * 60000, this);
-    else
-        m_timer.stop();
-}
-
-void CHexFrame::timerEvent(QTimerEvent* pEvent) {
-    if (pEvent->timerId() != m_timer.timerId()) {
-        CSplitFrame::timerEvent(pEvent);
-        return;
-    }
-    if (auto* pDoc = qobject_cast<CHexDoc*>(GetDocument()))
-        pDoc->WriteAutoSave();
-}
-
 void CHexFrame::changeEvent(QEvent* pEvent) {
-    CSplitFrame::changeEvent(pEvent);
+    CFileFrame::changeEvent(pEvent);
     if (pEvent->type() != QEvent::WindowStateChange || !isVisible())
         return;
     if (isMinimized()) {
@@ -95,15 +54,4 @@ void CHexFrame::changeEvent(QEvent* pEvent) {
         m_bMaximize = isMaximized();
         SetFrameShowCmd(m_bMaximize ? 1 : 0);
     }
-}
-
-void CHexFrame::RememberWindow() {
-    auto* pDoc = qobject_cast<CHexDoc*>(GetDocument());
-    if (IsViewReady() && pDoc && CHexDoc::RestoreLastWnds())
-        pDoc->RememberWindow(this);
-}
-
-QString CHexFrame::AutoSaveKeyOf(CDocument* pDoc) const {
-    auto* pHex = qobject_cast<CHexDoc*>(pDoc);
-    return pHex ? pHex->AutoSaveKeyName() : QString();
 }

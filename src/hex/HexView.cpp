@@ -434,6 +434,10 @@ void CHexView::SelectRange(int a, int b) {
         pDoc->InsertBytes(Size(), reinterpret_cast<const uint8_t*>(fill.constData()),
                           int32_t(fill.size()));
     }
+    SelectWithinData(a, b);
+}
+
+void CHexView::SelectWithinData(int a, int b) {
     m_nAnchor = std::clamp(a, 0, Size());
     m_nCaret = std::clamp(b, 0, Size());
     UpdateCaret(true);
@@ -509,11 +513,23 @@ void CHexView::OnBookmarkNext() {
     UpdateCaret(true);
 }
 
+void CHexView::ContinueFrom(const CView& first) {
+    auto* pFrom = qobject_cast<const CHexView*>(&first);
+    if (!pFrom)
+        return;
+    SetTopRow(pFrom->m_nTopRow);
+    m_nAnchor = pFrom->m_nAnchor;
+    m_nCaret = pFrom->m_nCaret;
+    m_nPane = pFrom->m_nPane;
+    m_nLastPos = m_nAnchor;
+    UpdateCaret(false);
+}
+
 void CHexView::OnInitialUpdate() {
     RefreshLayout();
     UpdateScrollBars();
     CHexDoc* pDoc = GetDocument();
-    if (pDoc && CHexDoc::RestoreLastWnds() && !pDoc->GetPathName().isEmpty()) {
+    if (pDoc && AppSettings().Get().RestoreLastWnds() && !pDoc->GetPathName().isEmpty()) {
         CAutoSaveEntry e = ReadAutoSaveEntry(AppProfile(), ToProfile(pDoc->AutoSaveKeyName()));
         RestorePosition(e.m_nLinePos, e.m_nCursorPos);
         return;

@@ -64,7 +64,10 @@ public:
     bool InsertAtSelection(const uint8_t* pBytes, int nLen);
     bool OverwriteAtSelection(uint8_t value);
     void DeleteSelection();
+    // Extends the data when the range passes its end (for edits).
     void SelectRange(int a, int b);
+    // Anchor a, caret b, both clamped to the data.
+    void SelectWithinData(int a, int b);
     int SelStart() const { return std::min(m_nAnchor, m_nCaret); }
     int SelEnd() const { return std::max(m_nAnchor, m_nCaret); }
     bool HasSelection() const { return m_nAnchor != m_nCaret; }
@@ -79,6 +82,11 @@ public:
     void OnBookmarkNext();
 
     void OnInitialUpdate() override;
+    bool GetPosition(int& nCaret, int& nTop) const override {
+        return (nCaret = m_nCaret, nTop = m_nTopRow, true);
+    }
+    // The second row continues the first: top row, caret and selection.
+    void ContinueFrom(const CView& first) override;
     void OnUpdate(CView* pSender, qintptr lHint, void* pHint) override;
     // Top row and caret from the window memory of the last run.
     void RestorePosition(int nTopRow, int nCaret);

@@ -1,38 +1,14 @@
 #include "shell/ChildFrame.h"
 
 #include "framework/AppSettings.h"
-#include "framework/Profile.h"
-#include "text/PlovDoc.h"
-#include "textview/PlovView.h"
 
 #include <QEvent>
 #include <QMdiArea>
-#include <QTimerEvent>
 
-std::function<int(int)> CChildFrame::s_fnAutoSavePeriod = [](int nMinutes) {
-    return nMinutes * 60000;
-};
-
-namespace {
-
-int AutoSaveMins() {
-    return AppSettings().Get().m_nAutoSaveMins;
-}
-
-} // namespace
-
-CChildFrame::CChildFrame(QWidget* pParent) : CPlovFrame(pParent) {
-    connect(&AppSettings(), &CAppSettings::changed, this, [this](ESetting id) {
-        if (id == ESetting::AutoSaveMins)
-            StartAutoSaveTimer();
-    });
-}
+CChildFrame::CChildFrame(QWidget* pParent) : CPlovFrame(pParent) {}
 
 void CChildFrame::InitialUpdateFrame() {
-    auto* pDoc = qobject_cast<CPlovDoc*>(GetDocument());
-    if (pDoc && AppSettings().Get().RestoreLastWnds() && !pDoc->GetPathName().isEmpty())
-        RestorePlacement(this, QStringLiteral("AutoSave\\") + pDoc->AutoSaveKeyName(),
-                         QStringLiteral("WndPos"));
+    RestoreWindowPlacement();
     StartAutoSaveTimer();
     if (FrameShowCmd() == 1)
         showMaximized();
@@ -44,25 +20,6 @@ void CChildFrame::InitialUpdateFrame() {
     InitialUpdateViewWhenShown();
 }
 
-void CChildFrame::StartAutoSaveTimer() {
-    const int nMins = AutoSaveMins();
-    if (nMins <= 0) {
-        m_timer.stop();
-        return;
-    }
-    m_nInterval = s_fnAutoSavePeriod(nMins);
-    m_timer.start(m_nInterval, this);
-}
-
-void CChildFrame::timerEvent(QTimerEvent* pEvent) {
-    if (pEvent->timerId() != m_timer.timerId()) {
-        CPlovFrame::timerEvent(pEvent);
-        return;
-    }
-    if (auto* pDoc = qobject_cast<CPlovDoc*>(GetDocument()))
-        pDoc->WriteAutoSave();
-}
-
 void CChildFrame::changeEvent(QEvent* pEvent) {
     CPlovFrame::changeEvent(pEvent);
     if (pEvent->type() != QEvent::WindowStateChange || !isVisible() || isMinimized())
@@ -72,11 +29,4 @@ void CChildFrame::changeEvent(QEvent* pEvent) {
     if (mdiArea() && mdiArea()->activeSubWindow() != this)
         return;
     SetFrameShowCmd(isMaximized() ? 1 : 0);
-}
-
-void CChildFrame::RememberWindow() {
-    auto* pDoc = qobject_cast<CPlovDoc*>(GetDocument());
-    CPlovView* pView = TextView(0);
-    if (IsViewReady() && pDoc && pView && AppSettings().Get().RestoreLastWnds())
-        pDoc->RememberWindow(this, pView->m_nCaret, pView->m_nTopLine);
 }

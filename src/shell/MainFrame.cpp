@@ -3,6 +3,8 @@
 #include "framework/App.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
+#include "framework/FileDocument.h"
+#include "framework/FileFrame.h"
 #include "framework/Help.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
@@ -15,6 +17,7 @@
 #include "shell/StatusBarEx.h"
 #include "shell/WindowListDlg.h"
 #include "shell/ZandrelApp.h"
+#include "structview/ViewAsBar.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
 
@@ -68,7 +71,7 @@ void CMainFrame::RegisterCommands() {
     OnCommand(ID_VIEW_OUTPUTBAR, [this] { m_pOutputBar->setVisible(!m_pOutputBar->isVisible()); });
     OnUpdate(ID_VIEW_OUTPUTBAR, [this](CCmdUI& ui) { ui.SetCheck(m_pOutputBar->isVisible()); });
     OnCommand(ID_VIEW_FINDHITS, [this] { m_pOutputBar->show(); });
-    OnCommand(ID_VIEW_VIEWASBAR, [this] { m_pViewAsBar->setVisible(!m_pViewAsBar->isVisible()); });
+    OnCommand(ID_VIEW_VIEWASBAR, [this] { ToggleViewAsBar(); });
     OnUpdate(ID_VIEW_VIEWASBAR, [this](CCmdUI& ui) { ui.SetCheck(m_pViewAsBar->isVisible()); });
     OnCommand(ID_VIEW_FULLSCREEN, [this] { m_bFullScreen ? FullScreenOff() : FullScreenOn(); });
     OnUpdate(ID_VIEW_FULLSCREEN, [this](CCmdUI& ui) {
@@ -165,6 +168,7 @@ void CMainFrame::ShowTextPosition(int nLine, int nColumn, int nSelLength) {
 
 void CMainFrame::ShowBinaryPosition(qint64 nOffset, qint64 nSelLength) {
     m_pStatusBar->ShowBinaryPosition(nOffset, nSelLength);
+    m_pViewAsDlg->Refresh();
 }
 
 void CMainFrame::ShowStatusMessage(const QString& text, bool bAlert) {
@@ -199,6 +203,7 @@ void CMainFrame::AttachStatusView(CView* pView) {
             SetPositionText(pText->StatusText());
         SetOverwrite(CPlovView::s_bOverwrite);
     } else if (auto* pHex = qobject_cast<CHexView*>(pView)) {
+        m_pViewAsDlg->SetHexView(pHex);
         connect(pHex, &CHexView::binaryPosition, this,
                 [this](int nOffset, int nSelLen) { ShowBinaryPosition(nOffset, nSelLen); });
         connect(pHex, &CHexView::overwriteChanged, this, &CMainFrame::SetOverwrite);
@@ -243,16 +248,9 @@ void CMainFrame::dropEvent(QDropEvent* pEvent) {
 // A cancelled close keeps the documents open: their autosave copies must stay findable
 // after a crash, so the entries deleted at the start of the close are written again.
 void CMainFrame::RewriteAutoSaveEntries() {
-    for (CMdiChildFrame* pFrame : ChildFrames()) {
-        CDocument* pDoc = pFrame->GetDocument();
-        if (auto* pText = qobject_cast<CPlovDoc*>(pDoc);
-            pText && !pText->m_strAutoSavePath.isEmpty())
-            WriteAutoSaveTmpPath(AppProfile(), ToProfile(pText->AutoSaveKeyName()),
-                                 ToProfile(pText->m_strAutoSavePath));
-        if (auto* pHex = qobject_cast<CHexDoc*>(pDoc); pHex && !pHex->GetAutoSavePath().isEmpty())
-            WriteAutoSaveTmpPath(AppProfile(), ToProfile(pHex->AutoSaveKeyName()),
-                                 ToProfile(pHex->GetAutoSavePath()));
-    }
+    for (CMdiChildFrame* pFrame : ChildFrames())
+        if (auto* pDoc = qobject_cast<CFileDocument*>(pFrame->GetDocument()))
+            pDoc->RewriteAutoSaveEntry();
 }
 
 bool CMainFrame::SaveAllModified() {
@@ -279,12 +277,9 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
     }
     // Closing the documents hides their windows and then empties them: the window entries
     // are written first, while caret and placement are still there.
-    for (CMdiChildFrame* pFrame : ChildFrames()) {
-        if (auto* pText = qobject_cast<CChildFrame*>(pFrame))
-            pText->RememberWindow();
-        if (auto* pHex = qobject_cast<CHexFrame*>(pFrame))
-            pHex->RememberWindow();
-    }
+    for (CMdiChildFrame* pFrame : ChildFrames())
+        if (auto* pFile = qobject_cast<CFileFrame*>(pFrame))
+            pFile->RememberWindow();
     if (CApplication* pApp = CApplication::Instance())
         for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
             pTemplate->CloseAllDocuments();

@@ -10,6 +10,7 @@
 #include <functional>
 
 class CStatusBarEx;
+class CViewAsBar;
 class CView;
 class QComboBox;
 class QDockWidget;
@@ -26,6 +27,7 @@ public:
     QComboBox* FindBox() const { return m_pFindBox; }
     QDockWidget* OutputBar() const { return m_pOutputBar; }
     QDockWidget* ViewAsBar() const { return m_pViewAsBar; }
+    CViewAsBar* ViewAsDlg() const { return m_pViewAsDlg; }
     QToolBar* FullScreenBar() const { return m_pFullScreenBar; }
     QMenu* TopMenu(int nMenuId, int nIndex) const;
     QMenu* NewFileMenu() const { return m_pNewMenu; }
@@ -64,6 +66,7 @@ private:
     QComboBox* m_pFindBox = nullptr;
     QDockWidget* m_pOutputBar = nullptr;
     QDockWidget* m_pViewAsBar = nullptr;
+    CViewAsBar* m_pViewAsDlg = nullptr;
     QMenu* m_pNewMenu = nullptr;
     QMenu* m_pRecentMenu = nullptr;
     QMap<int, QList<QMenu*>> m_menus;
@@ -89,6 +92,8 @@ private:
     void CreateDockBars();
     void LoadBarSizes();
     void SaveBarSizes();
+    void ToggleViewAsBar();
+    void OpenStructsAt(const QString& path, int nPos);
     void RegisterCommands();
     void RegisterWindowCommands();
     void OnFocusChanged(QWidget* pNow);

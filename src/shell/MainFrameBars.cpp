@@ -7,6 +7,10 @@
 #include "framework/ProfileSections.h"
 #include "shell/ChildFrame.h"
 #include "shell/StatusBarEx.h"
+#include "shell/ZandrelApp.h"
+#include "structview/ViewAsBar.h"
+#include "text/PlovDoc.h"
+#include "textview/PlovView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -132,6 +136,9 @@ void CMainFrame::CreateDockBars() {
     };
     m_pOutputBar = make(kOutputBar, Qt::BottomDockWidgetArea);
     m_pViewAsBar = make(kViewAsBar, Qt::RightDockWidgetArea);
+    m_pViewAsDlg = new CViewAsBar(m_pViewAsBar);
+    delete m_pViewAsBar->widget();
+    m_pViewAsBar->setWidget(m_pViewAsDlg);
     m_pViewAsBar->hide();
     resizeDocks({m_pOutputBar}, {kOutputBar.m_defaultSize.height()}, Qt::Vertical);
     resizeDocks({m_pViewAsBar}, {kViewAsBar.m_defaultSize.width()}, Qt::Horizontal);
@@ -140,6 +147,36 @@ void CMainFrame::CreateDockBars() {
         GetProfileString(QStringLiteral("CBars"), QStringLiteral("State")).toLatin1());
     if (!state.isEmpty())
         restoreState(state);
+    // A bar the last run left open shows only with definitions that load.
+    if (!m_pViewAsBar->isHidden() && !m_pViewAsDlg->PrepareShow())
+        m_pViewAsBar->hide();
+    m_pViewAsDlg->m_fnOpenAt = [this](const QString& path, int nPos) { OpenStructsAt(path, nPos); };
+    m_pViewAsDlg->m_fnViewGone = [this] { m_pViewAsBar->hide(); };
+}
+
+void CMainFrame::ToggleViewAsBar() {
+    if (m_pViewAsBar->isVisible())
+        m_pViewAsBar->hide();
+    else if (m_pViewAsDlg->PrepareShow())
+        m_pViewAsBar->show();
+}
+
+// The structs file as a text document, the caret on the offset and the view focused.
+void CMainFrame::OpenStructsAt(const QString& path, int nPos) {
+    CZandrelApp* pApp = CZandrelApp::Instance();
+    if (!pApp)
+        return;
+    CDocument* pDoc = pApp->FindOpenDocument(path);
+    if (!pDoc)
+        pDoc = pApp->OpenAsText(path);
+    auto* pView = pDoc ? qobject_cast<CPlovView*>(pDoc->GetFirstView()) : nullptr;
+    if (!pView)
+        return;
+    if (CMdiChildFrame* pFrame = CMdiChildFrame::FrameOf(pView))
+        ActivateFrame(pFrame);
+    const int nCaret = std::clamp(nPos, 0, pView->GetDocument()->Core().Length());
+    pView->SetSelection(nCaret, nCaret);
+    pView->setFocus();
 }
 
 void CMainFrame::LoadBarSizes() {

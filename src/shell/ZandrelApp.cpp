@@ -1,10 +1,13 @@
 #include "shell/ZandrelApp.h"
 
+#include "common/AutoSaveCopy.h"
 #include "framework/DocTemplate.h"
+#include "framework/FileDocument.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
+#include "shell/FileClass.h"
 #include "shell/InstanceChannel.h"
 #include "shell/MainFrame.h"
 #include "syntax/SyntaxList.h"
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QProcess>
 
 #include <exception>
@@ -23,9 +27,16 @@ std::function<bool(const QString&, const QStringList&, const QString&)>
         };
 std::function<bool(int)> CZandrelApp::s_fnEditSyntax;
 
-CZandrelApp::CZandrelApp(int& argc, char** argv) : CApplication(argc, argv) {
+CZandrelApp::CZandrelApp(int& argc, char** argv)
+    : CApplication(argc, argv), m_started(QDateTime::currentDateTime()) {
     setOrganizationName(QStringLiteral("Vantocell"));
     setApplicationName(QStringLiteral("Zandrel"));
+    // The desktop matches our windows to the installed entry by this name.
+    setDesktopFileName(QStringLiteral("zandrel"));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/zandrel-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
     for (int i = 1; i < argc; ++i)
         m_args.append(QString::fromLocal8Bit(argv[i]));
 }
@@ -108,6 +119,8 @@ bool CZandrelApp::StartUp() {
         return true;
     if (!ProcessShellCommand())
         return false;
+    if (!m_args.isEmpty())
+        ReopenUnsavedWork();
     ShowMainWindow();
     return true;
 }
@@ -116,15 +129,74 @@ void CZandrelApp::LoadSyntaxFiles() {
     CSyntaxList::App().LoadAll(QFile::encodeName(m_strAppDir).toStdString());
 }
 
+// The entries of the last run: its files, and its untitled documents that have a copy. The
+// copies are read before anything opens, since a new document writes an entry of its own.
 void CZandrelApp::ReopenLastDocuments() {
-    const CSettings& s = AppSettings().Get();
-    if (!m_args.isEmpty() || (!s.AutoSaveOn() && !s.RestoreLastWnds()))
-        return;
+    std::vector<std::string> copies;
     for (const std::string& name : AutoSaveKeyNames(AppProfile())) {
+        m_lastRun.emplace_back(name, ReadAutoSaveEntry(AppProfile(), name).m_strTmpPath);
+        copies.push_back(m_lastRun.back().second);
+    }
+    DeleteStrayCopies(copies);
+    const CSettings& s = AppSettings().Get();
+    if (m_args.isEmpty() && (s.AutoSaveOn() || s.RestoreLastWnds()))
+        ReopenEntries(false);
+}
+
+// A start that names a file opens the last run's documents only where they hold unsaved work,
+// since this run's exit forgets their entries and the next start then deletes their copies.
+// The named file stays the active window.
+void CZandrelApp::ReopenUnsavedWork() {
+    if (!AppSettings().Get().AutoSaveOn())
+        return;
+    ReopenEntries(true);
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
+        FindOpenDocument(QString::fromLocal8Bit(m_cmdInfo.m_strFileName));
+}
+
+void CZandrelApp::ReopenEntries(bool bUnsavedOnly) {
+    for (const auto& [name, copy] : m_lastRun) {
         const QString path = FromProfile(name);
-        if (QFileInfo(path).isFile())
+        const QString copyPath = QFile::decodeName(QByteArray::fromStdString(copy));
+        if (IsUntitledKeyName(name))
+            ReopenUntitled(path, copyPath);
+        else if (QFileInfo(path).isFile() &&
+                 (!bUnsavedOnly || IsRecoverableCopy(copy, QFile::encodeName(path).toStdString())))
             OpenDocumentFile(path);
     }
+}
+
+// Copies of this settings store that nothing names are left by a run that ended before it could
+// say so. A copy made since this start may be one a running editor is about to name.
+void CZandrelApp::DeleteStrayCopies(const std::vector<std::string>& named) {
+    for (const std::string& stray :
+         StrayCopies(QFile::encodeName(QDir::tempPath()).toStdString(),
+                     CFileDocument::CopyNamePrefix().toStdString(), named)) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(stray));
+        if (QFileInfo(path).lastModified() < m_started)
+            QFile::remove(path);
+    }
+}
+
+// A copy that was never written (or cannot be read) goes, with its entry.
+void CZandrelApp::ReopenUntitled(const QString& title, const QString& copy) {
+    const std::string native = QFile::encodeName(copy).toStdString();
+    CDocument* pDoc = nullptr;
+    if (AppSettings().Get().AutoSaveOn() && IsRecoverableCopy(native, std::string())) {
+        const int nClass = ClassifyFile(native);
+        CDocTemplate* pTemplate = IsTextClass(nClass) ? m_pTextTemplate : m_pBinaryTemplate;
+        pDoc = pTemplate->OpenNewDocument(
+            title,
+            [&](CDocument* p) {
+                auto* pFile = qobject_cast<CFileDocument*>(p);
+                return pFile && pFile->RecoverUntitled(title, copy);
+            },
+            MainFrame());
+    }
+    if (pDoc)
+        return;
+    QFile::remove(copy);
+    DeleteProfileTree(FromProfile(AutoSaveKey(ToProfile(title))));
 }
 
 bool CZandrelApp::ProcessShellCommand() {

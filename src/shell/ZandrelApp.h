@@ -7,9 +7,13 @@
 #include "framework/HistoryList.h"
 #include "shell/CommandLine.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class CDocTemplate;
 class CDocument;
@@ -73,6 +77,10 @@ private:
     void RegisterCommands();
     void LoadSyntaxFiles();
     void ReopenLastDocuments();
+    void ReopenUnsavedWork();
+    void ReopenEntries(bool bUnsavedOnly);
+    void ReopenUntitled(const QString& title, const QString& copy);
+    void DeleteStrayCopies(const std::vector<std::string>& named);
     bool ProcessShellCommand();
     void ShowMainWindow();
     void OnChannelMessage(const QString& text);
@@ -80,6 +88,8 @@ private:
     void Uninstall();
     void SaveOnExit();
 
+    QDateTime m_started;
+    std::vector<std::pair<std::string, std::string>> m_lastRun; // "AutoSave" names, their copies
     CInstanceChannel* m_pChannel = nullptr;
     bool m_bSettingsRead = false;
     QStringList m_args;

@@ -4,7 +4,7 @@
 #include "framework/Ids.h"
 #include "framework/View.h"
 
-CPlovDoc::CPlovDoc(QObject* pParent) : CDocument(pParent) {
+CPlovDoc::CPlovDoc(QObject* pParent) : CFileDocument(pParent) {
     m_core.m_nTabSize = AppSettings().Get().m_nTabSize;
     connect(&AppSettings(), &CAppSettings::changed, this, [this](ESetting id) {
         if (id != ESetting::TabSize)
@@ -17,7 +17,6 @@ CPlovDoc::CPlovDoc(QObject* pParent) : CDocument(pParent) {
 }
 
 CPlovDoc::~CPlovDoc() {
-    StopAutoSave();
     m_core.RemoveListener(this);
 }
 

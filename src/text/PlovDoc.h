@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Document.h"
+#include "framework/FileDocument.h"
 #include "text/PlovDocCore.h"
 
 #include <QString>
@@ -8,10 +8,9 @@
 class CView;
 class QWidget;
 
-// The text document: the edit core in a framework document, with its file, autosave copy and
-// window memory. Views hear of changes through OnUpdate with the hints below and through the
-// signals.
-class CPlovDoc : public CDocument, private CTextDocListener {
+// The text document: the edit core in a file document. Views hear of changes through OnUpdate with
+// the hints below and through the signals.
+class CPlovDoc : public CFileDocument, private CTextDocListener {
     Q_OBJECT
 public:
     enum EHint : qintptr {
@@ -51,19 +50,10 @@ public:
 
     // Reads the file (or its newer autosave copy) into the buffer; false when unreadable.
     bool Load(const QString& path);
-    void StartAutoSave();
-    void WriteAutoSave();
-    void StopAutoSave();
-    // Window entry of the frame and its first view, written when the frame goes.
-    void RememberWindow(const QWidget* pFrame, int nCursorPos, int nLinePos);
 
-    // The name of the document's "AutoSave" subkey.
-    QString AutoSaveKeyName() const;
     // Syntax chosen by the extension of path.
     static int SyntaxForPath(const QString& path);
 
-    bool m_bAutoSave = false;
-    QString m_strAutoSavePath;
     CView* m_pMacroView = nullptr;
 
 signals:
@@ -78,11 +68,14 @@ private:
     void OnFontsChanged() override;
     void OnTextChanged(const CChange& change) override;
     void SetCounter(int nChanges);
+    // Reads source into the buffer, with the messages for the file shown as path.
+    bool ReadContent(const QString& source, const QString& path);
+    bool WriteAutoSaveCopy(const std::string& path) override;
+    bool ReadRecoveredCopy(const QString& copy) override;
     void RegisterCommands();
     // True when the autosave copy's text differs from the file on disk.
     bool RecoveredTextDiffers(const QString& path);
 
     CPlovDocCore m_core;
-    QString m_strKeyPath; // path whose key the document uses before SetPathName
     bool m_bRecovered = false;
 };

@@ -2,26 +2,19 @@
 #include "text/PlovDoc.h"
 
 #include "framework/App.h"
-#include "framework/AppSettings.h"
 #include "framework/MdiFrame.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
 #include "text/TextFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
-#include <QTemporaryFile>
 
 #include <cstring>
 
 namespace {
-
-int AutoSaveMins() {
-    return AppSettings().Get().m_nAutoSaveMins;
-}
 
 std::string Native(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -34,11 +27,6 @@ void ShowSaved() {
 }
 
 } // namespace
-
-QString CPlovDoc::AutoSaveKeyName() const {
-    const QString path = GetPathName().isEmpty() ? m_strKeyPath : GetPathName();
-    return FromProfile(::AutoSaveKeyName(ToProfile(path), ToProfile(GetBaseTitle())));
-}
 
 int CPlovDoc::SyntaxForPath(const QString& path) {
     const QString name = QFileInfo(path).fileName();
@@ -71,12 +59,14 @@ bool CPlovDoc::OnOpenDocument(const QString& path) {
     probe.close();
     m_strKeyPath = full;
     // An empty window in the file's name would overwrite the file when saved: no document.
-    if (!Load(full))
-        return false;
-    m_core.UpdateAllViewsLayout();
-    SetCounter(m_bRecovered && RecoveredTextDiffers(full) ? 1 : 0);
-    StartAutoSave();
-    return true;
+    const bool bLoaded = Load(full);
+    if (bLoaded) {
+        m_core.UpdateAllViewsLayout();
+        SetCounter(m_bRecovered && RecoveredTextDiffers(full) ? 1 : 0);
+        StartAutoSave();
+    }
+    m_strKeyPath.clear();
+    return bLoaded;
 }
 
 bool CPlovDoc::RecoveredTextDiffers(const QString& path) {
@@ -91,16 +81,28 @@ bool CPlovDoc::RecoveredTextDiffers(const QString& path) {
 }
 
 bool CPlovDoc::Load(const QString& path) {
-    QString source = path;
-    m_bRecovered = false;
-    std::string tmp;
-    if (AutoSaveMins() > 0) {
-        tmp = ReadAutoSaveEntry(AppProfile(), ToProfile(AutoSaveKeyName())).m_strTmpPath;
-        if (!tmp.empty() && IsFileNewer(tmp, Native(path))) {
-            source = QFile::decodeName(QByteArray::fromStdString(tmp));
-            m_bRecovered = true;
-        }
-    }
+    const QString copy = RecoverableCopy(path);
+    m_bRecovered = !copy.isEmpty();
+    if (!ReadContent(m_bRecovered ? copy : path, path))
+        return false;
+    m_core.m_store.m_nSyntax = SyntaxForPath(path);
+    if (m_bRecovered)
+        AdoptCopy(copy);
+    return true;
+}
+
+bool CPlovDoc::ReadRecoveredCopy(const QString& copy) {
+    // The copy is written with CR LF: the new document keeps its own line ends.
+    const bool bUnix = m_core.m_store.m_bUnix;
+    if (!ReadContent(copy, copy))
+        return false;
+    m_core.m_store.m_bUnix = bUnix;
+    m_core.UpdateAllViewsLayout();
+    SetCounter(1);
+    return true;
+}
+
+bool CPlovDoc::ReadContent(const QString& source, const QString& path) {
     CTextFileContent content;
     if (ReadTextFile(Native(source), content) != ETextRead::Ok) {
         ZMessageBox(QStringLiteral("Cannot open file"), QStringLiteral("Error:"),
@@ -125,12 +127,6 @@ bool CPlovDoc::Load(const QString& path) {
                     QStringLiteral("Warning:"), ZMB_OK | ZMB_ICONINFORMATION);
     const int n = content.nLength;
     m_core.SetText(content.Release(), n);
-    m_core.m_store.m_nSyntax = SyntaxForPath(path);
-    if (m_bRecovered) {
-        // The copy goes on serving as this document's autosave copy.
-        m_strAutoSavePath = source;
-        m_bAutoSave = true;
-    }
     return true;
 }
 
@@ -152,7 +148,7 @@ bool CPlovDoc::DoSave(const QString& path) {
     const QString newKey = AutoSaveKeyName();
     if (newKey != oldKey && !m_strAutoSavePath.isEmpty()) {
         DeleteProfileTree(FromProfile(AutoSaveKey(ToProfile(oldKey))));
-        WriteAutoSaveTmpPath(AppProfile(), ToProfile(newKey), ToProfile(m_strAutoSavePath));
+        RewriteAutoSaveEntry();
     }
     const int nSyntax = SyntaxForPath(GetPathName());
     if (nSyntax != m_core.m_store.m_nSyntax) {
@@ -163,43 +159,6 @@ bool CPlovDoc::DoSave(const QString& path) {
     return true;
 }
 
-void CPlovDoc::StartAutoSave() {
-    if (!m_strAutoSavePath.isEmpty())
-        return;
-    m_bAutoSave = AutoSaveMins() > 0;
-    if (!m_bAutoSave)
-        return;
-    // Created for the user alone (mode 0600): the copy holds the user's text.
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/$ZnXXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        m_bAutoSave = false;
-        return;
-    }
-    m_strAutoSavePath = file.fileName();
-    file.close();
-    // A copy newer than the file is taken as recovered text after a crash: it must never be
-    // left empty while the document holds text.
-    WriteAutoSave();
-    WriteAutoSaveTmpPath(AppProfile(), ToProfile(AutoSaveKeyName()), ToProfile(m_strAutoSavePath));
-}
-
-void CPlovDoc::WriteAutoSave() {
-    if (m_strAutoSavePath.isEmpty())
-        return;
-    WriteTextInPlace(Native(m_strAutoSavePath), m_core.Text(), m_core.Length(), false, true);
-}
-
-void CPlovDoc::StopAutoSave() {
-    if (!m_bAutoSave || m_strAutoSavePath.isEmpty())
-        return;
-    m_bAutoSave = false;
-    QFile::remove(m_strAutoSavePath);
-    m_strAutoSavePath.clear();
-    DeleteAutoSaveTmpPath(AppProfile(), ToProfile(AutoSaveKeyName()));
-}
-
-void CPlovDoc::RememberWindow(const QWidget* pFrame, int nCursorPos, int nLinePos) {
-    const std::string wndPos = FormatPlacement(GetWindowPlacement(pFrame));
-    RememberWindowEntry(AppProfile(), ToProfile(AutoSaveKeyName()), wndPos, nCursorPos, nLinePos);
+bool CPlovDoc::WriteAutoSaveCopy(const std::string& path) {
+    return WriteTextInPlace(path, m_core.Text(), m_core.Length(), false, true);
 }

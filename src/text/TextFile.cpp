@@ -268,13 +268,6 @@ bool SaveTextFile(const std::string& path, const char* text, int n, bool bUnix) 
     return SaveFileSafely(path, [&](std::FILE* f) { return WriteBody(f, text, n, bUnix); });
 }
 
-bool IsFileNewer(const std::string& a, const std::string& b) {
-    std::error_code ea, eb;
-    const auto ta = fs::last_write_time(a, ea);
-    const auto tb = fs::last_write_time(b, eb);
-    return !ea && (eb || ta > tb);
-}
-
 std::string AbsoluteFilePath(const std::string& path) {
     std::error_code ec;
     fs::path p = fs::absolute(path, ec);

@@ -37,6 +37,4 @@ bool SaveTextFile(const std::string& path, const char* text, int n, bool bUnix);
 // Creates or truncates path and writes the text; ownerOnly makes a new file mode 0600.
 bool WriteTextInPlace(const std::string& path, const char* text, int n, bool bUnix, bool ownerOnly);
 
-// True when a exists and was modified later than b.
-bool IsFileNewer(const std::string& a, const std::string& b);
 std::string AbsoluteFilePath(const std::string& path);

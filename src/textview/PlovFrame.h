@@ -1,12 +1,12 @@
 #pragma once
 
-#include "framework/SplitFrame.h"
+#include "framework/FileFrame.h"
 
 class CPlovView;
 
 // The document window of a text document: one or two rows of text views over the same
 // document. A new row continues the first one's top line, caret and caret column.
-class CPlovFrame : public CSplitFrame {
+class CPlovFrame : public CFileFrame {
     Q_OBJECT
 public:
     explicit CPlovFrame(QWidget* pParent = nullptr);
@@ -20,6 +20,4 @@ public:
 
 protected:
     CView* CreateRow(CView* pFirst) override;
-    void ContinueRow(CView* pFirst, CView* pRow) override;
-    QString AutoSaveKeyOf(CDocument* pDoc) const override;
 };

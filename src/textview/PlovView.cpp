@@ -58,21 +58,12 @@ CPlovDoc* CPlovView::GetDocument() const {
     return qobject_cast<CPlovDoc*>(CView::GetDocument());
 }
 
-int CPlovView::Length() const {
-    return GetDocument() ? GetDocument()->Core().Length() : 0;
+CPlovDocCore* CPlovView::DocCore() const {
+    return GetDocument() ? &GetDocument()->Core() : nullptr;
 }
 
-const char* CPlovView::Text() const {
-    return GetDocument() ? GetDocument()->Core().Text() : "";
-}
-
-int CPlovView::CaretLine() const {
-    return GetDocument() ? GetDocument()->Core().LineOfPos(m_nCaret) : 0;
-}
-
-CTextLayout CPlovView::Layout() const {
-    CPlovDoc* pDoc = GetDocument();
-    return CTextLayout(pDoc->Store(), m_metrics, pDoc->Core().m_nTabSize);
+bool CPlovView::VirtualSpace() const {
+    return AppSettings().Get().m_bVirtualSP;
 }
 
 QList<CPlovView*> CPlovView::Siblings() const {
@@ -93,22 +84,8 @@ void CPlovView::RegisterCommands() {
               [] { AppSettings().Change([](CSettings& s) { s.m_bViewWhite = !s.m_bViewWhite; }); });
     CCmdTarget::OnUpdate(ID_VIEW_WHITESPACE,
                          [](CCmdUI& ui) { ui.SetCheck(AppSettings().Get().m_bViewWhite ? 1 : 0); });
-    auto undoRedo = [this](bool bUndo) {
-        CPlovDoc* pDoc = GetDocument();
-        if (!pDoc)
-            return;
-        const auto own = OwnEdit();
-        CTextSelection sel{m_nAnchor, m_nCaret};
-        if (bUndo ? pDoc->Core().Undo(sel) : pDoc->Core().Redo(sel)) {
-            m_nAnchor = sel.m_nAnchor;
-            m_nCaret = sel.m_nCaret;
-            m_nCaretX = PosToX(m_nCaret);
-            update();
-            UpdateCaret(true);
-        }
-    };
-    OnCommand(ID_EDIT_UNDO, [undoRedo] { undoRedo(true); });
-    OnCommand(ID_EDIT_REDO, [undoRedo] { undoRedo(false); });
+    OnCommand(ID_EDIT_UNDO, [this] { UndoRedo(true); });
+    OnCommand(ID_EDIT_REDO, [this] { UndoRedo(false); });
     RegisterClipboardCommands();
     RegisterExportCommands();
 }
@@ -137,20 +114,8 @@ void CPlovView::ResetView() {
     UpdateCaret(false);
 }
 
-int CPlovView::PosToX(int pos) const {
-    if (!GetDocument())
-        return kTextLeft;
-    return Layout().PosToX(std::clamp(pos, 0, Length()));
-}
-
 int CPlovView::PointToPos(int x, int y, int& snapX) const {
-    if (!GetDocument()) {
-        snapX = kTextLeft;
-        return 0;
-    }
-    int line = m_nTopLine + (y < 0 ? -1 : y / LineHeight());
-    line = std::clamp(line, 0, GetDocument()->Core().Lines() - 1);
-    return Layout().PointToPos(line, x, snapX);
+    return RowXToPos(y < 0 ? -1 : y / LineHeight(), x, snapX);
 }
 
 QRect CPlovView::ClientRect() const {
@@ -303,6 +268,11 @@ void CPlovView::RepaintLines(int first, int last) {
     PaintRows(first - m_nTopLine, last + 1 - m_nTopLine);
 }
 
+void CPlovView::RepaintAll() {
+    UpdateScrollBars();
+    update();
+}
+
 void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
     switch (lHint) {
     case CPlovDoc::HintRedrawLines: {
@@ -325,8 +295,7 @@ void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
         UpdateCaret(false);
         break;
     case CPlovDoc::HintTextChanged:
-        if (m_nOwnEdits == 0)
-            FollowChange(*static_cast<const CChange*>(pHint));
+        FollowChange(*static_cast<const CChange*>(pHint));
         break;
     default:
         update();
@@ -334,21 +303,14 @@ void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
     }
 }
 
-void CPlovView::FollowChange(const CChange& change) {
-    const int caret = m_nCaret;
-    m_nAnchor = change.MapPos(m_nAnchor);
-    m_nCaret = change.MapPos(m_nCaret);
-    if (m_nCaret != caret)
-        m_nCaretX = PosToX(m_nCaret);
-    const int top =
-        std::clamp(change.MapLine(m_nTopLine), 0, std::max(0, GetDocument()->Core().Lines() - 1));
-    if (top != m_nTopLine) {
-        m_nTopLine = top;
-        UpdateScrollBars();
-        update();
-    } else if (m_nAnchor != m_nCaret) {
-        update(); // the selection's rows may have moved
-    }
+void CPlovView::ContinueFrom(const CView& first) {
+    auto* pFrom = qobject_cast<const CPlovView*>(&first);
+    if (!pFrom)
+        return;
+    m_nAnchor = pFrom->m_nAnchor;
+    m_nCaret = pFrom->m_nCaret;
+    m_nCaretX = pFrom->m_nCaretX;
+    SetTopLine(pFrom->m_nTopLine);
     UpdateCaret(false);
 }
 
@@ -392,21 +354,11 @@ void CPlovView::HideCaret() {
 }
 
 void CPlovView::UpdateCaret(bool bEnsureVisible) {
-    CPlovDoc* pDoc = GetDocument();
-    if (!pDoc)
+    if (!GetDocument())
         return;
-    const int len = Length();
-    m_nCaret = std::clamp(m_nCaret, 0, len);
-    m_nAnchor = std::clamp(m_nAnchor, 0, len);
+    KeepCaretInText(bEnsureVisible);
     const int line = CaretLine();
-    const int rows = VisibleRows();
-    if (bEnsureVisible) {
-        if (line < m_nTopLine)
-            SetTopLine(line);
-        else if (line >= m_nTopLine + rows)
-            SetTopLine(line - rows + 1);
-    }
-    const int x = AppSettings().Get().m_bVirtualSP ? m_nCaretX : PosToX(m_nCaret);
+    const int x = VirtualSpace() ? m_nCaretX : PosToX(m_nCaret);
     const int clientW = ClientRect().width();
     const int colW = std::max(1, m_metrics.ColumnWidth());
     if (bEnsureVisible && clientW > colW) {
@@ -466,23 +418,6 @@ void CPlovView::ReportPosition() {
         m_strStatus = text;
         emit statusTextChanged(text);
     }
-}
-
-void CPlovView::SetSelection(int nAnchor, int nCaret) {
-    m_nAnchor = nAnchor;
-    m_nCaret = nCaret;
-    m_nCaretX = PosToX(nCaret);
-    update();
-    UpdateCaret(true);
-}
-
-void CPlovView::SelectAll() {
-    if (!GetDocument())
-        return;
-    m_nAnchor = 0;
-    m_nCaret = Length();
-    update();
-    UpdateCaret(true);
 }
 
 // ---- focus and first display

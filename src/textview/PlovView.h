@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/ChangeStream.h"
 #include "framework/AppSettings.h"
 #include "framework/View.h"
+#include "textview/TextEditModel.h"
 #include "textview/ViewFonts.h"
 #include "textview/ViewMetrics.h"
 
@@ -15,8 +15,6 @@
 #include <string>
 
 class CPlovDoc;
-class CPlovDocCore;
-class CTextLayout;
 class QMenu;
 class QMimeData;
 class QScrollBar;
@@ -24,9 +22,10 @@ class QScrollBar;
 // "Ln %-5d Col %-4d " (line and column from 0), or "Len %-14d" while selLen > 0.
 QString TextPositionText(int nLine, int nCol, int nSelLen);
 
-// The window of a text document: paints its rows with the scanner's colours, owns caret,
-// selection and scroll state, and turns keys, mouse and drops into document edits.
-class CPlovView : public CView {
+// The window of a text document: paints its rows with the scanner's colours, scrolls, blinks
+// the caret, and turns keys, mouse and drops into the editing model's moves and edits (the
+// model holds caret, selection and the rules of the keys).
+class CPlovView : public CView, public CTextEditModel {
     Q_OBJECT
 public:
     explicit CPlovView(QWidget* pParent = nullptr);
@@ -38,29 +37,19 @@ public:
     void CreateFonts();
     void ResetView();
     void UpdateScrollBars();
-    void SetTopLine(int nLine);
+    void SetTopLine(int nLine) override;
     void ScrollColumns(int n);
     // Window rows [first, last) are painted at the next paint; last -1: to the bottom.
     void PaintRows(int first, int last);
-    int PosToX(int pos) const;
     // x in document pixels, y in client pixels.
     int PointToPos(int x, int y, int& snapX) const;
-    int VisibleRows() const;
+    int VisibleRows() const override;
     QRect ClientRect() const;
     const CViewMetrics& Metrics() const { return m_metrics; }
     int LineHeight() const { return m_metrics.m_nLineHeight; }
 
-    // ---- caret and edits
-    void UpdateCaret(bool bEnsureVisible);
-    void InsertAtCaret(const char* text, int n);
-    void OverwriteAtCaret(char ch);
-    void DeleteSelection();
-    void MatchBrace(bool bExtend);
-    void SelectAll();
-    void SetSelection(int nAnchor, int nCaret);
-    int SelStart() const { return std::min(m_nAnchor, m_nCaret); }
-    int SelEnd() const { return std::max(m_nAnchor, m_nCaret); }
-    bool HasSelection() const { return m_nAnchor != m_nCaret; }
+    // ---- caret
+    void UpdateCaret(bool bEnsureVisible) override;
     // Caret rectangle in client pixels (empty while hidden).
     QRect CaretRect() const { return m_caretRect; }
     bool IsCaretGrey() const { return m_bGreyCaret; }
@@ -70,6 +59,11 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, qintptr lHint, void* pHint) override;
+    bool GetPosition(int& nCaret, int& nTop) const override {
+        return (nCaret = m_nCaret, nTop = m_nTopLine, true);
+    }
+    // The new row continues the first one, not the position remembered for the file.
+    void ContinueFrom(const CView& first) override;
 
     const QString& StatusText() const { return m_strStatus; }
     QMenu* ContextMenu() const { return m_pMenu; }
@@ -77,11 +71,7 @@ public:
     // Rows painted since the counter was last cleared (tests and benchmarks).
     int m_nPaintedRows = 0;
 
-    int m_nTopLine = 0;
     int m_nScrollX = 0;
-    int m_nAnchor = 0;
-    int m_nCaret = 0;
-    int m_nCaretX = kTextLeft;
     bool m_bIncSearch = false;
 
     // The overwrite flag of the main frame (shown as "OVR"); shared by all text views.
@@ -123,11 +113,10 @@ protected:
 
 private:
     void OnSettingChanged(ESetting id);
-    CTextLayout Layout() const;
-    int Length() const;
-    const char* Text() const;
-    int CaretLine() const;
-    int CaretRow() const { return CaretLine() - m_nTopLine; }
+    CPlovDocCore* DocCore() const override;
+    bool VirtualSpace() const override;
+    void RepaintLines(int first, int last) override;
+    void RepaintAll() override;
     QList<CPlovView*> Siblings() const;
     void RegisterCommands();
     void OnVScrollAction(int nAction);
@@ -137,23 +126,13 @@ private:
     // Lights the caret and starts its blink again from the lit phase.
     void RestartBlink();
     void LayoutScrollBars() override;
-    void RepaintLines(int first, int last);
     void ReportPosition();
-    // Keeps caret, selection and top line on their text through a change of the document.
-    void FollowChange(const CChange& change);
     // Top line and caret from the window memory of the last run; false when not restoring.
     bool RestorePosition();
-
-    // Edits of this view: reported as typing, caret placed by the view (see COwnEditScope).
-    COwnEditScope<CPlovDocCore> OwnEdit();
 
     // keys
     bool HandleMoveKey(QKeyEvent* pEvent);
     bool HandleCharacter(QKeyEvent* pEvent);
-    void MoveCaretTo(int nPos, bool bShift, bool bFullRepaint);
-    void MoveVertical(int nRow, bool bShift, bool bFullRepaint);
-    void TypeChar(char ch);
-    void Backspace();
     void Escape();
     bool RunCommand(int nID);
     CCmdRoute Route() const;
@@ -179,7 +158,6 @@ private:
     int DropOffset(const QPoint& pt, int& snapX) const;
 
     CViewFonts m_fonts;
-    CViewMetrics m_metrics;
     QScrollBar* m_pVScroll;
     QScrollBar* m_pHScroll;
     QRect m_caretRect;
@@ -195,5 +173,4 @@ private:
     QString m_strStatus;
     QMenu* m_pMenu = nullptr; // owned by the view (child widget)
     int m_nWheelRest = 0;
-    int m_nOwnEdits = 0; // own edit scopes alive
 };

@@ -105,6 +105,50 @@ TEST(ChangeStream, BatchSpanAndMappingMatchTheText) {
     }
 }
 
+// Edits front to back (a Replace All, with adjacent edits, inserts at one point and empty ones)
+// are mapped by a search over them; every position and mark maps as it does edit by edit.
+TEST(ChangeStream, FrontToBackEditsMapAsEditByEdit) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; ++round) {
+        CChangeRecorder rec;
+        rec.BeginBatch(EChangeSource::Group);
+        int pos = 0, size = 60;
+        while (true) {
+            pos += int(rng() % 6); // 0: adjacent to the edit before
+            const int removed = std::min(int(rng() % 4), size - pos);
+            if (pos > size || removed < 0)
+                break;
+            const int inserted = int(rng() % 4);
+            rec.Record(Edit(pos, removed, inserted), EChangeSource::Automation);
+            size += inserted - removed;
+            pos += inserted;
+        }
+        if (!rec.EndBatch())
+            continue;
+        const CChange fast = rec.TakePending();
+        ASSERT_TRUE(fast.Indexed()) << round;
+        CChange slow = fast;
+        slow.m_oldEnds.clear();
+        ASSERT_FALSE(slow.Indexed());
+        for (int p = 0; p <= 60; ++p) {
+            for (EAssoc a : {EAssoc::After, EAssoc::Before})
+                ASSERT_EQ(fast.MapPos(p, a), slow.MapPos(p, a)) << round << " at " << p;
+            int pf = p, ps = p;
+            ASSERT_EQ(fast.MapMark(pf), slow.MapMark(ps)) << round << " at " << p;
+            ASSERT_EQ(pf, ps) << round << " at " << p;
+        }
+    }
+    // An edit before the one in front of it ends the index.
+    CChangeRecorder rec;
+    rec.BeginBatch(EChangeSource::Group);
+    rec.Record(Edit(10, 0, 2), EChangeSource::Automation);
+    rec.Record(Edit(3, 1, 0), EChangeSource::Automation);
+    rec.EndBatch();
+    const CChange c = rec.TakePending();
+    EXPECT_FALSE(c.Indexed());
+    EXPECT_EQ(c.MapPos(20), 21);
+}
+
 TEST(ChangeStream, BatchesNestAndTheOutermostSourceCounts) {
     CChangeRecorder rec;
     EXPECT_TRUE(rec.Record(Edit(1, 0, 1), EChangeSource::Automation));

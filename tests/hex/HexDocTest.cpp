@@ -126,7 +126,7 @@ private slots:
             CHexDoc doc;
             doc.SetTitle("Untitled1");
             QVERIFY(doc.OnNewDocument());
-            QVERIFY(doc.GetAutoSavePath().isEmpty());
+            QVERIFY(doc.m_strAutoSavePath.isEmpty());
             QVERIFY(ReadAutoSaveEntry(AppProfile(), "Untitled1").m_strTmpPath.empty());
         }
         AppSettings().Change([](CSettings& s) { s.m_nAutoSaveMins = 5; });
@@ -135,7 +135,7 @@ private slots:
             CHexDoc doc;
             doc.SetTitle("Untitled2");
             QVERIFY(doc.OnNewDocument());
-            strCopy = doc.GetAutoSavePath();
+            strCopy = doc.m_strAutoSavePath;
             QVERIFY(QFileInfo(strCopy).fileName().startsWith("$Zn"));
             struct stat st {};
             QCOMPARE(::stat(QFile::encodeName(strCopy).constData(), &st), 0);
@@ -161,7 +161,10 @@ private slots:
         CHexDoc first; // stays open: its copy is what a crash would leave behind
         QVERIFY(first.OnOpenDocument(path));
         first.SetPathName(path);
-        QCOMPARE(ReadFile(first.GetAutoSavePath()), QByteArray("\x01\x00\x02", 3));
+        // No copy of an unchanged document, not even at a tick.
+        first.WriteAutoSave();
+        QVERIFY(QFileInfo::exists(first.m_strAutoSavePath));
+        QCOMPARE(ReadFile(first.m_strAutoSavePath), QByteArray());
         CHexDoc second;
         QVERIFY(second.OnOpenDocument(path));
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(second.Data()), second.Size()),
@@ -190,7 +193,7 @@ private slots:
             QCOMPARE(QByteArray(reinterpret_cast<const char*>(doc.Data()), doc.Size()),
                      QByteArray("recovered"));
             QVERIFY(doc.IsModified());
-            QCOMPARE(doc.GetAutoSavePath(), copy); // the copy stays this document's
+            QCOMPARE(doc.m_strAutoSavePath, copy); // the copy stays this document's
         }
         QVERIFY(!QFile::exists(copy));
         AppSettings().Change([](CSettings& s) { s.m_nAutoSaveMins = 0; });

@@ -114,25 +114,4 @@ TEST_F(HexFileIoTest, BackupCopiesTheFileOnDiskOverAnOldBackup) {
     EXPECT_FALSE(HexFileIo::MakeBackup((dir / "missing").string()));
 }
 
-TEST_F(HexFileIoTest, AutoSaveFilesAreUniqueAndPrivate) {
-    std::string a = HexFileIo::CreateAutoSaveFile(dir.string(), "$Zn");
-    std::string b = HexFileIo::CreateAutoSaveFile(dir.string(), "$Zn");
-    ASSERT_FALSE(a.empty());
-    EXPECT_NE(a, b);
-    EXPECT_EQ(fs::path(a).filename().string().rfind("$Zn", 0), 0u);
-    EXPECT_EQ(fs::status(a).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_TRUE(HexFileIo::CreateAutoSaveFile((dir / "nodir").string(), "$Zn").empty());
-}
-
-TEST_F(HexFileIoTest, NewerThanComparesModificationTimes) {
-    Write(dir / "orig", "o");
-    Write(dir / "copy", "c");
-    auto t = fs::last_write_time(dir / "orig");
-    fs::last_write_time(dir / "copy", t + std::chrono::seconds(5));
-    EXPECT_TRUE(HexFileIo::IsNewerThan((dir / "copy").string(), (dir / "orig").string()));
-    EXPECT_FALSE(HexFileIo::IsNewerThan((dir / "orig").string(), (dir / "copy").string()));
-    EXPECT_FALSE(HexFileIo::IsNewerThan((dir / "gone").string(), (dir / "orig").string()));
-}
-
 } // namespace

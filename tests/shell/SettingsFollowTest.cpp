@@ -138,6 +138,7 @@ private slots:
         for (CPlovView* pView : m_textViews)
             QVERIFY(PixelsOf(pView, FromColorRef(clrNew)) > 1000);
         QVERIFY(PixelsOf(m_pHexView, FromColorRef(clrNew)) > 1000);
+        QVERIFY(m_area.grab().save("/tmp/settings_follow_colour.png"));
         QCOMPARE(GetProfileInt("Settings", "BGColor", -1), clrNew);
         AppSettings().Change([clrBefore](CSettings& s) { s.m_clrBG = clrBefore; });
         VerifyAllRepainted(true);

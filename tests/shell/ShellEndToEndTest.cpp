@@ -3,9 +3,12 @@
 // kill, and the start forms that end at once.
 #include "framework/ProfileStore.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -43,6 +46,13 @@ public:
     }
     QString AppDir() const { return m_dir.path() + "/app"; }
     QString Home() const { return m_dir.path() + "/home"; }
+    // The editors' temporary folder, where their autosave copies go.
+    QString Tmp() const { return m_tmp.path(); }
+    QStringList Copies() const { return QDir(Tmp()).entryList({"$Zn*"}, QDir::Files); }
+    QString Data() const { return m_dir.path() + "/data"; }
+    void Ship(const QString& name) const {
+        QFile::copy(kBuiltDir + "/" + name, AppDir() + "/" + name);
+    }
     QString File(const QString& name, const QByteArray& bytes) const {
         QFile f(m_dir.path() + "/" + name);
         f.open(QIODevice::WriteOnly);
@@ -55,6 +65,8 @@ public:
         auto* p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZANDREL_CONFIG_HOME", Home());
+        env.insert("TMPDIR", Tmp());
+        env.insert("ZANDREL_DATA_HOME", Data());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // The editor finds its folder from where it runs; the driver is told.
         if (program == DriverPath())
@@ -84,6 +96,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_tmp{"/tmp/zp-XXXXXX"}; // short: the channel's socket is made below it
     QList<QProcess*> m_processes;
 };
 
@@ -131,6 +144,26 @@ bool WaitFor(const std::function<bool()>& fn, int nMs = 10000) {
     return false;
 }
 
+// The one document line of a report, else the whole report.
+QString OnlyDoc(const QStringList& lines) {
+    const QStringList docs = DocLines(lines);
+    return docs.size() == 1 ? docs[0] : lines.join('\n');
+}
+
+// Reads the script's lines until "ready", then kills the editor as a crash would.
+QStringList KillWhenReady(QProcess* p) {
+    QStringList lines;
+    WaitFor([&] {
+        p->waitForReadyRead(50);
+        while (p->canReadLine())
+            lines << QString::fromLocal8Bit(p->readLine()).trimmed();
+        return lines.contains("ready");
+    });
+    p->kill();
+    p->waitForFinished(5000);
+    return lines;
+}
+
 } // namespace
 
 class ShellEndToEndTest : public QObject {
@@ -143,8 +176,13 @@ private slots:
     void windowsReopenedBeforeTheLastKeepTheirTop();
     void windowsClosedOnTheirOwnStayClosedAfterAKill();
     void killedEditorsEditsComeBackUnderTheFilesName();
+    void killBeforeTheFirstChangeOpensTheFileItself();
+    void killedUntitledTextComesBackAsUntitled();
+    void startNamingAFileStillBringsBackUnsavedWork();
     void differenceFileStartsTheToolAndEnds();
     void embeddingStartsHidden();
+    void viewAsBarShowsThePngHeader();
+    void viewAsBarErrorOpensTheDefinitionsAtTheToken();
     void startFormsThatEndAtOnce();
 };
 
@@ -291,24 +329,101 @@ void ShellEndToEndTest::killedEditorsEditsComeBackUnderTheFilesName() {
     CPlace place;
     const QString path = place.File("kept.txt", "original\r\n");
     QProcess* pEditor = place.Driver("type:EDITED ;waitautosave;ready;hang", {path});
-    QVERIFY(WaitFor([&] {
-        pEditor->waitForReadyRead(50);
-        return pEditor->canReadLine() && pEditor->readLine().startsWith("ready");
-    }));
-    pEditor->kill();
-    QVERIFY(pEditor->waitForFinished(5000));
+    QVERIFY(KillWhenReady(pEditor).contains("ready"));
     QCOMPARE(pEditor->exitStatus(), QProcess::CrashExit);
 
     QStringList after = Finish(place.Driver("report;close"));
-    QStringList docs = DocLines(after);
-    QCOMPARE(docs.size(), 1);
-    QVERIFY2(docs[0].startsWith("doc title=kept.txt* "), qPrintable(docs[0]));
-    QVERIFY2(docs[0].contains("text=EDITED%20original%0A"), qPrintable(docs[0]));
+    const QString doc = OnlyDoc(after);
+    QVERIFY2(doc.startsWith("doc title=kept.txt* ") && doc.contains("text=EDITED%20original%0A"),
+             qPrintable(doc));
     // Closing asks to save; answered No, the file keeps its text.
     QCOMPARE(after.filter("box: Save changes to").size(), 1);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("original\r\n"));
+}
+
+// Opened and left through several autosave ticks without a change: no copy of the text is
+// made, and the next start opens the file, unmodified.
+void ShellEndToEndTest::killBeforeTheFirstChangeOpensTheFileItself() {
+    CPlace place;
+    const QString path = place.File("calm.txt", "untouched\r\n");
+    QVERIFY(KillWhenReady(place.Driver("wait:800;ready;hang", {path})).contains("ready"));
+    const QString copy = QString::fromStdString(
+        place.Store().GetString("AutoSave\\" + path.toStdString(), "tmpPath", ""));
+    QVERIFY2(copy.startsWith(place.Tmp() + "/$Zn"), qPrintable(copy));
+    QCOMPARE(QFileInfo(copy).size(), 0);
+
+    QStringList after = Finish(place.Driver("report;close"));
+    const QString doc = OnlyDoc(after);
+    QVERIFY2(doc.startsWith("doc title=calm.txt caret=") && doc.contains("text=untouched%0A"),
+             qPrintable(doc));
+    QVERIFY2(after.filter("box:").isEmpty(), qPrintable(after.join('\n')));
+    // The copy that was never written went with the document.
+    QCOMPARE(place.Copies(), QStringList());
+}
+
+// Ctrl+N, typing, an autosave, a kill: the next start shows the text as "Untitled1", not
+// saved. A copy that no entry names (left by another crash) is deleted at that start.
+void ShellEndToEndTest::killedUntitledTextComesBackAsUntitled() {
+    CPlace place;
+    const QStringList lines =
+        KillWhenReady(place.Driver("new;type:draft of a note;waitautosave;ready;hang"));
+    QVERIFY2(lines.contains("ready") && lines.filter("autosave not written").isEmpty(),
+             qPrintable(lines.join('\n')));
+    const QStringList copies = place.Copies();
+    QCOMPARE(copies.size(), 1);
+    // A copy's name carries a tag of its settings store after "$Zn".
+    const QString ours = copies[0].left(copies[0].indexOf('-') + 1);
+    QVERIFY2(ours.size() == 12, qPrintable(copies[0]));
+    QFile stray(place.Tmp() + "/" + ours + "Stray1");
+    QVERIFY(stray.open(QIODevice::WriteOnly));
+    stray.write("left by an older crash");
+    QVERIFY(stray.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                              QFileDevice::FileModificationTime));
+    stray.close();
+    const QString other = place.File("$Zn-not-in-tmp", "x");
+    QFile otherStore(place.Tmp() + "/$Zn00000000-of-another-store");
+    QVERIFY(otherStore.open(QIODevice::WriteOnly));
+    otherStore.write("another store's copy");
+    QVERIFY(otherStore.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                   QFileDevice::FileModificationTime));
+    otherStore.close();
+
+    QStringList after = Finish(place.Driver("report;close"));
+    const QString doc = OnlyDoc(after);
+    QVERIFY2(doc.startsWith("doc title=Untitled1* ") && doc.contains("text=draft%20of%20a%20note"),
+             qPrintable(doc));
+    QCOMPARE(after.filter("box: Save changes to Untitled1").size(), 1);
+    QVERIFY(!stray.exists());
+    QVERIFY(QFile::exists(other));
+    // Closed without saving, normally: nothing comes back, and the copy is gone.
+    QCOMPARE(place.Copies(), QStringList{QFileInfo(otherStore).fileName()});
+    otherStore.remove();
+    QCOMPARE(DocLines(Finish(place.Driver("report;close"))), QStringList());
+}
+
+// After a kill, a start that names a file opens that file and, of the last run, only the
+// documents with unsaved work; an unchanged one stays closed.
+void ShellEndToEndTest::startNamingAFileStillBringsBackUnsavedWork() {
+    CPlace place;
+    const QString calm = place.File("a-calm.txt", "calm\r\n");
+    const QString edited = place.File("b-edited.txt", "edited\r\n");
+    const QString named = place.File("c-named.txt", "named\r\n");
+    const QStringList lines = KillWhenReady(place.Driver(
+        "open:" + edited + ";type:NEW ;new;type:draft;waitautosave;wait:600;ready;hang", {calm}));
+    QVERIFY2(lines.contains("ready") && lines.filter("autosave not written").isEmpty(),
+             qPrintable(lines.join('\n')));
+
+    QStringList docs = DocLines(Finish(place.Driver("report;close", {named})));
+    docs.sort();
+    QCOMPARE(docs.size(), 3);
+    QVERIFY2(docs[0].startsWith("doc title=Untitled1* ") && docs[0].contains("text=draft"),
+             qPrintable(docs.join('\n')));
+    QVERIFY2(docs[1].startsWith("doc title=b-edited.txt* ") &&
+                 docs[1].contains("text=NEW%20edited%0A"),
+             qPrintable(docs.join('\n')));
+    QVERIFY2(docs[2].startsWith("doc title=c-named.txt "), qPrintable(docs.join('\n')));
 }
 
 void ShellEndToEndTest::differenceFileStartsTheToolAndEnds() {
@@ -340,6 +455,64 @@ void ShellEndToEndTest::startFormsThatEndAtOnce() {
     // Printing is not built: the start ends without opening the file.
     const QStringList lines = Finish(place.Driver("report", {"-p", file}));
     QCOMPARE(lines, QStringList({"start ended"}));
+}
+
+// View, View As Bar over a PNG from Qt's writer: the basic values at the caret, then the
+// shipped PNG header.
+void ShellEndToEndTest::viewAsBarShowsThePngHeader() {
+    CPlace place;
+    place.Ship("structs.cp");
+    QImage image(300, 21, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    const QString png = place.File("picture.png", QByteArray());
+    QVERIFY(image.save(png, "PNG"));
+    const QString shot = QDir::tempPath() + "/zandrel-viewas-png.png";
+    QStringList lines = Finish(place.Driver(
+        "open:" + png + ";command:32775;reportbar;viewastype:PngHeader;reportbar;grab:" + shot +
+        ";command:32775;reportbar;close"));
+    QStringList bars = lines.filter(QRegularExpression("^bar "));
+    QVERIFY2(bars.size() == 12, qPrintable(lines.join('\n')));
+    QCOMPARE(bars[0], QString("bar visible=1 type=General"));
+    QVERIFY2(bars[1].contains(",PngHeader,") && bars[1].startsWith("bar types=General,"),
+             qPrintable(bars[1]));
+    QVERIFY2(bars[2].startsWith("bar rows=char=?;uint1=137;uint2=20617;"), qPrintable(bars[2]));
+    QCOMPARE(bars[4], QString("bar visible=1 type=PngHeader"));
+    for (const char* row : {"signature[0]=137;", "ihdrType[0]=I;", "width[2]=1;", "width[3]=44;",
+                            "height[3]=21;", "bitDepth=8;", "colorType=6;"})
+        QVERIFY2(bars[6].contains(row), row);
+    QVERIFY2(bars[7].startsWith("bar description=Type%3A%20struct%0A%20PNG%20signature"),
+             qPrintable(bars[7]));
+    // The same command hides it again.
+    QCOMPARE(bars[8], QString("bar visible=0 type=PngHeader"));
+    QVERIFY(QFile::exists(shot));
+    QVERIFY(lines.filter("box:").isEmpty());
+}
+
+void ShellEndToEndTest::viewAsBarErrorOpensTheDefinitionsAtTheToken() {
+    CPlace place;
+    QFile shipped(place.AppDir() + "/structs.cp");
+    QVERIFY(shipped.open(QIODevice::WriteOnly));
+    shipped.write("struct A {\r\n  u4 x\r\n};\r\n");
+    shipped.close();
+    const QString bin = place.File("data.bin", BinaryBytes());
+    QStringList lines =
+        Finish(place.Driver("open:" + bin + ";command:32775;reportbar;report;close"));
+    QVERIFY2(lines.contains("box: Line: 3, Pos: 18: Error: ';' expected"),
+             qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("bar visible=0 type=General"));
+    // The user's own copy, opened as text with the caret on the closing brace.
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 1);
+    QVERIFY2(docs[0].startsWith("doc title=structs.cp caret=18 "), qPrintable(docs[0]));
+    QFile copy(place.Data() + "/structs.cp");
+    QVERIFY(copy.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    copy.write("struct A {\n  u4 x;\n};\n");
+    copy.close();
+    // Fixed, the next showing loads it.
+    lines = Finish(place.Driver("command:32775;reportbar;close"));
+    QVERIFY2(lines.contains("bar visible=1 type=General"), qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("bar types=General,A"));
+    QVERIFY(lines.filter("box:").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ShellEndToEndTest)

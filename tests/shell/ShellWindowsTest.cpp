@@ -113,6 +113,7 @@ private slots:
     void opensEachClassByItsRoute_data();
     void opensEachClassByItsRoute();
     void openingTwiceActivatesTheWindow();
+    void windowsCarryTheProgramIcon();
     void unreadableFileIsReported();
     void syntaxFilesOfTheProgramFolder();
     void recentFileList();
@@ -215,6 +216,20 @@ void ShellWindowsTest::openingTwiceActivatesTheWindow() {
     QCOMPARE(Main()->MdiArea()->subWindowList().size(), 2);
 }
 
+void ShellWindowsTest::windowsCarryTheProgramIcon() {
+    const QIcon icon = QApplication::windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
+    // The image is ours: the blue page, not the toolkit's logo.
+    const QImage img = icon.pixmap(32, 32).toImage();
+    QCOMPARE(img.pixelColor(16, 4).blue() > img.pixelColor(16, 4).red(), true);
+    CDocument* pDoc = App()->OpenDocumentFile(Write("icon.txt", "x\r\n"));
+    QVERIFY(pDoc);
+    QCOMPARE(Main()->windowIcon().cacheKey(), icon.cacheKey());
+    QCOMPARE(Main()->GetActiveFrame()->windowIcon().cacheKey(), icon.cacheKey());
+    QCOMPARE(QGuiApplication::desktopFileName(), QString("zandrel"));
+}
+
 void ShellWindowsTest::unreadableFileIsReported() {
     CMessageBoxRecorder boxes;
     const QString missing = m_dir.filePath("missing.txt");
@@ -310,10 +325,9 @@ void ShellWindowsTest::menusFollowTheWindowKind() {
                              "Full Screen", "Whitespaces", "&New Source File\tCtrl+N", "Export..."})
         QVERIFY2(ShownItem(text) && ShownItem(text)->isEnabled(), text);
     // Nothing to undo yet; present, but their parts are not in this build.
-    for (const char* text :
-         {"&Undo\tCtrl+Z", "Copy as RTF", "Copy as HTML", "&Print...\tCtrl+P",
-          "Insert file as Text...", "Tabify", "Sort", "Macro...\tCtrl+M", "Properties\tAlt+Enter",
-          "&Directory", "New Syntax File"})
+    for (const char* text : {"&Undo\tCtrl+Z", "Copy as RTF", "Copy as HTML", "&Print...\tCtrl+P",
+                             "Insert file as Text...", "Tabify", "Sort", "Macro...\tCtrl+M",
+                             "Properties\tAlt+Enter", "&Directory", "New Syntax File"})
         QVERIFY2(ShownItem(text) && !ShownItem(text)->isEnabled(), text);
     QVERIFY(!ShownItem("&View As Bar"));
     QVERIFY(!ShownItem("Calculate CRCs"));

@@ -3,8 +3,11 @@
 //
 //   zandrel_driver "step;step;..." [editor arguments...]
 //
-// Steps: open:PATH, type:TEXT, down:N, right:N, closewindow:TITLE (activates the window of
-// that title and gives File Close), waitautosave, report, ready, close, hang.
+// Steps: open:PATH, new (File New), type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N,
+// closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
+// menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
+// (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
+// hang.
 // Every message box is answered No and printed as "box: <text>".
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -14,11 +17,18 @@
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/ZandrelApp.h"
+#include "structview/ViewAsBar.h"
+#include "structview/ViewAsList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDockWidget>
 #include <QFile>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
 #include <QTest>
 
@@ -95,6 +105,44 @@ void CloseWindow(const QString& title) {
     Print(QStringLiteral("no window ") + title);
 }
 
+// The View As bar: shown or not, its Type entries, its rows and its Description.
+void ReportBar() {
+    CMainFrame* pMain = CZandrelApp::Instance()->MainFrame();
+    CViewAsBar* pBar = pMain->ViewAsDlg();
+    QStringList types, rows;
+    for (int i = 0; i < pBar->TypeList()->count(); ++i)
+        types << pBar->TypeList()->itemText(i);
+    for (int i = 0; i < pBar->List()->topLevelItemCount(); ++i)
+        rows << pBar->List()->topLevelItem(i)->text(0) + "=" +
+                    pBar->List()->topLevelItem(i)->text(1);
+    Print(QStringLiteral("bar visible=%1 type=%2")
+              .arg(pMain->ViewAsBar()->isVisible())
+              .arg(pBar->TypeList()->currentText()));
+    Print(QStringLiteral("bar types=") + types.join(','));
+    Print(QStringLiteral("bar rows=") + rows.join(';'));
+    Print(QStringLiteral("bar description=") +
+          QString::fromLatin1(pBar->DescriptionLabel()->text().toLatin1().toPercentEncoding()));
+}
+
+void ChooseBarType(const QString& name) {
+    QComboBox* pType = CZandrelApp::Instance()->MainFrame()->ViewAsDlg()->TypeList();
+    pType->setFocus();
+    QTest::keyClick(pType, Qt::Key_Home);
+    while (pType->currentText() != name && pType->currentIndex() < pType->count() - 1)
+        QTest::keyClick(pType, Qt::Key_Down);
+}
+
+// As a click on the menu item: the shared action of the id is triggered.
+void RunMenuCommand(int nID) {
+    CMainFrame* pMain = CZandrelApp::Instance()->MainFrame();
+    pMain->CmdUI().UpdateAll();
+    QAction* pAction = pMain->CmdUI().FindAction(nID);
+    if (pAction && pAction->isEnabled())
+        pAction->trigger();
+    else
+        Print(QStringLiteral("no command %1").arg(nID));
+}
+
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
         QTest::keyClick(ActiveView(), key);
@@ -113,7 +161,7 @@ int main(int argc, char** argv) {
     int nArgs = int(args.size());
     args.push_back(nullptr);
     CZandrelApp app(nArgs, args.data());
-    CChildFrame::s_fnAutoSavePeriod = [](int) { return 200; };
+    CFileFrame::s_fnAutoSavePeriod = [](int) { return 200; };
     SetMessageAnswerer([](const QString& text, const QString&, unsigned) {
         Print(QStringLiteral("box: ") + text);
         return ZID_NO;
@@ -127,8 +175,14 @@ int main(int argc, char** argv) {
         const QString arg = step.section(QLatin1Char(':'), 1);
         if (step.startsWith(QLatin1String("open:")))
             app.OpenDocumentFile(arg);
+        else if (step == QLatin1String("new"))
+            app.OnCmdMsg(ID_FILE_NEW);
+        else if (step.startsWith(QLatin1String("wait:")))
+            QTest::qWait(arg.toInt());
         else if (step.startsWith(QLatin1String("type:")))
             QTest::keyClicks(ActiveTextView(), arg);
+        else if (step.startsWith(QLatin1String("key:")))
+            QTest::keySequence(ActiveView(), QKeySequence(arg));
         else if (step.startsWith(QLatin1String("down:")))
             Repeat(Qt::Key_Down, arg.toInt());
         else if (step.startsWith(QLatin1String("right:")))
@@ -139,6 +193,14 @@ int main(int argc, char** argv) {
             Print(QStringLiteral("autosave not written"));
         else if (step == QLatin1String("report"))
             Report();
+        else if (step == QLatin1String("reportbar"))
+            ReportBar();
+        else if (step.startsWith(QLatin1String("command:")))
+            RunMenuCommand(arg.toInt());
+        else if (step.startsWith(QLatin1String("viewastype:")))
+            ChooseBarType(arg);
+        else if (step.startsWith(QLatin1String("grab:")))
+            app.MainFrame()->grab().save(arg);
         else if (step == QLatin1String("ready"))
             Print(QStringLiteral("ready"));
         else if (step == QLatin1String("hang"))

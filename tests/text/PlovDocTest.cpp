@@ -262,11 +262,37 @@ private slots:
         CPlovDoc first; // stays open: its copy is what a crash would leave behind
         QVERIFY(first.OnOpenDocument(path));
         first.SetPathName(path);
-        QCOMPARE(ReadAll(first.m_strAutoSavePath), QByteArray("kept\r\ntext\r\n"));
-        CPlovDoc second;
-        QVERIFY(second.OnOpenDocument(path));
-        QCOMPARE(TextOf(second), QByteArray("kept\ntext\n"));
-        QVERIFY(!second.IsModified());
+        const QString copy = first.m_strAutoSavePath;
+        // What the next start would open, with first's entry put back afterwards.
+        auto reopened = [&](const QByteArray& expected, bool bModified) {
+            {
+                CPlovDoc second;
+                QVERIFY(second.OnOpenDocument(path));
+                QCOMPARE(TextOf(second), expected);
+                QCOMPARE(second.IsModified(), bModified);
+                if (second.m_strAutoSavePath == copy)
+                    second.m_strAutoSavePath.clear(); // first's copy stays
+            }
+            first.RewriteAutoSaveEntry();
+        };
+        // Opened and ticked, never changed: the copy stays empty, the file is what opens.
+        first.WriteAutoSave();
+        QCOMPARE(ReadAll(copy), QByteArray());
+        QVERIFY(QFileInfo(copy).lastModified() >= QFileInfo(path).lastModified());
+        reopened("kept\ntext\n", false);
+        // Changed: the next tick writes the copy, and it is recovered.
+        first.InsertText(0, "new ", 4);
+        QCOMPARE(ReadAll(copy), QByteArray());
+        first.WriteAutoSave();
+        QCOMPARE(ReadAll(copy), QByteArray("new kept\r\ntext\r\n"));
+        reopened("new kept\ntext\n", true);
+        // Back to the file's text: the tick empties the copy again.
+        CTextSelection sel{0, 0};
+        QVERIFY(first.Core().Undo(sel));
+        QVERIFY(!first.IsModified());
+        first.WriteAutoSave();
+        QCOMPARE(ReadAll(copy), QByteArray());
+        reopened("kept\ntext\n", false);
         SetAutoSaveMins(0);
     }
 

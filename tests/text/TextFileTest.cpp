@@ -210,14 +210,6 @@ TEST_F(TextFileFolder, InPlaceWriteForPrivateCopiesIsOwnerOnly) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(TextFileFolder, NewerFileComparison) {
-    const std::string a = Write("a", "1"), b = Write("b", "2");
-    fs::last_write_time(a, fs::last_write_time(b) + std::chrono::seconds(5));
-    EXPECT_TRUE(IsFileNewer(a, b));
-    EXPECT_FALSE(IsFileNewer(b, a));
-    EXPECT_FALSE(IsFileNewer((m_dir / "none").string(), b));
-}
-
 TEST_F(TextFileFolder, SaveWritesInPlaceWhenNoTemporaryNameFits) {
     // A name this long leaves no room for the temporary file's longer name.
     const std::string path = Write(std::string(250, 'n'), "old");

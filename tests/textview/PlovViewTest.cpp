@@ -21,6 +21,7 @@
 #include <QPaintEvent>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -159,92 +160,99 @@ private slots:
         QCOMPARE(DocText(*m_pDoc), QByteArray("z"));
     }
 
-    void homeTwiceAndBlankLines() {
+    // The rules of the keys are tested on the editing model; here each key of the table once
+    // through a real key event, to show that the widget hands it to the right rule.
+    void keysReachTheEditingModel_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QByteArray>("expectText");
+        QTest::addColumn<int>("expectAnchor");
+        QTest::addColumn<int>("expectCaret");
+        const int s = Qt::ShiftModifier, c = Qt::ControlModifier;
+        const QByteArray t = "  ab cd\nxy(z)";
+        QTest::newRow("Home") << t << 5 << int(Qt::Key_Home) << 0 << t << 2 << 2;
+        QTest::newRow("Shift+End") << t << 2 << int(Qt::Key_End) << s << t << 2 << 7;
+        QTest::newRow("Ctrl+End") << t << 2 << int(Qt::Key_End) << c << t << 13 << 13;
+        QTest::newRow("Ctrl+Home") << t << 9 << int(Qt::Key_Home) << c << t << 0 << 0;
+        QTest::newRow("Left") << t << 3 << int(Qt::Key_Left) << 0 << t << 2 << 2;
+        QTest::newRow("Ctrl+Right") << t << 2 << int(Qt::Key_Right) << c << t << 4 << 4;
+        QTest::newRow("Shift+Ctrl+Left") << t << 4 << int(Qt::Key_Left) << (s | c) << t << 4 << 2;
+        QTest::newRow("Down") << t << 1 << int(Qt::Key_Down) << 0 << t << 9 << 9;
+        QTest::newRow("Shift+Up") << t << 9 << int(Qt::Key_Up) << s << t << 9 << 1;
+        QTest::newRow("Page Down") << t << 1 << int(Qt::Key_PageDown) << 0 << t << 13 << 13;
+        QTest::newRow("Page Up") << t << 9 << int(Qt::Key_PageUp) << 0 << t << 0 << 0;
+        QTest::newRow("Delete") << t << 2 << int(Qt::Key_Delete) << 0 << QByteArray("  b cd\nxy(z)")
+                                << 2 << 2;
+        QTest::newRow("Backspace")
+            << t << 3 << int(Qt::Key_Backspace) << 0 << QByteArray("  b cd\nxy(z)") << 2 << 2;
+        QTest::newRow("Return") << t << 4 << int(Qt::Key_Return) << 0
+                                << QByteArray("  ab\n cd\nxy(z)") << 5 << 5;
+        QTest::newRow("Tab") << t << 4 << int(Qt::Key_Tab) << 0 << QByteArray("  ab\t cd\nxy(z)")
+                             << 5 << 5;
+        QTest::newRow("Ctrl+]") << t << 10 << int(Qt::Key_BracketRight) << c << t << 12 << 12;
+        QTest::newRow("Shift+Ctrl+]")
+            << t << 10 << int(Qt::Key_BracketRight) << (s | c) << t << 10 << 12;
+        QTest::newRow("Ctrl+A") << t << 3 << int(Qt::Key_A) << c << t << 0 << 13;
+        QTest::newRow("a letter") << t << 0 << int(Qt::Key_Q) << 0 << QByteArray("q  ab cd\nxy(z)")
+                                  << 1 << 1;
+        QTest::newRow("Ctrl+letter ignored") << t << 0 << int(Qt::Key_Q) << c << t << 0 << 0;
+    }
+    void keysReachTheEditingModel() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        QFETCH(QByteArray, expectText);
+        QFETCH(int, expectAnchor);
+        QFETCH(int, expectCaret);
+        CPlovView& v = Open(text);
+        Caret(caret, caret);
+        Key(key, Qt::KeyboardModifiers(mods));
+        QCOMPARE(DocText(*m_pDoc), expectText);
+        QCOMPARE(v.m_nAnchor, expectAnchor);
+        QCOMPARE(v.m_nCaret, expectCaret);
+    }
+
+    void selectionShowsItsLengthAndEscapeCollapsesIt() {
         CPlovView& v = Open("    x\n   \n\nend");
         Caret(5, 5);
-        Key(Qt::Key_Home);
-        QCOMPARE(v.m_nCaret, 4);
-        Key(Qt::Key_Home);
-        QCOMPARE(v.m_nCaret, 0);
-        Caret(8, 8);
-        Key(Qt::Key_Home);
-        QCOMPARE(v.m_nCaret, 9); // end of the blanks, not the next line
-        Caret(10, 10);
-        Key(Qt::Key_Home);
-        QCOMPARE(v.m_nCaret, 10); // empty line
-        // Shift+End then Shift+Home from the line end selects the line's text.
-        Caret(5, 5);
-        Key(Qt::Key_End, Qt::ShiftModifier);
         Key(Qt::Key_Home, Qt::ShiftModifier);
-        QCOMPARE(v.SelStart(), 4);
-        QCOMPARE(v.SelEnd(), 5);
         QCOMPARE(v.StatusText(), QString("Len 1             "));
         Key(Qt::Key_Home, Qt::ShiftModifier);
-        QCOMPARE(v.SelStart(), 0);
         QCOMPARE(v.StatusText(), QString("Len 5             "));
-        Key(Qt::Key_Home, Qt::ControlModifier);
+        Key(Qt::Key_Escape);
+        QVERIFY(!v.HasSelection());
         QCOMPARE(v.m_nCaret, 0);
-        QVERIFY(!v.HasSelection());
-        Key(Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(v.m_nCaret, 14);
+        QCOMPARE(v.StatusText(), QString("Ln 1     Col 1    "));
     }
 
-    void arrowsAndWordMoves() {
-        CPlovView& v = Open("foo_1 (bar)\nab");
-        Caret(0, 0);
-        Key(Qt::Key_Right, Qt::ControlModifier);
-        QCOMPARE(v.m_nCaret, 5);
-        Key(Qt::Key_Right, Qt::ControlModifier);
-        QCOMPARE(v.m_nCaret, 6);
-        Key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(v.m_nCaret, 5);
-        QCOMPARE(v.m_nAnchor, 6);
-        Key(Qt::Key_Left);
-        QCOMPARE(v.m_nCaret, 4);
-        QVERIFY(!v.HasSelection());
-        Caret(14, 14);
-        Key(Qt::Key_Right); // end of the text
-        QCOMPARE(v.m_nCaret, 14);
-        Key(Qt::Key_Down); // last line
-        QCOMPARE(v.m_nCaret, 14);
-        Key(Qt::Key_Up);
-        QCOMPARE(v.m_nCaret, 2);
+    void pageKeysTakeTheRowsOfTheWindow() {
+        CPlovView& v = Open(Lines(100), 0, 10);
+        const int rows = v.VisibleRows();
+        QCOMPARE(rows, 10);
+        Key(Qt::Key_PageDown);
+        QCOMPARE(v.m_nTopLine, rows);
+        QCOMPARE(m_pDoc->Core().LineOfPos(v.m_nCaret), rows);
+        Key(Qt::Key_PageUp);
+        QCOMPARE(v.m_nTopLine, 0);
     }
 
-    void upDownKeepTheColumn() {
-        QByteArray longLine(40, 'x');
-        CPlovView& v = Open(longLine + "\n\n" + longLine + "\n");
-        Caret(30, 30);
-        Key(Qt::Key_Down);
-        QCOMPARE(v.m_nCaret, 41);
-        Key(Qt::Key_Down);
-        QCOMPARE(v.m_nCaret, 42 + 30);
-        Key(Qt::Key_Up);
-        Key(Qt::Key_Up);
-        QCOMPARE(v.m_nCaret, 30);
-    }
-
-    void virtualSpacesFillWithTabsAndSpaces() {
+    void virtualSpaceCaretIsDrawnAtTheRememberedX() {
         AppSettings().Change([](CSettings& s) { s.m_bVirtualSP = true; });
         QByteArray longLine(40, 'x');
         CPlovView& v = Open(longLine + "\n\n" + longLine + "\n");
         Caret(30, 30);
         Key(Qt::Key_Down);
         QCOMPARE(v.m_nCaret, 41);
-        QCOMPARE(v.m_nCaretX, kTextLeft + 30 * Cell());
         QCOMPARE(v.CaretRect().x(), kTextLeft + 30 * Cell());
-        QTest::keyClicks(&v, "z");
-        QCOMPARE(DocText(*m_pDoc).mid(41, 10), QByteArray("\t\t\t\t\t\t\t  z"));
-        QCOMPARE(v.PosToX(v.m_nCaret), kTextLeft + 31 * Cell());
-        // Right in virtual space moves the x, not the offset; Left comes back.
-        Key(Qt::Key_End);
-        const int end = v.m_nCaret;
         Key(Qt::Key_Right);
-        Key(Qt::Key_Right);
-        QCOMPARE(v.m_nCaret, end);
-        QCOMPARE(v.m_nCaretX, v.PosToX(end) + 2 * Cell());
-        Key(Qt::Key_Left);
-        QCOMPARE(v.m_nCaretX, v.PosToX(end) + Cell());
+        QCOMPARE(v.CaretRect().x(), kTextLeft + 31 * Cell());
+        // Off, the caret is drawn at its offset.
+        AppSettings().Change([](CSettings& s) { s.m_bVirtualSP = false; });
+        v.UpdateCaret(false);
+        QCOMPARE(v.CaretRect().x(), kTextLeft);
     }
 
     void virtualSpaceClickThenType() {
@@ -258,91 +266,44 @@ private slots:
         QCOMPARE(DocText(*m_pDoc), QByteArray("a  c\nb"));
     }
 
-    void autoIndentAndItsUndoGroup() {
+    void enterAutoIndentsAndUndoesInOneStepThroughTheCommand() {
         CPlovView& v = Open("\tfoo", CSyntaxIndex(true));
         Caret(4, 4);
         Key(Qt::Key_Return);
         QCOMPARE(DocText(*m_pDoc), QByteArray("\tfoo\n\t"));
-        QCOMPARE(v.m_nCaret, 6);
         QVERIFY(v.OnCmdMsg(ID_EDIT_UNDO));
-        QCOMPARE(DocText(*m_pDoc), QByteArray("\tfoo")); // one step
-        // With a selection the selection becomes a bare line feed.
-        Caret(1, 3);
-        Key(Qt::Key_Return);
-        QCOMPARE(DocText(*m_pDoc), QByteArray("\t\no"));
-        // Without auto-indent Enter is a plain line feed.
-        Open("\tfoo");
-        Caret(4, 4);
-        Key(Qt::Key_Return);
-        QCOMPARE(DocText(*m_pDoc), QByteArray("\tfoo\n"));
+        QCOMPARE(DocText(*m_pDoc), QByteArray("\tfoo"));
+        QVERIFY(v.OnCmdMsg(ID_EDIT_REDO));
+        QCOMPARE(DocText(*m_pDoc), QByteArray("\tfoo\n\t"));
     }
 
-    void backspaceDeleteAndOverwrite() {
-        CPlovView& v = Open("abcdef");
-        Caret(4, 0); // a selection that starts at 0, caret at 0
-        Key(Qt::Key_Backspace);
-        QCOMPARE(DocText(*m_pDoc), QByteArray("abcdef"));
-        Caret(3, 3);
-        Key(Qt::Key_Backspace);
-        QCOMPARE(DocText(*m_pDoc), QByteArray("abdef"));
-        QCOMPARE(v.m_nCaret, 2);
-        Key(Qt::Key_Delete);
-        QCOMPARE(DocText(*m_pDoc), QByteArray("abef"));
-        Caret(1, 3);
-        Key(Qt::Key_Backspace);
-        QCOMPARE(DocText(*m_pDoc), QByteArray("af"));
+    void insertTogglesOverwriteUntilTheViewGetsTheFocus() {
+        CPlovView& v = Open("abc");
+        QSignalSpy spy(&v, &CPlovView::overwriteChanged);
+        Caret(1, 1);
         Key(Qt::Key_Insert);
         QVERIFY(CPlovView::s_bOverwrite);
         QTest::keyClicks(&v, "XYZ");
-        QCOMPARE(DocText(*m_pDoc), QByteArray("aXYZ")); // the f overwritten, then appended
-        // Focus resets overwrite mode.
+        QCOMPARE(DocText(*m_pDoc), QByteArray("aXYZ")); // the bc overwritten, then appended
         v.clearFocus();
         v.setFocus();
         QApplication::processEvents();
         QVERIFY(!CPlovView::s_bOverwrite);
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.last().at(0).toBool(), false);
     }
 
-    void bracesEscapeAndCtrlCharacters() {
+    void braceWithoutPartnerBeeps() {
         CPlovView& v = Open("f(a(b))\nf(a(b)");
         CBeepCounter beeps;
-        Caret(1, 1);
-        Key(Qt::Key_BracketRight, Qt::ControlModifier);
-        QCOMPARE(v.m_nCaret, 6);
-        QVERIFY(!v.HasSelection());
-        Key(Qt::Key_BracketRight, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(v.m_nCaret, 1);
-        QCOMPARE(v.m_nAnchor, 6);
-        Key(Qt::Key_Escape);
-        QVERIFY(!v.HasSelection());
-        QCOMPARE(v.m_nCaret, 1);
         Caret(9, 9);
         Key(Qt::Key_BracketRight, Qt::ControlModifier);
         QCOMPARE(beeps.Count(), 1);
         QCOMPARE(v.m_nCaret, 9);
-        QTest::keyClick(&v, 'q', Qt::ControlModifier); // ignored
-        QCOMPARE(DocText(*m_pDoc), QByteArray("f(a(b))\nf(a(b)"));
-        Key(Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(v.SelStart(), 0);
-        QCOMPARE(v.SelEnd(), 14);
-    }
-
-    void pageKeys() {
-        CPlovView& v = Open(Lines(100), 0, 10);
-        const int rows = v.VisibleRows();
-        Key(Qt::Key_PageDown);
-        QCOMPARE(v.m_nTopLine, rows);
-        QCOMPARE(m_pDoc->Core().LineOfPos(v.m_nCaret), rows);
-        Key(Qt::Key_PageDown, Qt::ShiftModifier);
-        QCOMPARE(v.m_nTopLine, 2 * rows);
-        QCOMPARE(v.m_nAnchor, m_pDoc->Core().LineStart(rows));
-        Key(Qt::Key_PageUp);
-        Key(Qt::Key_PageUp);
-        QCOMPARE(v.m_nTopLine, 0);
-        Key(Qt::Key_PageUp); // already at the top: offset 0
-        QCOMPARE(v.m_nCaret, 0);
-        v.SetTopLine(99);
-        Key(Qt::Key_PageDown); // the top cannot move: end of the text
-        QCOMPARE(v.m_nCaret, m_pDoc->Core().Length());
+        Caret(1, 1);
+        Key(Qt::Key_BracketRight, Qt::ControlModifier);
+        QCOMPARE(beeps.Count(), 1);
+        QCOMPARE(v.m_nCaret, 6);
     }
 
     void mouseClickShiftClickDragAndDoubleClick() {

@@ -1,0 +1,363 @@
+#include "textview/TextEditModel.h"
+
+#include "syntax/SyntaxList.h"
+#include "text/PlovDocCore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Texts are written with their marks: '|' is the caret, '^' the anchor of a selection.
+// Keys are words: Left Right Up Down Home End PgUp PgDn (each with S- for Shift and C- for
+// Ctrl), Del BS Ret Esc Ins Undo Redo C-] S-C-] C-A, and 'text' typed key by key.
+namespace {
+
+constexpr int kCell = 8;
+
+std::string Lines(int n) {
+    std::string t;
+    for (int i = 0; i < n; ++i)
+        t += "line " + std::to_string(i) + "\n";
+    return t;
+}
+
+// The text with the caret at pos and, when it differs, the anchor.
+std::string Marked(const std::string& text, int caret, int anchor = -1) {
+    std::vector<std::pair<int, char>> marks = {{caret, '|'}};
+    if (anchor >= 0 && anchor != caret)
+        marks.emplace_back(anchor, '^');
+    std::sort(marks.begin(), marks.end());
+    std::string out;
+    int from = 0;
+    for (const auto& [pos, mark] : marks) {
+        out.append(text, size_t(from), size_t(pos - from));
+        out += mark;
+        from = pos;
+    }
+    return out.append(text, size_t(from), std::string::npos);
+}
+
+class CModelFixture {
+public:
+    CModelFixture() {
+        CSyntax plain, indenting;
+        indenting.m_bAutoIndent = true;
+        m_nPlain = m_list.Add(plain);
+        m_nIndenting = m_list.Add(indenting);
+        m_doc.m_store.SetSyntaxList(&m_list);
+        m_model.m_pDoc = &m_doc;
+        m_model.m_metrics.SetUniform(kCell, 16);
+    }
+
+    // Sets text, marks and options ("ai" auto-indent, "vs" virtual space, "rows=N", "top=N").
+    void Start(const std::string& marked, const std::string& opts) {
+        std::string text;
+        int caret = -1, anchor = -1;
+        for (char c : marked) {
+            if (c == '|')
+                caret = int(text.size());
+            else if (c == '^')
+                anchor = int(text.size());
+            else
+                text += c;
+        }
+        char* p = static_cast<char*>(std::malloc(text.size() + 1));
+        std::memcpy(p, text.c_str(), text.size() + 1);
+        m_doc.Clear();
+        m_doc.SetText(p, int(text.size()));
+        std::istringstream words(opts);
+        m_doc.m_store.m_nSyntax = m_nPlain;
+        m_model.m_bVirtualSP = false;
+        m_model.m_nTopLine = 0;
+        m_model.m_nRows = 20;
+        m_bOverwrite = false;
+        for (std::string w; words >> w;) {
+            if (w == "ai")
+                m_doc.m_store.m_nSyntax = m_nIndenting;
+            else if (w == "vs")
+                m_model.m_bVirtualSP = true;
+            else if (w.rfind("rows=", 0) == 0)
+                m_model.m_nRows = std::stoi(w.substr(5));
+            else if (w.rfind("top=", 0) == 0)
+                m_model.m_nTopLine = std::stoi(w.substr(4));
+        }
+        m_doc.m_store.Rebuild();
+        m_model.m_nCaret = caret;
+        m_model.m_nAnchor = anchor < 0 ? caret : anchor;
+        m_model.m_nCaretX = m_model.PosToX(caret);
+    }
+
+    // Returns false for a word it does not know.
+    bool Press(std::string key) {
+        CTextEditModel& m = m_model;
+        if (key.size() >= 2 && key.front() == '\'' && key.back() == '\'') {
+            for (char c : key.substr(1, key.size() - 2))
+                m.TypeChar(c, m_bOverwrite);
+            return true;
+        }
+        bool shift = false, ctrl = false;
+        for (;;) {
+            if (key.rfind("S-", 0) == 0)
+                shift = true;
+            else if (key.rfind("C-", 0) == 0 && key.size() > 2)
+                ctrl = true;
+            else
+                break;
+            key = key.substr(2);
+        }
+        static const std::pair<const char*, ETextKey> moves[] = {
+            {"Left", ETextKey::Left},   {"Right", ETextKey::Right},   {"Up", ETextKey::Up},
+            {"Down", ETextKey::Down},   {"Home", ETextKey::Home},     {"End", ETextKey::End},
+            {"PgUp", ETextKey::PageUp}, {"PgDn", ETextKey::PageDown},
+        };
+        for (const auto& [name, move] : moves)
+            if (key == name) {
+                m.MoveKey(move, shift, ctrl);
+                return true;
+            }
+        if (key == "Del")
+            m.DeleteSelection();
+        else if (key == "BS")
+            m.Backspace();
+        else if (key == "Ret")
+            m.TypeChar('\n', m_bOverwrite);
+        else if (key == "Esc")
+            m.CollapseSelection();
+        else if (key == "Ins")
+            m_bOverwrite = !m_bOverwrite;
+        else if (key == "Undo")
+            m.UndoRedo(true);
+        else if (key == "Redo")
+            m.UndoRedo(false);
+        else if (key == "]" && ctrl)
+            m_nNoPartner += m.MatchBrace(shift) ? 0 : 1;
+        else if (key == "A" && ctrl)
+            m.SelectAll();
+        else
+            return false;
+        return true;
+    }
+
+    std::string Result() const {
+        return Marked(std::string(m_doc.Text(), size_t(m_doc.Length())), m_model.m_nCaret,
+                      m_model.m_nAnchor);
+    }
+
+    CSyntaxList m_list;
+    int m_nPlain = 0, m_nIndenting = 0;
+    CPlovDocCore m_doc;
+    CTextEditModel m_model;
+    bool m_bOverwrite = false;
+    int m_nNoPartner = 0;
+};
+
+struct CKeyRow {
+    std::string before;
+    const char* keys;
+    std::string after;
+    const char* opts = "";
+    int x = -1;   // caret x in cells from the text's left edge; -1 unchecked
+    int top = -1; // first line in sight; -1 unchecked
+};
+
+void RunTable(const std::vector<CKeyRow>& rows) {
+    CModelFixture f;
+    for (const CKeyRow& r : rows) {
+        f.Start(r.before, r.opts);
+        std::istringstream keys(r.keys);
+        for (std::string k; keys >> k;)
+            ASSERT_TRUE(f.Press(k)) << "unknown key " << k;
+        EXPECT_EQ(f.Result(), r.after) << r.before << " / " << r.keys;
+        if (r.x >= 0) {
+            EXPECT_EQ(f.m_model.m_nCaretX, kTextLeft + r.x * kCell) << r.before << " / " << r.keys;
+        }
+        if (r.top >= 0) {
+            EXPECT_EQ(f.m_model.m_nTopLine, r.top) << r.before << " / " << r.keys;
+        }
+    }
+}
+
+} // namespace
+
+TEST(TextEditModel, HomeEndAndTheirSelections) {
+    RunTable({
+        {"    x|\n   \n\nend", "Home", "    |x\n   \n\nend"},
+        {"    x|\n   \n\nend", "Home Home", "|    x\n   \n\nend"},
+        {"    x\n  | \n\nend", "Home", "    x\n   |\n\nend"}, // blanks only: their end
+        {"    x\n   \n|\nend", "Home", "    x\n   \n|\nend"}, // an empty line
+        {"    x|\n   \n\nend", "S-End S-Home", "    |x^\n   \n\nend"},
+        {"    x|\n   \n\nend", "S-End S-Home S-Home", "|    x^\n   \n\nend"},
+        {"    x|\n   \n\nend", "S-Home C-Home", "|    x\n   \n\nend"},
+        {"    x|\n   \n\nend", "C-End", "    x\n   \n\nend|"},
+        {"ab|c\nd", "End", "abc|\nd"},
+        {"ab|c\nd", "S-C-End", "ab^c\nd|"},
+    });
+}
+
+TEST(TextEditModel, ArrowsAndWordMoves) {
+    RunTable({
+        {"|foo_1 (bar)\nab", "C-Right", "foo_1| (bar)\nab"},
+        {"|foo_1 (bar)\nab", "C-Right C-Right", "foo_1 |(bar)\nab"},
+        {"|foo_1 (bar)\nab", "C-Right C-Right S-C-Left", "foo_1| ^(bar)\nab"},
+        {"|foo_1 (bar)\nab", "C-Right C-Right S-C-Left Left", "foo_|1 (bar)\nab"},
+        {"foo_1 (bar)\nab|", "Right", "foo_1 (bar)\nab|"}, // the end of the text
+        {"foo_1 (bar)\nab|", "Down", "foo_1 (bar)\nab|"},  // the last line
+        {"foo_1 (bar)\nab|", "Up", "fo|o_1 (bar)\nab"},
+        {"|ab", "Left", "|ab"},
+        {"a|b", "S-Right S-Left S-Left", "|a^b"},
+    });
+}
+
+TEST(TextEditModel, UpAndDownKeepTheColumn) {
+    const std::string x40(40, 'x');
+    const std::string t = x40 + "\n\n" + x40 + "\n";
+    RunTable({
+        {Marked(t, 30), "Down", Marked(t, 41)},
+        {Marked(t, 30), "Down Down", Marked(t, 42 + 30)},
+        {Marked(t, 30), "Down Down Up Up", Marked(t, 30)},
+    });
+}
+
+TEST(TextEditModel, VirtualSpaceKeepsTheXAndFillsWithTabsAndSpaces) {
+    const std::string x40(40, 'x');
+    const std::string t = x40 + "\n\n" + x40 + "\n";
+    const std::string filled = x40 + "\n\t\t\t\t\t\t\t  z\n" + x40 + "\n";
+    RunTable({
+        {Marked(t, 30), "Down", Marked(t, 41), "vs", 30},
+        {Marked(t, 30), "Down 'z'", Marked(filled, 51), "vs", 31},
+        // Right in virtual space moves the x, not the offset; Left comes back.
+        {Marked(t, 30), "Down 'z' End Right Right", Marked(filled, 51), "vs", 33},
+        {Marked(t, 30), "Down 'z' End Right Right Left", Marked(filled, 51), "vs", 32},
+        {Marked(t, 30), "Down Left", Marked(t, 41), "vs", 29},
+        // Without virtual space the x stays too, but typing happens at the line end.
+        {Marked(t, 30), "Down 'z'", Marked(x40 + "\nz\n" + x40 + "\n", 42), "", 1},
+        {"ab|", "Right Right", "ab|", "vs", 4},
+        {"ab|", "Right Right 'c'", "ab\tc|", "vs", 5}, // the gap ends on a tab stop
+        {"ab|", "Right 'c'", "ab c|", "vs", 4},
+        // A selection is replaced, not filled.
+        {"a^b|", "'c'", "ac|", "vs", 2},
+    });
+}
+
+TEST(TextEditModel, EnterAutoIndentsInOneUndoStep) {
+    RunTable({
+        {"\tfoo|", "Ret", "\tfoo\n\t|", "ai"},
+        {"\tfoo|", "Ret Undo", "\tfoo|", "ai"},
+        {"\tfoo|", "Ret Undo Redo", "\tfoo\n\t|", "ai"},
+        {"  \t|x", "Ret", "  \t\n  \t|x", "ai"},
+        // With a selection the selection becomes a bare line feed.
+        {"\t^fo|o", "Ret", "\t\n|o", "ai"},
+        // Without auto-indent Enter is a plain line feed.
+        {"\tfoo|", "Ret", "\tfoo\n|"},
+        // In overwrite mode Enter overwrites.
+        {"\tf|oo", "Ins Ret", "\tf\n|o", "ai"},
+    });
+}
+
+TEST(TextEditModel, TypingReplacesTheSelectionInOneUndoStep) {
+    RunTable({
+        {"a^bc|d", "'x'", "ax|d"},
+        {"a^bc|d", "'x' Undo", "a|bcd"},
+        {"a^bc|d", "'x' Undo Redo", "ax|d"},
+        {"a|bc^d", "'xy'", "axy|d"},
+        {"a|bc^d", "'xy' Undo", "ax|d"}, // the second key is a step of its own
+    });
+}
+
+TEST(TextEditModel, BackspaceDeleteAndOverwrite) {
+    RunTable({
+        {"|abcd^ef", "BS", "|abcd^ef"}, // a selection with the caret at 0: nothing
+        {"abc|def", "BS", "ab|def"},
+        {"abc|def", "BS Del", "ab|ef"},
+        {"a^be|f", "BS", "a|f"},
+        {"a^be|f", "Del", "a|f"},
+        {"abc|", "Del", "abc|"},
+        {"|", "BS Del", "|"},
+        // Overwrite replaces the character at the caret and appends at the end.
+        {"a|f", "Ins 'XYZ'", "aXYZ|"},
+        {"a|bcd", "Ins 'XY'", "aXY|d"},
+        {"a|bcd", "Ins 'XY' Undo", "aX|cd"},
+        // A selection is replaced by the key; the byte after it stays.
+        {"a^bc|d", "Ins 'X'", "aX|d"},
+        {"a^bc|d", "Ins 'X' Undo", "a|bcd"},
+    });
+}
+
+TEST(TextEditModel, BracesEscapeAndSelectAll) {
+    RunTable({
+        {"f|(a(b))\nf(a(b)", "C-]", "f(a(b)|)\nf(a(b)"},
+        {"f|(a(b))\nf(a(b)", "C-] S-C-]", "f|(a(b)^)\nf(a(b)"},
+        {"f|(a(b))\nf(a(b)", "C-] S-C-] Esc", "f|(a(b))\nf(a(b)"},
+        {"f(a(b))\nf|(a(b)", "C-]", "f(a(b))\nf|(a(b)"},
+        {"f(a(b))\nf|(a(b)", "C-A", "^f(a(b))\nf(a(b)|"},
+    });
+    CModelFixture f;
+    f.Start("f(a(b))\nf|(a(b)", "");
+    f.Press("C-]");
+    EXPECT_EQ(f.m_nNoPartner, 1);
+}
+
+TEST(TextEditModel, PageKeysMoveTheTopLineAndTheCaret) {
+    const std::string t = Lines(100);
+    auto lineStart = [&](int line) {
+        size_t p = 0;
+        for (int i = 0; i < line; ++i)
+            p = t.find('\n', p) + 1;
+        return int(p);
+    };
+    RunTable({
+        {Marked(t, 0), "PgDn", Marked(t, lineStart(10)), "rows=10", -1, 10},
+        {Marked(t, 0), "PgDn S-PgDn", Marked(t, lineStart(20), lineStart(10)), "rows=10", -1, 20},
+        {Marked(t, 0), "PgDn S-PgDn PgUp PgUp", Marked(t, 0), "rows=10", -1, 0},
+        {Marked(t, 3), "PgUp", Marked(t, 0), "rows=10", -1, 0}, // at the top: offset 0
+        // The top cannot move: the end of the text.
+        {Marked(t, lineStart(99)), "PgDn", Marked(t, int(t.size())), "rows=10 top=99", -1, 99},
+        // Down at the bottom row scrolls by one; Ctrl+Up scrolls and keeps the caret's row.
+        {Marked(t, lineStart(9)), "Down", Marked(t, lineStart(10)), "rows=10", -1, 1},
+        {Marked(t, lineStart(5)), "C-Down", Marked(t, lineStart(5)), "rows=10", -1, 1},
+        {Marked(t, lineStart(5)), "C-Up", Marked(t, lineStart(5)), "rows=10 top=3", -1, 2},
+        {Marked(t, lineStart(3)), "Up", Marked(t, lineStart(2)), "rows=10 top=3", -1, 2},
+    });
+}
+
+// Two models on one document: each follows the other's edits and undo, and an edit made
+// through the document alone.
+TEST(TextEditModel, ModelsOfOneDocumentFollowEachOther) {
+    struct CForward : CTextDocListener {
+        std::vector<CTextEditModel*> models;
+        void OnRedrawLines(int, int) override {}
+        void OnLayoutChanged() override {}
+        void OnChangeCount(int) override {}
+        void OnTextChanged(const CChange& c) override {
+            for (auto* m : models)
+                m->FollowChange(c);
+        }
+    };
+    CModelFixture f;
+    f.Start("abc\ndef\n|ghi\n", "");
+    CTextEditModel b;
+    b.m_pDoc = &f.m_doc;
+    b.m_metrics = f.m_model.m_metrics;
+    b.m_nAnchor = b.m_nCaret = 9; // on the h
+    CForward fwd;
+    fwd.models = {&f.m_model, &b};
+    f.m_doc.AddListener(&fwd);
+    f.m_model.m_nCaret = f.m_model.m_nAnchor = 1;
+    f.Press("'xy'");
+    EXPECT_EQ(b.m_nCaret, 11);
+    f.Press("Undo");
+    EXPECT_EQ(b.m_nCaret, 9);
+    EXPECT_EQ(f.Result(), "a|bc\ndef\nghi\n");
+    f.m_doc.InsertText(0, "XY", 2);
+    EXPECT_EQ(b.m_nCaret, 11);
+    EXPECT_EQ(f.Result(), "XYa|bc\ndef\nghi\n");
+    b.TypeChar('Z', false);
+    EXPECT_EQ(std::string(f.m_doc.Text()), "XYabc\ndef\ngZhi\n");
+    EXPECT_EQ(f.Result(), "XYa|bc\ndef\ngZhi\n");
+    f.m_doc.RemoveListener(&fwd);
+}
