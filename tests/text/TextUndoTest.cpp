@@ -149,25 +149,25 @@ TEST(TextUndo, NewEditDiscardsRedo) {
 // A deleted CR LF comes back whole, and the Redo after it deletes what was deleted (the undo
 // copy used to be folded again: "ab\r\ncd" came back as "ab\ncd", and the Redo gave "ad").
 TEST(TextUndo, UndoAndRedoPutBackExactlyTheRecordedBytes) {
-    CPlovDocCore d;
-    const std::string t = "ab\r\ncd"; // a text set without the folding of a read
-    d.SetText(MallocText(t), int(t.size()));
+    const struct {
+        std::string text, insert, undone;
+    } kCases[] = {
+        {"ab\r\ncd", "", "ab\r\ncd"}, // a text set without the folding of a read
+        {"ab\ncd", "\r", "ab\n\ncd"}, // the user's way: a CR dropped at a line end
+    };
     CTextSelection sel;
-    d.DeleteText(1, 3);
-    ASSERT_EQ(TextOf(d), "acd");
-    d.Undo(sel);
-    EXPECT_EQ(TextOf(d), "ab\r\ncd");
-    d.Redo(sel);
-    EXPECT_EQ(TextOf(d), "acd");
-    // The user's way there: a CR dropped at a line end, then a delete across it.
-    CPlovDocCore e;
-    e.InsertText(0, "ab\ncd", 5);
-    e.InsertText(2, "\r", 1);
-    e.DeleteText(1, 3);
-    e.Undo(sel);
-    EXPECT_EQ(TextOf(e), "ab\n\ncd");
-    e.Redo(sel);
-    EXPECT_EQ(TextOf(e), "acd");
+    for (const auto& c : kCases) {
+        CPlovDocCore d;
+        d.SetText(MallocText(c.text), int(c.text.size()));
+        if (!c.insert.empty())
+            d.InsertText(2, c.insert.data(), int(c.insert.size()));
+        d.DeleteText(1, 3);
+        ASSERT_EQ(TextOf(d), "acd") << c.text;
+        d.Undo(sel);
+        EXPECT_EQ(TextOf(d), c.undone);
+        d.Redo(sel);
+        EXPECT_EQ(TextOf(d), "acd") << c.text;
+    }
     // An overwrite with a CR before an LF, deleted and undone.
     CPlovDocCore f;
     f.InsertText(0, "xy\nz", 4);
