@@ -3,8 +3,9 @@
 # "deps.sh test" adds what only the tests use, without the packages those recommend.
 PACKAGES="build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation"
-# LibreOffice reads back the RTF export; the desktop entry and MIME types are validated.
-TEST_PACKAGES="libreoffice-writer-nogui desktop-file-utils libxml2-utils"
+# LibreOffice reads back the RTF export, poppler the printed PDF; the desktop entry and MIME
+# types are validated.
+TEST_PACKAGES="libreoffice-writer-nogui desktop-file-utils libxml2-utils poppler-utils"
 
 if [ "$1" = test ] && [ -z "$ZANDREL_DEPS_NESTED" ]; then
   ZANDREL_DEPS_NESTED=1 sh "$0" || exit 1

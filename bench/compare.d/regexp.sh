@@ -6,24 +6,11 @@ FILE="$ZANDREL_BENCH_DATA/regexp-100mb.txt"
 [ -f "$FILE" ] || "$BIN" make "$FILE" 100
 OUT="$ZANDREL_BENCH_DATA/regexp-out.txt"
 
-# Best wall time in ms of three runs; the output goes through a pipe (grep stops early when it
-# writes to /dev/null). The first word of the last output is kept in $COUNT.
-best() {
-    b=""
-    for i in 1 2 3; do
-        s=$(date +%s%N)
-        "$@" | cat >"$OUT"
-        e=$(date +%s%N)
-        t=$(( (e - s) / 1000000 ))
-        if [ -z "$b" ] || [ "$t" -lt "$b" ]; then b=$t; fi
-    done
-    COUNT=$(cut -d' ' -f1 "$OUT")
-    SEARCH=$(cut -s -d' ' -f2 "$OUT")
-    MS=$b
-}
+. "$(dirname "$0")/timing.inc"
 
 row() { # name, our mode, what, grep options
     best "$BIN" "$2" "$3" "$FILE"
+    SEARCH=$(cut -s -d' ' -f2 "$OUT")
     ours=$MS ourcount=$COUNT oursearch=$SEARCH
     best env LC_ALL=C grep $4 -- "$3" "$FILE"
     awk -v n="$1" -v o="$ours" -v s="$oursearch" -v g="$MS" -v c="$ourcount" -v d="$COUNT" \

@@ -1,8 +1,10 @@
 #!/bin/sh
-# Opening a 100 MB C-like source with CR LF line ends (read, fold line ends, count lines,
-# build the block structure) beside `cat file >/dev/null` and `vim -u NONE -N -es -c q file`
-# on the same file, best of five each; then the editing, lookup and colouring figures.
+# Opening a 100 MB C-like source with CR LF line ends beside `cat file >/dev/null` and
+# `vim -u NONE -N -es -c q file` on the same file: the document read alone (read, fold line
+# ends, count lines, build the block structure) and the editor's whole open path to the first
+# painted screen. Then saving, editing, lookup and colouring. Min and median of several rounds.
 set -e
+. "$(dirname "$0")/../compare-lib.sh"
 BIN="$ZANDREL_BENCH_BIN/text_bench"
 [ -x "$BIN" ] || { echo "text_bench not built"; exit 0; }
 FILE="$ZANDREL_BENCH_DATA/text-bench-100mb.c"
@@ -11,10 +13,14 @@ if ! command -v vim >/dev/null 2>&1; then
   elif command -v sudo >/dev/null 2>&1; then sudo -n apt-get install -y vim-nox >/dev/null 2>&1 || true
   fi
 fi
+ROUNDS="${ZANDREL_BENCH_ROUNDS:-5}"
+echo "load average: $(load); $ROUNDS rounds each"
 # The benchmark creates the file when it is missing.
 # One run per group: the csv form wants the same counters on every row of a run.
+open_csv=$("$BIN" --benchmark_filter='BM_Open/' --benchmark_repetitions="$ROUNDS" \
+           --benchmark_format=csv 2>/dev/null)
 csv=""
-for f in 'BM_Open/' 'BM_TypeChar|BM_LineStart|BM_LineOfPos' 'BM_Colour' 'BM_Export|BM_CopyRtf'; do
+for f in 'BM_TypeChar|BM_LineStart|BM_LineOfPos' 'BM_Export|BM_CopyRtf'; do
   csv="$csv
 $("$BIN" --benchmark_filter="$f" --benchmark_format=csv 2>/dev/null)"
 done
@@ -26,34 +32,48 @@ ns() { echo "$csv" | awk -F, -v n="$1" 'index($1, n) == 1 || index($1, "\"" n) =
     t = $3; u = $5; gsub(/"/, "", u)
     if (u == "us") t *= 1000; if (u == "ms") t *= 1e6
     printf "%.1f", t; exit }'; }
-best_ms() {
-  best=""
-  for i in 1 2 3 4 5; do
-    t0=$(date +%s%N); "$@" >/dev/null 2>&1 || true; t1=$(date +%s%N)
-    t=$(( (t1 - t0) / 1000 ))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  awk -v t="$best" 'BEGIN { printf "%.3f", t / 1000 }'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
-open_ms=$(ms BM_Open)
-cat_ms=$(best_ms cat "$FILE")
-echo "open 100 MB: ${open_ms} ms   cat: ${cat_ms} ms   ratio: $(ratio "$open_ms" "$cat_ms")x (goal under 8x)"
+ms_of() { awk -v s="$1" 'BEGIN { printf "%.3f", s * 1000 }'; }
+
+gbench_stats "$open_csv" BM_Open; open_min=$MIN open_med=$MED
+rounds "$ROUNDS" cat "$FILE"; cat_min=$(ms_of "$MIN") cat_med=$(ms_of "$MED")
+echo "document read (BM_Open) 100 MB: min ${open_min} ms median ${open_med} ms   cat: min ${cat_min} ms median ${cat_med} ms   ratio: $(ratio "$open_min" "$cat_min")x / $(ratio "$open_med" "$cat_med")x (goal within 5x)"
+vim_min="" vim_med=""
 if command -v vim >/dev/null 2>&1; then
-  vim_ms=$(best_ms vim -u NONE -N -es -c q "$FILE")
-  echo "open 100 MB: ${open_ms} ms   vim: ${vim_ms} ms   ratio: $(ratio "$open_ms" "$vim_ms")x (goal under 0.5x)"
+  if rounds "$ROUNDS" vim -u NONE -N -es -c q "$FILE"; then
+    vim_min=$(ms_of "$MIN") vim_med=$(ms_of "$MED")
+    echo "vim -u NONE -N -es -c q, 100 MB: min ${vim_min} ms median ${vim_med} ms"
+  else
+    echo "vim failed on the file: no comparison with it"
+  fi
 else
   echo "vim is not installed: no comparison with it"
 fi
-echo "$csv" | awk -F, 'index($1, "\"BM_Open") == 1 { printf "memory of the document / file size: %.2f (goal under 1.6)\n", $12 }'
+OPEN="$ZANDREL_BENCH_BIN/open_bench"
+if [ -x "$OPEN" ]; then
+  real_csv=$(QT_QPA_PLATFORM=offscreen "$OPEN" --benchmark_filter=BM_OpenTextToFirstPaint \
+             --benchmark_repetitions="$ROUNDS" --benchmark_format=csv 2>/dev/null)
+  gbench_stats "$real_csv" BM_OpenTextToFirstPaint
+  echo "real open 100 MB text (template, frame, autosave, first painted screen): min ${MIN} ms median ${MED} ms   ratio to cat: $(ratio "$MIN" "$cat_min")x / $(ratio "$MED" "$cat_med")x   to vim: $(ratio "$MIN" "$vim_min")x / $(ratio "$MED" "$vim_med")x (goal under 0.5x vim)"
+fi
+echo "$open_csv" | awk -F, 'index($1, "\"BM_Open") == 1 { printf "memory of the document / file size: %.2f (goal under 1.6)\n", $12; exit }'
 echo "type a character at the start: $(ms 'BM_TypeChar/start0_mid1_end2:0') ms, middle: $(ms 'BM_TypeChar/start0_mid1_end2:1') ms, end: $(ms 'BM_TypeChar/start0_mid1_end2:2') ms (goal under 16 ms)"
 echo "LineStart: $(ns BM_LineStart) ns   LineOfPos: $(ns BM_LineOfPos) ns (goal under 1000 ns)"
 echo "LineOfPos at the end just after an edit at the top: $(ms BM_LineOfPosAfterEdit) ms"
-col_ms=$(ms BM_Colour)
-echo "colour the whole text (Seek + NextRun): ${col_ms} ms = $(awk -v t="$col_ms" 'BEGIN { printf "%.0f", 100 / (t / 1000) }') MB/s (goal 100 MB/s or more)"
-cp_ms=$(best_ms cp "$FILE" "$ZANDREL_BENCH_DATA/text-bench-copy.out"); rm -f "$ZANDREL_BENCH_DATA/text-bench-copy.out"
+save_csv=$("$BIN" --benchmark_filter='BM_Save|BM_WriteFsync' --benchmark_repetitions="$ROUNDS" \
+           --benchmark_format=csv 2>/dev/null)
+gbench_stats "$save_csv" BM_Save; save_min=$MIN save_med=$MED
+gbench_stats "$save_csv" BM_WriteFsync
+echo "save 100 MB with CR LF: min ${save_min} ms median ${save_med} ms   one write + fsync of the same bytes: min ${MIN} ms median ${MED} ms   ratio: $(ratio "$save_min" "$MIN")x / $(ratio "$save_med" "$MED")x (goal within 1.3x)"
+col_csv=$("$BIN" --benchmark_filter='BM_Colour' --benchmark_repetitions="$ROUNDS" \
+          --benchmark_format=csv 2>/dev/null)
+gbench_stats "$col_csv" BM_Colour
+mbs() { awk -v t="$1" 'BEGIN { printf "%.0f", 100 / (t / 1000) }'; }
+echo "colour the whole text (Seek + NextRun): min ${MIN} ms = $(mbs "$MIN") MB/s, median ${MED} ms = $(mbs "$MED") MB/s (goal 300 MB/s or more)"
+rounds "$ROUNDS" cp "$FILE" "$ZANDREL_BENCH_DATA/text-bench-copy.out"
+rm -f "$ZANDREL_BENCH_DATA/text-bench-copy.out"
+cp_min=$(ms_of "$MIN") cp_med=$(ms_of "$MED")
 for k in 0:RTF 1:HTML; do
   t=$(ms "BM_Export/rtf0_html1:${k%%:*}")
-  echo "export 100 MB as ${k#*:}: ${t} ms   cp: ${cp_ms} ms   ratio: $(ratio "$t" "$cp_ms")x (goal under 2000 ms)"
+  echo "export 100 MB as ${k#*:}: ${t} ms   cp: min ${cp_min} ms median ${cp_med} ms   ratio: $(ratio "$t" "$cp_min")x (goal under 2000 ms)"
 done
 echo "Copy as RTF of 1 MB: $(ms BM_CopyRtf1MB) ms (goal under 100 ms)"

@@ -82,3 +82,26 @@ inline std::vector<uint8_t> ZvdEditedCopy(const std::vector<uint8_t>& oldData, i
     v.insert(v.end(), oldData.begin() + long(from), oldData.end());
     return v;
 }
+
+// A repeating 16-byte pattern of n bytes, and a copy with nOverwrites runs of 100 random bytes
+// written over it: every window of OLD falls into one of sixteen buckets.
+inline std::vector<uint8_t> ZvdPeriodic(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    uint8_t pattern[16];
+    for (uint8_t& b : pattern)
+        b = uint8_t(rng());
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = pattern[i % 16];
+    return v;
+}
+
+inline std::vector<uint8_t> ZvdOverwritten(std::vector<uint8_t> v, int nOverwrites, uint32_t seed) {
+    std::mt19937 rng(seed);
+    for (int k = 0; k < nOverwrites && v.size() > 100; ++k) {
+        const size_t at = rng() % (v.size() - 100);
+        for (size_t i = 0; i < 100; ++i)
+            v[at + i] = uint8_t(rng());
+    }
+    return v;
+}

@@ -18,6 +18,7 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& data) {
 
 int Usage() {
     std::fprintf(stderr, "usage: zvd_bench_tool make-data OLD NEW [MB]\n"
+                         "       zvd_bench_tool make-periodic OLD NEW [MB]\n"
                          "       zvd_bench_tool generate OLD NEW OUT\n"
                          "       zvd_bench_tool apply DIFF BASE OUT\n");
     return 2;
@@ -30,12 +31,13 @@ int main(int argc, char** argv) {
         return Usage();
     const std::string cmd = argv[1];
     CZvdQuietHost host;
-    if (cmd == "make-data") {
-        const size_t nMb = argc > 4 ? size_t(std::stoul(argv[4])) : 50;
-        const auto oldData = ZvdBinaryLike(nMb << 20, 1);
-        return WriteFile(argv[2], oldData) && WriteFile(argv[3], ZvdEditedCopy(oldData, 300, 2))
-                   ? 0
-                   : 1;
+    const bool bPeriodic = cmd == "make-periodic";
+    if (cmd == "make-data" || bPeriodic) {
+        const size_t nBytes = (argc > 4 ? size_t(std::stoul(argv[4])) : bPeriodic ? 20 : 50) << 20;
+        const auto oldData = bPeriodic ? ZvdPeriodic(nBytes, 3) : ZvdBinaryLike(nBytes, 1);
+        const auto newData =
+            bPeriodic ? ZvdOverwritten(oldData, 60, 4) : ZvdEditedCopy(oldData, 300, 2);
+        return WriteFile(argv[2], oldData) && WriteFile(argv[3], newData) ? 0 : 1;
     }
     if (argc < 5)
         return Usage();

@@ -15,6 +15,9 @@
 #include <random>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 std::string DataDir() {
@@ -184,6 +187,49 @@ void BM_OpenRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Saving the 100 MB text with CR LF ends through the editor's save (temporary file, flushed to
+// disk, renamed over the target) ...
+void BM_Save(benchmark::State& state) {
+    CTextStore& s = Shared();
+    const std::string path = DataDir() + "/text-bench-save.c";
+    for (auto _ : state)
+        if (!SaveTextFile(path, s.Text(), s.Length(), false))
+            state.SkipWithError("save failed");
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(int64_t(state.iterations()) * s.Length());
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ... and its peer: the same bytes, already converted, by one write and an fsync to a new file.
+void BM_WriteFsync(benchmark::State& state) {
+    CTextStore& s = Shared();
+    std::string image;
+    image.reserve(size_t(s.Length()) * 11 / 10);
+    for (const char *p = s.Text(), *end = p + s.Length(); p < end; ++p) {
+        if (*p == '\n')
+            image += '\r';
+        image += *p;
+    }
+    const std::string path = DataDir() + "/text-bench-write.c";
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        bool ok = fd >= 0;
+        for (size_t done = 0; ok && done < image.size();) {
+            const ssize_t n = ::write(fd, image.data() + done, image.size() - done);
+            ok = n > 0;
+            done += ok ? size_t(n) : 0;
+        }
+        ok = fd >= 0 && ::fsync(fd) == 0 && ok;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok)
+            state.SkipWithError("write failed");
+    }
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size()));
+}
+BENCHMARK(BM_WriteFsync)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Export of the whole document to a file, 0 RTF and 1 HTML, in the file's own line-end form.
 void BM_Export(benchmark::State& state) {
     CTextStore& s = Shared();
@@ -202,7 +248,11 @@ void BM_Export(benchmark::State& state) {
     std::filesystem::remove(out);
     state.SetBytesProcessed(int64_t(state.iterations()) * s.Length());
 }
-BENCHMARK(BM_Export)->Arg(0)->Arg(1)->ArgNames({"rtf0_html1"})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_Export)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"rtf0_html1"})
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
 // Copy as RTF of a 1 MB selection in the middle: the clipboard's text.

@@ -2,6 +2,7 @@
 
 #include "vbscript/DispatchTable.h"
 #include "vbscript/ScriptHost.h"
+#include "vbscript/VariantOps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,24 +25,145 @@ Next
 Result t, s
 )";
 
-void BM_MillionIterationLoop(benchmark::State& state) {
+// Runs code once per iteration with a Result sink; the last result becomes the label.
+void RunScript(benchmark::State& state, const std::string& strCode) {
     std::string strResult;
     for (auto _ : state) {
         CScriptHost host;
         host.SetLanguage("VBScript");
         auto sink = std::make_shared<CDispatchTable>();
         sink->AddMethod("Result", [&](const std::vector<CVariant>& a) {
-            strResult = std::to_string(a[0].IntValue()) + " " + a[1].Str();
+            strResult.clear();
+            for (const CVariant& v : a)
+                strResult += (strResult.empty() ? "" : " ") + VbToStr(v);
             return CVariant();
         });
         host.AddObject("Sink", sink, true);
-        if (!host.AddCode(kLoop))
+        if (!host.AddCode(strCode))
             state.SkipWithError(host.Error().m_strDescription.c_str());
     }
     state.SetLabel(strResult);
+}
+
+void BM_MillionIterationLoop(benchmark::State& state) {
+    RunScript(state, kLoop);
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_MillionIterationLoop)->Unit(benchmark::kMillisecond);
+
+// Len of a string of the argument's size, 10,000 times: the string must not be copied per
+// call, so 1 MB costs what one character does.
+void BM_Len(benchmark::State& state) {
+    RunScript(state, "Dim s, i, n\ns = String(" + std::to_string(state.range(0)) +
+                         ", \"x\")\nFor i = 1 To 10000\n    n = Len(s)\nNext\nResult n\n");
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_Len)->Arg(1)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// 80,000 appends of a short piece by s = s & piece.
+void BM_Append80000(benchmark::State& state) {
+    RunScript(state, R"(
+Dim s, i
+s = ""
+For i = 1 To 80000
+    s = s & "piece" & (i Mod 10)
+Next
+Result Len(s)
+)");
+}
+BENCHMARK(BM_Append80000)->Unit(benchmark::kMillisecond);
+
+// The same text built through an array and Join: the peer of the appends.
+void BM_JoinAppend80000(benchmark::State& state) {
+    RunScript(state, R"(
+Dim a(), i
+ReDim a(79999)
+For i = 1 To 80000
+    a(i - 1) = "piece" & (i Mod 10)
+Next
+Result Len(Join(a, ""))
+)");
+}
+BENCHMARK(BM_JoinAppend80000)->Unit(benchmark::kMillisecond);
+
+// 100,000 pseudo-random numbers from a linear congruence, the same in every run.
+const char* const kFill = R"(
+Dim a(), n, i, x
+n = 100000
+ReDim a(n - 1)
+x = 12345
+For i = 0 To n - 1
+    x = (x * 1103 + 12345) Mod 1000003
+    a(i) = x
+Next
+Function Sorted()
+    Dim k
+    Sorted = True
+    For k = 1 To n - 1
+        If a(k - 1) > a(k) Then Sorted = False
+    Next
+End Function
+)";
+
+void BM_ShellSort100000(benchmark::State& state) {
+    RunScript(state, std::string(kFill) + R"(
+Dim gap, j, t
+gap = n \ 2
+Do While gap > 0
+    For i = gap To n - 1
+        t = a(i)
+        j = i
+        Do While j >= gap
+            If a(j - gap) <= t Then Exit Do
+            a(j) = a(j - gap)
+            j = j - gap
+        Loop
+        a(j) = t
+    Next
+    gap = gap \ 2
+Loop
+Result Sorted()
+)");
+}
+BENCHMARK(BM_ShellSort100000)->Unit(benchmark::kMillisecond);
+
+void BM_QuickSort100000(benchmark::State& state) {
+    RunScript(state, std::string(kFill) + R"(
+Sub QuickSort(lo, hi)
+    Dim p, l, h, t
+    Do While lo < hi
+        p = a((lo + hi) \ 2)
+        l = lo
+        h = hi
+        Do While l <= h
+            Do While a(l) < p
+                l = l + 1
+            Loop
+            Do While a(h) > p
+                h = h - 1
+            Loop
+            If l <= h Then
+                t = a(l)
+                a(l) = a(h)
+                a(h) = t
+                l = l + 1
+                h = h - 1
+            End If
+        Loop
+        If h - lo < hi - l Then
+            QuickSort lo, h
+            lo = l
+        Else
+            QuickSort l, hi
+            hi = h
+        End If
+    Loop
+End Sub
+QuickSort 0, n - 1
+Result Sorted()
+)");
+}
+BENCHMARK(BM_QuickSort100000)->Unit(benchmark::kMillisecond);
 
 // Parsing a macro file of many procedures.
 void BM_ParseMacroFile(benchmark::State& state) {

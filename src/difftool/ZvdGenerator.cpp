@@ -52,18 +52,32 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size
     uint8_t* buf = pNew;
     const size_t nNew = nNewInOut;
     const size_t nWalk = m_nMaxCandidates;
-    std::vector<int32_t> cand;
+    // The candidates read from the walk so far: reading ahead lets their OLD bytes be fetched
+    // while earlier ones are compared, even where a segment holds few of them.
+    std::vector<int32_t> cand(std::clamp<size_t>(nWalk, 1, 256));
     size_t w = 0, r = 0;
     while (nNew - r > kZvdWindow) {
-        // The head is needed even when no candidate may be walked.
-        const size_t nFound = index.Gather(ZvdHash(buf + r), std::max<size_t>(nWalk, 1), cand);
-        if (nFound) {
-            const int32_t head = cand[0];
-            size_t best = ZvdCommon(pOld + head, buf + r, std::min(nNew - r, nOld - size_t(head)));
-            const size_t nCand = std::min(nFound, nWalk);
-            for (size_t i = 0; i < nCand; ++i) {
-                if (i + kPrefetch < nCand)
-                    __builtin_prefetch(pOld + cand[i + kPrefetch]);
+        // The head is needed even when no candidate may be walked; it is also the first
+        // candidate, which ties with itself and is never recorded.
+        const uint32_t h = ZvdHash(buf + r);
+        CZvdIndex::CWalk walk(index, h);
+        size_t nRead = 0;
+        auto readTo = [&](size_t n) {
+            n = std::min(n, std::max<size_t>(nWalk, 1));
+            if (cand.size() < n)
+                cand.resize(std::max(n, 2 * cand.size()));
+            for (; nRead < n && walk.Next(cand[nRead]); ++nRead)
+                if (nRead >= kPrefetch)
+                    __builtin_prefetch(pOld + cand[nRead]);
+        };
+        readTo(kPrefetch + 1);
+        if (nRead) {
+            size_t best =
+                ZvdCommon(pOld + cand[0], buf + r, std::min(nNew - r, nOld - size_t(cand[0])));
+            for (size_t i = 1; i < nWalk; ++i) {
+                readTo(i + kPrefetch + 1);
+                if (i >= nRead)
+                    break;
                 const int32_t q = cand[i];
                 const size_t c = ZvdCommon(pOld + q, buf + r, std::min(nNew - r, nOld - size_t(q)));
                 if (c <= best)
@@ -76,6 +90,11 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size
                 const size_t nCur = w + (nNew - r);
                 if (onPiece && !onPiece(int(uint64_t(w) * 100 / nCur)))
                     return EZvdGen::Aborted;
+                // Beating best (> kZvdWindow) takes a candidate whose first twelve bytes equal
+                // those at r, so the window at r must hash into this bucket; else the rest of
+                // the walk cannot record anything.
+                if (nNew - r <= kZvdWindow || ZvdHash(buf + r) != h)
+                    break;
             }
         }
         buf[w++] = buf[r++];

@@ -1,7 +1,10 @@
 #include "difftool/ZvdIndex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 // Bucket starts are 32-bit offsets into the whole position array.
 static_assert(CZvdIndex::kSegment < (size_t(1) << 31));
@@ -12,6 +15,8 @@ constexpr size_t kTable = kZvdHashSize + 1;
 // Scattered stores wait for their cache lines in order; asking for the lines of the stores
 // some way ahead lets those fetches overlap.
 constexpr size_t kAhead = 48;
+// Threads that sort segments at once; more gain little once memory is the limit.
+constexpr size_t kThreads = 4;
 
 // Hashes of the windows at p .. p + n - 1, in a loop of their own so that the compiler
 // computes several windows at once.
@@ -45,30 +50,44 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
     m_nSegments = (nIndexed + m_nSegment - 1) / m_nSegment;
     m_start = ZvdAllocate<uint32_t>(std::max<size_t>(m_nSegments, 1) * kTable);
     m_pos = ZvdAllocate<uint32_t>(std::max<size_t>(nIndexed, 1));
-    ZvdBlock<uint32_t> hashes = ZvdAllocate<uint32_t>(std::clamp<size_t>(nIndexed, 1, m_nSegment));
-    ZvdBlock<uint32_t> at = ZvdAllocate<uint32_t>(kZvdHashSize);
-    if (!m_start || !m_pos || !hashes || !at)
+    if (!m_start || !m_pos)
         return false;
-    for (size_t s = 0; s < m_nSegments; ++s) {
-        const size_t nFirst = s * m_nSegment, n = std::min(m_nSegment, nIndexed - nFirst);
-        HashWindows(pOld + nFirst, n, hashes.get());
-        SortSegment(hashes.get(), n, nFirst, m_start.get() + s * kTable, at.get(), m_pos.get());
-    }
-    return true;
+    // Segments are sorted apart from each other, so a few threads share them out.
+    // Each thread has a segment's hashes of its own, so a small OLD stays on one.
+    const size_t nThreads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1,
+                                               std::min<size_t>(kThreads, m_nSegments / 8));
+    std::atomic<size_t> nextSegment{0};
+    std::atomic<bool> bOk{true};
+    auto work = [&] {
+        ZvdBlock<uint32_t> hashes =
+            ZvdAllocate<uint32_t>(std::clamp<size_t>(nIndexed, 1, m_nSegment));
+        ZvdBlock<uint32_t> at = ZvdAllocate<uint32_t>(kZvdHashSize);
+        if (!hashes || !at) {
+            bOk = false;
+            return;
+        }
+        for (size_t s; (s = nextSegment++) < m_nSegments;) {
+            const size_t nFirst = s * m_nSegment, n = std::min(m_nSegment, nIndexed - nFirst);
+            HashWindows(pOld + nFirst, n, hashes.get());
+            SortSegment(hashes.get(), n, nFirst, m_start.get() + s * kTable, at.get(), m_pos.get());
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < nThreads; ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+    return bOk;
 }
 
 size_t CZvdIndex::Gather(uint32_t h, size_t nMax, std::vector<int32_t>& buf) const {
+    CWalk walk(*this, h);
     size_t n = 0;
-    for (size_t s = m_nSegments; s-- > 0 && n < nMax;) {
-        const uint32_t* table = Table(s);
-        const uint32_t* pEnd = m_pos.get() + table[h + 1];
-        const size_t nTake = std::min<size_t>(pEnd - (m_pos.get() + table[h]), nMax - n);
-        if (!nTake)
-            continue;
-        if (buf.size() < n + nTake)
-            buf.resize(std::max(n + nTake, 2 * buf.size()));
-        std::reverse_copy(pEnd - nTake, pEnd, reinterpret_cast<uint32_t*>(buf.data()) + n);
-        n += nTake;
+    for (int32_t q; n < nMax && walk.Next(q); ++n) {
+        if (buf.size() <= n)
+            buf.resize(std::max<size_t>(n + 1, 2 * buf.size()));
+        buf[n] = q;
     }
     return n;
 }

@@ -28,6 +28,36 @@ public:
     // needed; returns how many.
     size_t Gather(uint32_t h, size_t nMax, std::vector<int32_t>& buf) const;
 
+    // Reads bucket h in place, largest position first, segment by segment: a walk that stops
+    // early costs only what it read.
+    class CWalk {
+    public:
+        CWalk(const CZvdIndex& index, uint32_t h)
+            : m_index(index), m_h(h), m_s(index.m_nSegments) {}
+        bool Next(int32_t& q) {
+            while (m_p == m_pBegin) {
+                if (m_s == 0)
+                    return false;
+                const uint32_t* table = m_index.Table(--m_s);
+                m_pBegin = m_index.m_pos.get() + table[m_h];
+                m_p = m_index.m_pos.get() + table[m_h + 1];
+            }
+            q = int32_t(*--m_p);
+            return true;
+        }
+        // The position k steps ahead within this segment, if there is one: for prefetching.
+        const uint32_t* Ahead(size_t k) const {
+            return size_t(m_p - m_pBegin) > k ? m_p - 1 - k : nullptr;
+        }
+
+    private:
+        const CZvdIndex& m_index;
+        uint32_t m_h;
+        size_t m_s;
+        const uint32_t* m_pBegin = nullptr;
+        const uint32_t* m_p = nullptr;
+    };
+
 private:
     const uint32_t* Table(size_t s) const { return m_start.get() + s * (kZvdHashSize + 1); }
 

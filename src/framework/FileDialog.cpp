@@ -24,8 +24,15 @@ QString Ask(EFileDialog kind, QWidget* pParent, const QString& caption, const QS
     // Headless, nobody can answer: behave as cancelled.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return QString();
-    return kind == EFileDialog::Open ? QFileDialog::getOpenFileName(pParent, caption, path, filter)
-                                     : QFileDialog::getSaveFileName(pParent, caption, path, filter);
+    switch (kind) {
+    case EFileDialog::Open:
+        return QFileDialog::getOpenFileName(pParent, caption, path, filter);
+    case EFileDialog::Save:
+        return QFileDialog::getSaveFileName(pParent, caption, path, filter);
+    case EFileDialog::Folder:
+        break;
+    }
+    return QFileDialog::getExistingDirectory(pParent, caption, path, QFileDialog::ShowDirsOnly);
 }
 } // namespace
 
@@ -37,6 +44,10 @@ QString ZGetOpenFileName(QWidget* pParent, const QString& caption, const QString
 QString ZGetSaveFileName(QWidget* pParent, const QString& caption, const QString& path,
                          const QString& filter) {
     return Ask(EFileDialog::Save, pParent, caption, path, filter);
+}
+
+QString ZGetExistingDirectory(QWidget* pParent, const QString& caption, const QString& dir) {
+    return Ask(EFileDialog::Folder, pParent, caption, dir, QString());
 }
 
 QString ZGetSaveFileName(QWidget* pParent, const QString& caption, const QString& path,

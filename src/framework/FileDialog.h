@@ -7,13 +7,15 @@
 
 class QWidget;
 
-enum class EFileDialog { Open, Save };
+enum class EFileDialog { Open, Save, Folder };
 
 // Empty when the user cancelled.
 QString ZGetOpenFileName(QWidget* pParent, const QString& caption, const QString& dir,
                          const QString& filter = QString());
 QString ZGetSaveFileName(QWidget* pParent, const QString& caption, const QString& path,
                          const QString& filter = QString());
+// A folder of the file system (no virtual places); empty when cancelled.
+QString ZGetExistingDirectory(QWidget* pParent, const QString& caption, const QString& dir);
 
 // A save dialog offering several filters (Qt form, ";;" between them); nFilter is the index
 // shown first and, on return, the one the user chose.

@@ -110,6 +110,7 @@ constexpr int ID_EDIT_COMPARE = 32842;
 constexpr int ID_EDIT_COMPARENEXT = 32843;
 constexpr int ID_EDIT_COMPLETEWORD = 32845;
 constexpr int ID_EDIT_CRC = 32850;
+constexpr int ID_EDIT_STOPFIND = 32880; // "Stop": ends a running find in files
 constexpr int ID_BOOKMARK_TOGGLE = 32799;
 constexpr int ID_BOOKMARK_NEXT = 32800;
 constexpr int ID_BOOKMARK_REMOVEALL = 32846;

@@ -1,5 +1,7 @@
 #include "shell/MainFrame.h"
 
+#include "tools/UserTools.h"
+
 #include "framework/App.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
@@ -47,6 +49,7 @@ CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
     BuildAccelerators();
     CreateToolBar();
     CreateDockBars();
+    CreateTools();
     RegisterCommands();
     RegisterWindowCommands();
     setAcceptDrops(true);
@@ -263,6 +266,11 @@ bool CMainFrame::SaveAllModified() {
 
 // The order matters: "AutoSave" goes first so that the closing documents write it anew.
 void CMainFrame::closeEvent(QCloseEvent* pEvent) {
+    // A running tool is stopped, with the user's consent, before anything else is undone.
+    if (m_pUserTools && !m_pUserTools->CanClose()) {
+        pEvent->ignore();
+        return;
+    }
     DeleteAutoSaveSection(AppProfile());
     if (m_bFullScreen)
         FullScreenOff();

@@ -9,6 +9,9 @@
 
 #include <functional>
 
+class CFindInFiles;
+class CUserTools;
+class COutBarCtrl;
 class CStatusBarEx;
 class CViewAsBar;
 class CView;
@@ -27,7 +30,10 @@ public:
     QComboBox* FindBox() const { return m_pFindBox; }
     QDockWidget* OutputBar() const { return m_pOutputBar; }
     QDockWidget* ViewAsBar() const { return m_pViewAsBar; }
+    COutBarCtrl* OutBar() const { return m_pOutBar; }
+    CFindInFiles* FindInFiles() const { return m_pFindInFiles; }
     CViewAsBar* ViewAsDlg() const { return m_pViewAsDlg; }
+    CUserTools* UserTools() const { return m_pUserTools; }
     QToolBar* FullScreenBar() const { return m_pFullScreenBar; }
     QMenu* TopMenu(int nMenuId, int nIndex) const;
     QMenu* NewFileMenu() const { return m_pNewMenu; }
@@ -66,7 +72,10 @@ private:
     QComboBox* m_pFindBox = nullptr;
     QDockWidget* m_pOutputBar = nullptr;
     QDockWidget* m_pViewAsBar = nullptr;
+    COutBarCtrl* m_pOutBar = nullptr;
+    CFindInFiles* m_pFindInFiles = nullptr;
     CViewAsBar* m_pViewAsDlg = nullptr;
+    CUserTools* m_pUserTools = nullptr;
     QMenu* m_pNewMenu = nullptr;
     QMenu* m_pRecentMenu = nullptr;
     QMap<int, QList<QMenu*>> m_menus;
@@ -90,6 +99,12 @@ private:
     void SyncOwnTexts();
     void CreateToolBar();
     void CreateDockBars();
+    // The output pane in the output bar, find in files and the directory list.
+    void CreateTools();
+    void ShowDirectory();
+    void CreateUserTools();
+    // Puts the tool items after "Customize..." and "Stop process" each time the menu opens.
+    void RebuildToolItems(QMenu* pMenu);
     void LoadBarSizes();
     void SaveBarSizes();
     void ToggleViewAsBar();

@@ -11,11 +11,14 @@
 #include "shell/InstanceChannel.h"
 #include "shell/MainFrame.h"
 #include "syntax/SyntaxList.h"
+#include "textview/PlovView.h"
+#include "textview/TextPrinter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPrinter>
 #include <QProcess>
 
 #include <exception>
@@ -209,13 +212,38 @@ bool CZandrelApp::ProcessShellCommand() {
         return OpenDocumentFile(QString::fromLocal8Bit(m_cmdInfo.m_strFileName)) != nullptr;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
-        // Printing is not part of this build: nothing is printed and the process ends.
-        return false;
+        PrintFromCommandLine();
+        return false; // the process ends once the file is printed
     case CCommandLineInfo::AppUnregister:
         // Nothing is registered with the system, so there is nothing to remove.
         return false;
     }
     return true;
+}
+
+// "p" on the default printer, "pt" on the printer named; a name ending in ".pdf" writes that
+// PDF file, which is how a desktop without a print server prints.
+void CZandrelApp::PrintFromCommandLine() {
+    const QString path = QString::fromLocal8Bit(m_cmdInfo.m_strFileName);
+    CDocument* pDoc = OpenDocumentFile(path);
+    auto* pView = pDoc ? qobject_cast<CPlovView*>(pDoc->GetFirstView()) : nullptr;
+    if (!pView)
+        return;
+    QPrinter& printer = AppPrinter();
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+        const QString name = QString::fromLocal8Bit(m_cmdInfo.m_strPrinterName);
+        if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(name);
+        } else {
+            printer.setPrinterName(name);
+        }
+    }
+    printer.setPrintRange(QPrinter::AllPages);
+    if (!pView->PrintTo(printer))
+        ZMessageBox(QStringLiteral("Cannot print \" %1 \".").arg(path), QStringLiteral("Error"),
+                    ZMB_OK | ZMB_ICONERROR);
+    pDoc->OnCloseDocument();
 }
 
 void CZandrelApp::ShowMainWindow() {

@@ -85,6 +85,7 @@ private:
     void ShowMainWindow();
     void OnChannelMessage(const QString& text);
     void OnUninstall();
+    void PrintFromCommandLine();
     void Uninstall();
     void SaveOnExit();
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -236,22 +238,55 @@ ETextRead ReadTextFile(const std::string& path, CTextFileContent& out) {
 
 namespace {
 
-// Writes the text converting LF to CR LF unless bUnix.
+// Copies n bytes of text to out with each LF written as CR LF, sixteen bytes at a time where
+// no LF is among them; out has room for 2 n bytes. Returns the bytes written.
+size_t ExpandLineEnds(const char* p, size_t n, char* out) {
+    char* o = out;
+    size_t i = 0;
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        if (!mask) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+            o += 16;
+            continue;
+        }
+        size_t from = i;
+        for (; mask; mask &= mask - 1) {
+            const size_t at = i + size_t(__builtin_ctz(mask));
+            std::memcpy(o, p + from, at - from);
+            o += at - from;
+            *o++ = '\r';
+            *o++ = '\n';
+            from = at + 1;
+        }
+        std::memcpy(o, p + from, i + 16 - from);
+        o += i + 16 - from;
+    }
+    for (; i < n; ++i) {
+        if (p[i] == '\n')
+            *o++ = '\r';
+        *o++ = p[i];
+    }
+    return size_t(o - out);
+}
+
+// Writes the text converting LF to CR LF unless bUnix: converted in blocks, so that the file is
+// written by a few large writes.
 bool WriteBody(std::FILE* f, const char* text, int n, bool bUnix) {
     if (bUnix)
         return std::fwrite(text, 1, size_t(n), f) == size_t(n);
-    const char* p = text;
-    const char* end = text + n;
-    while (p < end) {
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        const char* stop = lf ? lf : end;
-        if (std::fwrite(p, 1, size_t(stop - p), f) != size_t(stop - p))
+    constexpr size_t kChunk = size_t(1) << 19;
+    std::unique_ptr<char[]> block(new (std::nothrow) char[2 * kChunk]);
+    if (!block)
+        return false;
+    for (size_t done = 0; done < size_t(n);) {
+        const size_t take = std::min(kChunk, size_t(n) - done);
+        const size_t nOut = ExpandLineEnds(text + done, take, block.get());
+        if (std::fwrite(block.get(), 1, nOut, f) != nOut)
             return false;
-        if (!lf)
-            break;
-        if (std::fwrite("\r\n", 1, 2, f) != 2)
-            return false;
-        p = lf + 1;
+        done += take;
     }
     return true;
 }

@@ -88,6 +88,7 @@ void CPlovView::RegisterCommands() {
     OnCommand(ID_EDIT_REDO, [this] { UndoRedo(false); });
     RegisterClipboardCommands();
     RegisterExportCommands();
+    RegisterPrintCommands();
 }
 
 // ---- fonts and layout

@@ -15,6 +15,8 @@
 #include <string>
 
 class CPlovDoc;
+class QPrinter;
+struct CScreenFont;
 class QMenu;
 class QMimeData;
 class QScrollBar;
@@ -84,6 +86,10 @@ public:
     static std::function<Qt::DropAction(CPlovView*, QMimeData*, Qt::DropActions)> s_fnDragExec;
     // Shows the context menu at a global point and returns the chosen action.
     static std::function<QAction*(QMenu*, const QPoint&)> s_fnTrackMenu;
+    // Tests: stands for the print dialog (true prints, as OK does).
+    static std::function<bool(QPrinter&)> s_fnPrintDialog;
+    // Prints the document on printer with its range; false when it could not start.
+    bool PrintTo(QPrinter& printer);
 
 signals:
     void textPosition(int nLine, int nCol, int nSelLen);
@@ -145,6 +151,11 @@ private:
     void OnEditCut();
     void OnEditPaste();
     void RegisterExportCommands();
+    void RegisterPrintCommands();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePageSetup();
+    CScreenFont ScreenFont() const;
     void OnCopyAsRtf();
     void OnCopyAsHtml();
     void OnFileExport();

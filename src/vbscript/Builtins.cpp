@@ -57,7 +57,8 @@ size_t Find(const std::string& s, const std::string& what, size_t nStart, bool b
 CVariant FnLen(CVbRuntime&, const Args& a) {
     if (a[0].IsNull())
         return CVariant::Null();
-    return CVariant::Long(static_cast<int32_t>(VbToStr(a[0]).size()));
+    std::string t;
+    return CVariant::Long(static_cast<int32_t>(VbStrOf(a[0], t).size()));
 }
 
 CVariant FnLeft(CVbRuntime&, const Args& a) {
@@ -66,7 +67,8 @@ CVariant FnLeft(CVbRuntime&, const Args& a) {
     int32_t n = VbToLong(a[1]);
     if (n < 0)
         Fail(vbeInvalidCall);
-    return Str(VbToStr(a[0]).substr(0, static_cast<size_t>(n)));
+    std::string t;
+    return Str(VbStrOf(a[0], t).substr(0, static_cast<size_t>(n)));
 }
 
 CVariant FnRight(CVbRuntime&, const Args& a) {
@@ -75,7 +77,8 @@ CVariant FnRight(CVbRuntime&, const Args& a) {
     int32_t n = VbToLong(a[1]);
     if (n < 0)
         Fail(vbeInvalidCall);
-    std::string s = VbToStr(a[0]);
+    std::string t;
+    const std::string& s = VbStrOf(a[0], t);
     size_t k = std::min(s.size(), static_cast<size_t>(n));
     return Str(s.substr(s.size() - k));
 }
@@ -87,7 +90,8 @@ CVariant FnMid(CVbRuntime&, const Args& a) {
     int32_t nLen = LongArg(a, 2, INT32_MAX);
     if (nStart < 1 || nLen < 0)
         Fail(vbeInvalidCall);
-    std::string s = VbToStr(a[0]);
+    std::string t;
+    const std::string& s = VbStrOf(a[0], t);
     if (static_cast<size_t>(nStart) > s.size())
         return Str("");
     return Str(s.substr(static_cast<size_t>(nStart - 1), static_cast<size_t>(nLen)));
@@ -107,14 +111,16 @@ CVariant FnInStr(CVbRuntime&, const Args& a) {
     bool bText = TextCompare(a, i + 2);
     if (a[i].IsNull() || a[i + 1].IsNull())
         return CVariant::Null();
-    size_t n = Find(VbToStr(a[i]), VbToStr(a[i + 1]), static_cast<size_t>(nStart), bText);
+    std::string t0, t1;
+    size_t n = Find(VbStrOf(a[i], t0), VbStrOf(a[i + 1], t1), static_cast<size_t>(nStart), bText);
     return CVariant::Long(static_cast<int32_t>(n));
 }
 
 CVariant FnInStrRev(CVbRuntime&, const Args& a) {
     if (a[0].IsNull() || a[1].IsNull())
         return CVariant::Null();
-    std::string s = VbToStr(a[0]), what = VbToStr(a[1]);
+    std::string t0, t1;
+    const std::string &s = VbStrOf(a[0], t0), &what = VbStrOf(a[1], t1);
     int32_t nStart = LongArg(a, 2, -1);
     bool bText = TextCompare(a, 3);
     if (nStart == -1)
@@ -142,7 +148,8 @@ template <std::string (*F)(std::string)> CVariant FnCase(CVbRuntime&, const Args
 template <bool bLeft, bool bRight> CVariant FnTrim(CVbRuntime&, const Args& a) {
     if (a[0].IsNull())
         return CVariant::Null();
-    std::string s = VbToStr(a[0]);
+    std::string t;
+    const std::string& s = VbStrOf(a[0], t);
     size_t b = 0, e = s.size();
     while (bLeft && b < e && s[b] == ' ')
         ++b;
@@ -154,7 +161,8 @@ template <bool bLeft, bool bRight> CVariant FnTrim(CVbRuntime&, const Args& a) {
 CVariant FnReplace(CVbRuntime&, const Args& a) {
     if (AnyNull(a, 3))
         return CVariant::Null();
-    std::string s = VbToStr(a[0]), what = VbToStr(a[1]), with = VbToStr(a[2]);
+    std::string t0, t1, t2;
+    const std::string &s = VbStrOf(a[0], t0), &what = VbStrOf(a[1], t1), &with = VbStrOf(a[2], t2);
     int32_t nStart = LongArg(a, 3, 1), nCount = LongArg(a, 4, -1);
     bool bText = TextCompare(a, 5);
     if (nStart < 1 || nCount < -1)
@@ -167,12 +175,13 @@ CVariant FnReplace(CVbRuntime&, const Args& a) {
         size_t f = Find(s, what, pos, bText);
         if (!f)
             break;
-        out += s.substr(pos - 1, f - pos) + with;
+        out.append(s, pos - 1, f - pos).append(with);
         pos = f + what.size();
         if (nCount > 0)
             --nCount;
     }
-    return Str(out + s.substr(pos - 1));
+    out.append(s, pos - 1);
+    return Str(std::move(out));
 }
 
 CVariant MakeArray(std::vector<CVariant> v) {
@@ -185,7 +194,8 @@ CVariant MakeArray(std::vector<CVariant> v) {
 CVariant FnSplit(CVbRuntime&, const Args& a) {
     if (a[0].IsNull())
         return CVariant::Null();
-    std::string s = VbToStr(a[0]);
+    std::string t;
+    const std::string& s = VbStrOf(a[0], t);
     std::string delim = Given(a, 1) ? VbToStr(a[1]) : " ";
     int32_t nCount = LongArg(a, 2, -1);
     bool bText = TextCompare(a, 3);
@@ -219,9 +229,9 @@ CVariant FnJoin(CVbRuntime&, const Args& a) {
     for (size_t i = 0; i < arr.m_vData.size(); ++i) {
         if (i)
             out += delim;
-        out += arr.m_vData[i].IsNull() ? std::string() : VbToStr(arr.m_vData[i]);
+        VbAppendConcat(out, arr.m_vData[i]);
     }
-    return Str(out);
+    return Str(std::move(out));
 }
 
 CVariant FnSpace(CVbRuntime&, const Args& a) {
@@ -260,7 +270,8 @@ CVariant FnStrComp(CVbRuntime&, const Args& a) {
     bool bText = TextCompare(a, 2);
     if (a[0].IsNull() || a[1].IsNull())
         return CVariant::Null();
-    return CVariant::Integer(VbCompareStrings(VbToStr(a[0]), VbToStr(a[1]), bText));
+    std::string t0, t1;
+    return CVariant::Integer(VbCompareStrings(VbStrOf(a[0], t0), VbStrOf(a[1], t1), bText));
 }
 
 CVariant FnChr(CVbRuntime&, const Args& a) {
@@ -292,14 +303,16 @@ CVariant FnChrW(CVbRuntime&, const Args& a) {
 }
 
 CVariant FnAsc(CVbRuntime&, const Args& a) {
-    std::string s = VbToStr(a[0]);
+    std::string t;
+    const std::string& s = VbStrOf(a[0], t);
     if (s.empty())
         Fail(vbeInvalidCall);
     return CVariant::Integer(static_cast<unsigned char>(s[0]));
 }
 
 CVariant FnAscW(CVbRuntime& rt, const Args& a) {
-    std::string s = VbToStr(a[0]);
+    std::string t;
+    const std::string& s = VbStrOf(a[0], t);
     if (s.empty())
         Fail(vbeInvalidCall);
     auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
@@ -312,6 +325,8 @@ CVariant FnAscW(CVbRuntime& rt, const Args& a) {
 }
 
 CVariant FnCStr(CVbRuntime&, const Args& a) {
+    if (a[0].IsString())
+        return a[0];
     return Str(VbToStr(a[0]));
 }
 CVariant FnCInt(CVbRuntime&, const Args& a) {
@@ -532,19 +547,27 @@ double Clock(CVbRuntime& rt) {
     return rt.m_fnClock();
 }
 
+// Seconds since midnight of a date serial, with the clock's fraction.
+double SecondsOfDay(double d) {
+    return (d - std::floor(d)) * 86400.0;
+}
+// Now and Time keep whole seconds; only Timer shows the fraction.
+double WholeSeconds(double d) {
+    return std::floor(d) + std::floor(SecondsOfDay(d) + 1e-6) / 86400.0;
+}
+
 CVariant FnNow(CVbRuntime& rt, const Args&) {
-    return CVariant::Date(Clock(rt));
+    return CVariant::Date(WholeSeconds(Clock(rt)));
 }
 CVariant FnDate(CVbRuntime& rt, const Args&) {
     return CVariant::Date(std::floor(Clock(rt)));
 }
 CVariant FnTime(CVbRuntime& rt, const Args&) {
-    double d = Clock(rt);
+    double d = WholeSeconds(Clock(rt));
     return CVariant::Date(d - std::floor(d));
 }
 CVariant FnTimer(CVbRuntime& rt, const Args&) {
-    double d = Clock(rt);
-    return CVariant::Double(std::round((d - std::floor(d)) * 86400.0 * 100) / 100);
+    return CVariant::Double(std::round(SecondsOfDay(Clock(rt)) * 1000) / 1000);
 }
 
 template <int kPart> CVariant FnDatePart(CVbRuntime&, const Args& a) {

@@ -18,7 +18,8 @@ struct CVbRuntime {
     std::function<std::optional<std::string>(
         const std::string& strPrompt, const std::string& strTitle, const std::string& strDefault)>
         m_fnInputBox;
-    // Local time as a date serial; absent: Now, Date, Time and Timer raise error 5.
+    // Local time as a date serial, with the fraction of the second that Timer shows (to the
+    // millisecond); absent: Now, Date, Time and Timer raise error 5.
     std::function<double()> m_fnClock;
 
     uint32_t m_nRndSeed = 0x50000;

@@ -18,6 +18,28 @@ private:
     CFrame* m_pSaved;
 };
 
+// A procedure frame taken from the pool of the current call depth, so that calls reuse the
+// storage of their slots; the values are released when the call ends.
+struct CVbInterpreter::CPooledFrame {
+    explicit CPooledFrame(CVbInterpreter& interp) : m_interp(interp), m_f(TakeFrame(interp)) {}
+    ~CPooledFrame() {
+        m_f.m_vSlots.clear();
+        m_f.m_vWith.clear();
+        --m_interp.m_nCallDepth;
+    }
+    CPooledFrame(const CPooledFrame&) = delete;
+    CPooledFrame& operator=(const CPooledFrame&) = delete;
+
+    static CFrame& TakeFrame(CVbInterpreter& interp) {
+        if (interp.m_vFramePool.size() <= interp.m_nCallDepth)
+            interp.m_vFramePool.push_back(std::make_unique<CFrame>());
+        return *interp.m_vFramePool[interp.m_nCallDepth++];
+    }
+
+    CVbInterpreter& m_interp;
+    CFrame& m_f;
+};
+
 CVbInterpreter::CVbInterpreter(size_t nStackBudget)
     : m_pErr(std::make_shared<CVbErrObject>("")), m_guard(nStackBudget) {
     SetSourceName("Zandrel");
@@ -83,6 +105,7 @@ CVbInterpreter::EResolved CVbInterpreter::Resolve(const CVbNameExpr& n) {
     if (auto it = m_mapGlobals.find(n.m_strLower); it != m_mapGlobals.end()) {
         e = rsGlobal;
         n.m_nCacheIndex = it->second;
+        n.m_pCache = &m_dqGlobals[it->second]; // a deque keeps its elements in place
     } else if (auto itP = m_mapProcs.find(n.m_strLower); itP != m_mapProcs.end()) {
         e = rsProc;
         n.m_pCache = itP->second.get();
@@ -129,7 +152,7 @@ CVariant* CVbInterpreter::VariableRef(const CVbNameExpr& n, bool bCreate, bool b
     }
     EResolved e = Resolve(n);
     if (e == rsGlobal) {
-        CGlobal& g = m_dqGlobals[n.m_nCacheIndex];
+        CGlobal& g = GlobalOf(n);
         if (bForWrite && g.m_bConst)
             throw CScriptError::Named(vbeIllegalAssign, n.m_strName);
         return &g.m_vValue;
@@ -198,12 +221,20 @@ CVariant CVbInterpreter::EvalBinary(const CVbBinaryExpr& b) {
     return value;
 }
 
+// The usual cases, a variable of the frame or a global already resolved, are small enough to be
+// inlined where expressions are evaluated.
 CVariant CVbInterpreter::EvalName(const CVbNameExpr& n) {
     if (const CVariant* p = LocalRef(n))
         return *p;
+    if (n.m_nCacheGen == m_nGeneration && n.m_nCacheKind == rsGlobal)
+        return GlobalOf(n).m_vValue;
+    return EvalOtherName(n);
+}
+
+CVariant CVbInterpreter::EvalOtherName(const CVbNameExpr& n) {
     switch (Resolve(n)) {
     case rsGlobal:
-        return m_dqGlobals[n.m_nCacheIndex].m_vValue;
+        return GlobalOf(n).m_vValue;
     case rsProc:
         return CallProc(*static_cast<const CVbProcedure*>(n.m_pCache), {});
     case rsObject:
@@ -242,14 +273,27 @@ CVariant CVbInterpreter::EvalCall(const CVbCallExpr& c) {
     const auto& n = static_cast<const CVbNameExpr&>(target);
     if (n.m_bResult)
         return CallProc(*m_pFrame->m_pProc, c.m_vArgs);
+    // One subscript, the common case, is read without building an argument list.
+    const bool bOneArg = c.m_vArgs.size() == 1 && c.m_vArgs[0];
     if (const CVariant* p = LocalRef(n)) {
         CVariant v = *p;
+        if (bOneArg && v.IsArray()) {
+            const CVariant i = Eval(*c.m_vArgs[0]);
+            return v.Arr()->m_vData[ElementIndex(*v.Arr(), &i, 1)];
+        }
         return IndexValue(v, EvalArgs(c.m_vArgs), n.m_strName);
     }
     switch (Resolve(n)) {
     case rsGlobal: {
+        if (bOneArg) {
+            CVariant i = Eval(*c.m_vArgs[0]);
+            const CVariant& v = GlobalOf(n).m_vValue;
+            if (v.IsArray())
+                return v.Arr()->m_vData[ElementIndex(*v.Arr(), &i, 1)];
+            return IndexValue(v, {std::move(i)}, n.m_strName);
+        }
         std::vector<CVariant> args = EvalArgs(c.m_vArgs);
-        return IndexValue(m_dqGlobals[n.m_nCacheIndex].m_vValue, args, n.m_strName);
+        return IndexValue(GlobalOf(n).m_vValue, args, n.m_strName);
     }
     case rsProc:
         return CallProc(*static_cast<const CVbProcedure*>(n.m_pCache), c.m_vArgs);
@@ -286,20 +330,24 @@ CVariant CVbInterpreter::IndexValue(const CVariant& v, const std::vector<CVarian
     throw CScriptError::Named(vbeTypeMismatch, strName);
 }
 
-CVariant* CVbInterpreter::ElementRef(CVariant& v, const std::vector<CVariant>& vArgs) {
-    CVbArray& arr = *v.Arr();
-    if (arr.m_vUpper.size() != vArgs.size() || vArgs.empty())
+size_t CVbInterpreter::ElementIndex(const CVbArray& arr, const CVariant* pArgs, size_t nArgs) {
+    if (arr.m_vUpper.size() != nArgs || nArgs == 0)
         throw CScriptError(vbeSubscript);
     size_t nIndex = 0;
-    for (size_t d = 0; d < vArgs.size(); ++d) {
-        if (vArgs[d].IsMissing())
+    for (size_t d = 0; d < nArgs; ++d) {
+        if (pArgs[d].IsMissing())
             throw CScriptError(vbeSubscript);
-        int32_t i = VbToLong(vArgs[d]);
+        int32_t i = VbToLong(pArgs[d]);
         if (i < 0 || i > arr.m_vUpper[d])
             throw CScriptError(vbeSubscript);
         nIndex = nIndex * static_cast<size_t>(arr.m_vUpper[d] + 1) + static_cast<size_t>(i);
     }
-    return &arr.m_vData[nIndex];
+    return nIndex;
+}
+
+CVariant* CVbInterpreter::ElementRef(CVariant& v, const std::vector<CVariant>& vArgs) {
+    CVbArray& arr = *v.Arr();
+    return &arr.m_vData[ElementIndex(arr, vArgs.data(), vArgs.size())];
 }
 
 std::shared_ptr<IDispatchObject> CVbInterpreter::ObjectOf(const CVbExpr* pExpr) {
@@ -350,9 +398,11 @@ CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CV
     m_guard.Check();
     if (vArgs.size() != proc.m_vParams.size())
         throw CScriptError::Named(vbeWrongArgs, proc.m_strName);
-    CFrame f;
+    CPooledFrame pooled(*this);
+    CFrame& f = pooled.m_f;
     f.m_pProc = &proc;
     f.m_bOptionExplicit = proc.m_bOptionExplicit;
+    f.m_bResumeNext = false;
     f.m_pCode = proc.m_pCode;
     const size_t nSlots = static_cast<size_t>(proc.m_nSlots + proc.m_nImplicitSlots);
     f.m_vSlots.resize(nSlots);
@@ -368,8 +418,7 @@ CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CV
             const auto& n = static_cast<const CVbNameExpr&>(*pArg);
             if (!(n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) && !n.m_bResult) {
                 if (CVariant* p = VariableRef(n, true, false)) {
-                    if (!(Resolve(n) == rsGlobal && !LocalRef(n) &&
-                          m_dqGlobals[n.m_nCacheIndex].m_bConst)) {
+                    if (!(Resolve(n) == rsGlobal && !LocalRef(n) && GlobalOf(n).m_bConst)) {
                         f.m_vRefs[i] = p;
                         continue;
                     }
@@ -397,6 +446,15 @@ void CVbInterpreter::Assign(const CVbExpr& target, CVariant vValue, bool bSet) {
     switch (target.m_eKind) {
     case ekName: {
         const auto& n = static_cast<const CVbNameExpr&>(target);
+        if (n.m_nLocal >= 0 && !m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) {
+            *m_pFrame->m_vRefs[n.m_nLocal] = std::move(vValue); // a declared local: the usual case
+            return;
+        }
+        if (n.m_nCacheGen == m_nGeneration && n.m_nCacheKind == rsGlobal && !LocalRef(n) &&
+            !GlobalOf(n).m_bConst) {
+            GlobalOf(n).m_vValue = std::move(vValue); // a global already resolved
+            return;
+        }
         if (!LocalRef(n) && Resolve(n) == rsMember) {
             m_vObjects[n.m_nCacheIndex].m_pObj->SetProperty(n.m_strName, {}, vValue);
             return;
@@ -416,34 +474,51 @@ void CVbInterpreter::Assign(const CVbExpr& target, CVariant vValue, bool bSet) {
     }
     case ekCall: {
         const auto& c = static_cast<const CVbCallExpr&>(target);
-        std::vector<CVariant> args = EvalArgs(c.m_vArgs);
-        if (c.m_pTarget->m_eKind == ekMember) {
-            const auto& m = static_cast<const CVbMemberExpr&>(*c.m_pTarget);
-            ObjectOf(m.m_pObject.get())->SetProperty(m.m_strName, args, vValue);
-            return;
-        }
-        if (c.m_pTarget->m_eKind == ekName) {
+        if (c.m_pTarget->m_eKind == ekName && c.m_vArgs.size() == 1 && c.m_vArgs[0]) {
+            // One subscript of an array variable: no argument list to build.
+            CVariant i = Eval(*c.m_vArgs[0]);
             const auto& n = static_cast<const CVbNameExpr&>(*c.m_pTarget);
             CVariant* p = VariableRef(n, false, false);
             if (p && p->IsArray()) {
-                *ElementRef(*p, args) = std::move(vValue);
+                p->Arr()->m_vData[ElementIndex(*p->Arr(), &i, 1)] = std::move(vValue);
                 return;
             }
-            if (p && p->IsObject() && p->Obj()) {
-                p->Obj()->SetProperty("", args, vValue);
-                return;
-            }
-            if (!p && Resolve(n) == rsMember) {
-                m_vObjects[n.m_nCacheIndex].m_pObj->SetProperty(n.m_strName, args, vValue);
-                return;
-            }
-            if (!p && m_pFrame->m_bOptionExplicit && Resolve(n) == rsNone)
-                throw CScriptError::Named(vbeUndefined, n.m_strName);
-            throw CScriptError::Named(vbeTypeMismatch, n.m_strName);
+            AssignIndexed(c, {std::move(i)}, std::move(vValue));
+            return;
         }
-        throw CScriptError(vbeIllegalAssign);
+        AssignIndexed(c, EvalArgs(c.m_vArgs), std::move(vValue));
+        return;
     }
     default:
         throw CScriptError(vbeIllegalAssign);
     }
+}
+
+void CVbInterpreter::AssignIndexed(const CVbCallExpr& c, const std::vector<CVariant>& args,
+                                   CVariant vValue) {
+    if (c.m_pTarget->m_eKind == ekMember) {
+        const auto& m = static_cast<const CVbMemberExpr&>(*c.m_pTarget);
+        ObjectOf(m.m_pObject.get())->SetProperty(m.m_strName, args, vValue);
+        return;
+    }
+    if (c.m_pTarget->m_eKind == ekName) {
+        const auto& n = static_cast<const CVbNameExpr&>(*c.m_pTarget);
+        CVariant* p = VariableRef(n, false, false);
+        if (p && p->IsArray()) {
+            *ElementRef(*p, args) = std::move(vValue);
+            return;
+        }
+        if (p && p->IsObject() && p->Obj()) {
+            p->Obj()->SetProperty("", args, vValue);
+            return;
+        }
+        if (!p && Resolve(n) == rsMember) {
+            m_vObjects[n.m_nCacheIndex].m_pObj->SetProperty(n.m_strName, args, vValue);
+            return;
+        }
+        if (!p && m_pFrame->m_bOptionExplicit && Resolve(n) == rsNone)
+            throw CScriptError::Named(vbeUndefined, n.m_strName);
+        throw CScriptError::Named(vbeTypeMismatch, n.m_strName);
+    }
+    throw CScriptError(vbeIllegalAssign);
 }

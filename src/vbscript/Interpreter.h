@@ -56,6 +56,10 @@ private:
         bool m_bOptionExplicit = false;
     };
     class CFrameScope;
+    struct CPooledFrame;
+    CGlobal& GlobalOf(const CVbNameExpr& n) {
+        return *static_cast<CGlobal*>(const_cast<void*>(n.m_pCache));
+    }
 
     // statements (InterpreterStmt.cpp)
     EFlow ExecBlock(const CVbBlock& block);
@@ -72,6 +76,7 @@ private:
     void ExecErase(const CVbDimStmt& s);
     void ExecConst(const CVbConstStmt& s);
     void ExecCallStmt(const CVbExpr& e);
+    bool AppendInPlace(const CVbAssignStmt& a);
     bool Condition(const CVbExpr& e);
     void CheckInterrupt() const;
 
@@ -79,6 +84,7 @@ private:
     CVariant Eval(const CVbExpr& e);
     CVariant EvalBinary(const CVbBinaryExpr& b);
     CVariant EvalName(const CVbNameExpr& n);
+    CVariant EvalOtherName(const CVbNameExpr& n);
     CVariant EvalCall(const CVbCallExpr& c);
     CVariant EvalMember(const CVbMemberExpr& m, const std::vector<CVariant>& vArgs);
     std::vector<CVariant> EvalArgs(const std::vector<CVbExprPtr>& vArgs);
@@ -89,12 +95,14 @@ private:
     CVariant IndexValue(const CVariant& v, const std::vector<CVariant>& vArgs,
                         const std::string& strName);
     CVariant* ElementRef(CVariant& v, const std::vector<CVariant>& vArgs);
+    static size_t ElementIndex(const CVbArray& arr, const CVariant* pArgs, size_t nArgs);
 
     // names and assignment
     EResolved Resolve(const CVbNameExpr& n);
     CVariant* LocalRef(const CVbNameExpr& n);
     CVariant* VariableRef(const CVbNameExpr& n, bool bCreate, bool bForWrite);
     void Assign(const CVbExpr& target, CVariant vValue, bool bSet);
+    void AssignIndexed(const CVbCallExpr& c, const std::vector<CVariant>& args, CVariant vValue);
     size_t AddGlobal(const std::string& strLower, bool bConst);
 
     std::deque<CGlobal> m_dqGlobals; // a deque: ByRef arguments keep pointers into it
@@ -106,6 +114,8 @@ private:
     uint64_t m_nGeneration = 1; // bumped whenever a global name appears or changes meaning
 
     CFrame* m_pFrame = nullptr;
+    std::vector<std::unique_ptr<CFrame>> m_vFramePool; // one per call depth
+    size_t m_nCallDepth = 0;
     std::shared_ptr<CVbErrObject> m_pErr;
     CVbRuntime m_runtime;
     CVbStackGuard m_guard;

@@ -49,7 +49,8 @@ CVbInterpreter::EFlow CVbInterpreter::ExecInner(const CVbStmt& s) {
     switch (s.m_eKind) {
     case skAssign: {
         const auto& a = static_cast<const CVbAssignStmt&>(s);
-        Assign(*a.m_pTarget, Eval(*a.m_pValue), a.m_bSet);
+        if (!AppendInPlace(a))
+            Assign(*a.m_pTarget, Eval(*a.m_pValue), a.m_bSet);
         return flNormal;
     }
     case skCall:
@@ -94,6 +95,49 @@ CVbInterpreter::EFlow CVbInterpreter::ExecInner(const CVbStmt& s) {
         return flNormal;
     }
     return flNormal;
+}
+
+// s = s & a & b ...: appends to s in place while nothing else shares its bytes, so that a string
+// built piece by piece costs its length, not its length squared. The pieces are evaluated and
+// converted in the order `&` takes them; when they change s itself, the plain result is stored.
+bool CVbInterpreter::AppendInPlace(const CVbAssignStmt& a) {
+    if (a.m_bSet || a.m_pTarget->m_eKind != ekName || a.m_pValue->m_eKind != ekBinary ||
+        static_cast<const CVbBinaryExpr&>(*a.m_pValue).m_eOp != opConcat)
+        return false;
+    auto isConcat = [](const CVbExpr* p) {
+        return p->m_eKind == ekBinary && static_cast<const CVbBinaryExpr*>(p)->m_eOp == opConcat;
+    };
+    const CVbExpr* pLeft = a.m_pValue.get();
+    while (isConcat(pLeft))
+        pLeft = static_cast<const CVbBinaryExpr*>(pLeft)->m_pLeft.get();
+    if (pLeft->m_eKind != ekName)
+        return false;
+    const auto& target = static_cast<const CVbNameExpr&>(*a.m_pTarget);
+    CVariant* pVar = VariableRef(target, false, false);
+    if (!pVar || !pVar->IsString() ||
+        VariableRef(static_cast<const CVbNameExpr&>(*pLeft), false, false) != pVar)
+        return false;
+    std::vector<const CVbExpr*> vRights;
+    for (const CVbExpr* p = a.m_pValue.get(); isConcat(p);
+         p = static_cast<const CVbBinaryExpr*>(p)->m_pLeft.get())
+        vRights.push_back(static_cast<const CVbBinaryExpr*>(p)->m_pRight.get());
+    CVariant left = *pVar;
+    std::vector<CVariant> vPieces;
+    vPieces.reserve(vRights.size());
+    for (auto it = vRights.rbegin(); it != vRights.rend(); ++it) {
+        CVariant v = VbValueOf(Eval(**it));
+        if (!v.IsString() && !v.IsNull())
+            v = CVariant::String(VbToStr(v));
+        vPieces.push_back(std::move(v));
+    }
+    pVar = VariableRef(target, true, true);
+    if (pVar->SharesStr(left))
+        left = CVariant();
+    else
+        *pVar = std::move(left);
+    for (const CVariant& v : vPieces)
+        pVar->AppendStr(v.Str());
+    return true;
 }
 
 void CVbInterpreter::ExecCallStmt(const CVbExpr& e) {

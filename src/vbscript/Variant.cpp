@@ -18,13 +18,29 @@ CVariant CVariant::FromInt64(int64_t n) {
 }
 
 CVariant CVariant::Detached() const {
-    if (m_eType != vtArray || !m_pArr)
+    if (m_eType != vtArray || !m_p)
         return *this;
-    CVariant v(vtArray);
-    v.m_pArr = std::make_shared<CVbArray>(*m_pArr);
-    v.m_pArr->m_bFixed = false;
-    for (CVariant& e : v.m_pArr->m_vData)
+    auto pArr = std::make_shared<CVbArray>(*Arr());
+    pArr->m_bFixed = false;
+    for (CVariant& e : pArr->m_vData)
         if (e.IsArray())
             e = e.Detached();
-    return v;
+    return Array(std::move(pArr));
+}
+
+const std::string& CVariant::EmptyStr() {
+    static const std::string s;
+    return s;
+}
+
+void CVariant::AppendStr(std::string_view s) {
+    if (m_eType == vtString && m_p && m_p.use_count() == 1) {
+        static_cast<std::string*>(m_p.get())->append(s);
+        return;
+    }
+    auto p = std::make_shared<std::string>();
+    p->reserve(Str().size() + s.size());
+    p->append(Str()).append(s);
+    m_p = std::move(p);
+    m_eType = vtString;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class IDispatchObject;
@@ -37,6 +38,27 @@ public:
     };
 
     CVariant() = default;
+    // Written out so that a copy of a number touches no reference count.
+    CVariant(const CVariant& o) noexcept : m_eType(o.m_eType), m_n(o.m_n) {
+        if (o.m_p)
+            m_p = o.m_p;
+    }
+    CVariant(CVariant&& o) noexcept : m_eType(o.m_eType), m_n(o.m_n), m_p(std::move(o.m_p)) {}
+    CVariant& operator=(const CVariant& o) noexcept {
+        m_eType = o.m_eType;
+        m_n = o.m_n;
+        if (m_p || o.m_p)
+            m_p = o.m_p;
+        return *this;
+    }
+    CVariant& operator=(CVariant&& o) noexcept {
+        m_eType = o.m_eType;
+        m_n = o.m_n;
+        if (m_p || o.m_p)
+            m_p = std::move(o.m_p);
+        return *this;
+    }
+    ~CVariant() = default;
 
     static CVariant Null() { return CVariant(vtNull); }
     static CVariant Missing() { return CVariant(vtError); }
@@ -52,18 +74,18 @@ public:
     static CVariant Date(double d) { return Real(vtDate, d); }
     static CVariant String(std::string str) {
         CVariant v(vtString);
-        v.m_str = std::move(str);
+        v.m_p = std::make_shared<std::string>(std::move(str));
         return v;
     }
     // A null pointer is Nothing.
     static CVariant Object(std::shared_ptr<IDispatchObject> pObj) {
         CVariant v(vtObject);
-        v.m_pObj = std::move(pObj);
+        v.m_p = std::move(pObj);
         return v;
     }
     static CVariant Array(std::shared_ptr<CVbArray> pArr) {
         CVariant v(vtArray);
-        v.m_pArr = std::move(pArr);
+        v.m_p = std::move(pArr);
         return v;
     }
     // The smallest integer subtype that holds n (Integer, Long), else Double.
@@ -75,7 +97,7 @@ public:
     bool IsMissing() const { return m_eType == vtError; }
     bool IsString() const { return m_eType == vtString; }
     bool IsObject() const { return m_eType == vtObject; }
-    bool IsNothing() const { return m_eType == vtObject && !m_pObj; }
+    bool IsNothing() const { return m_eType == vtObject && !m_p; }
     bool IsArray() const { return m_eType == vtArray; }
     bool IsIntegral() const {
         return m_eType == vtInteger || m_eType == vtLong || m_eType == vtByte ||
@@ -84,12 +106,26 @@ public:
     // Number-like subtypes (Empty and strings excluded).
     bool IsNumber() const { return IsIntegral() || m_eType == vtDouble || m_eType == vtDate; }
 
-    int32_t IntValue() const { return m_n; } // for the integral subtypes
-    double RealValue() const { return m_d; } // for Double and Date
-    const std::string& Str() const { return m_str; }
-    std::string& Str() { return m_str; }
-    const std::shared_ptr<IDispatchObject>& Obj() const { return m_pObj; }
-    const std::shared_ptr<CVbArray>& Arr() const { return m_pArr; }
+    int32_t IntValue() const { return static_cast<int32_t>(m_n); } // for the integral subtypes
+    double RealValue() const { return m_d; }                       // for Double and Date
+    // Copies of a string value share its bytes; they are copied only when one is changed.
+    const std::string& Str() const {
+        return m_eType == vtString && m_p ? *static_cast<const std::string*>(m_p.get())
+                                          : EmptyStr();
+    }
+    // True when both are strings holding the same shared bytes.
+    bool SharesStr(const CVariant& o) const {
+        return m_eType == vtString && o.m_eType == vtString && m_p && m_p == o.m_p;
+    }
+    // Appends to the string (any other value counts as ""); in place when no other value
+    // shares its bytes.
+    void AppendStr(std::string_view s);
+    std::shared_ptr<IDispatchObject> Obj() const {
+        return m_eType == vtObject ? std::static_pointer_cast<IDispatchObject>(m_p) : nullptr;
+    }
+    CVbArray* Arr() const {
+        return m_eType == vtArray ? static_cast<CVbArray*>(m_p.get()) : nullptr;
+    }
 
     // A copy whose array (if any) no longer shares storage: arrays are values.
     CVariant Detached() const;
@@ -107,12 +143,12 @@ private:
         return v;
     }
 
+    static const std::string& EmptyStr();
+
     EType m_eType = vtEmpty;
     union {
-        int32_t m_n = 0;
+        int64_t m_n = 0; // an int32_t kept whole-word: no partial writes of the union to stall on
         double m_d;
     };
-    std::string m_str;
-    std::shared_ptr<IDispatchObject> m_pObj;
-    std::shared_ptr<CVbArray> m_pArr;
+    std::shared_ptr<void> m_p; // the string, object or array of m_eType; shared by copies
 };

@@ -162,8 +162,11 @@ CVariant Concat(const CVariant& a0, const CVariant& b0) {
     const CVariant& b = Deref(b0, tb);
     if (a.IsNull() && b.IsNull())
         return CVariant::Null();
-    std::string s = a.IsNull() ? std::string() : VbToStr(a);
-    s += b.IsNull() ? std::string() : VbToStr(b);
+    std::string s;
+    if (a.IsString() && b.IsString())
+        s.reserve(a.Str().size() + b.Str().size());
+    VbAppendConcat(s, a);
+    VbAppendConcat(s, b);
     return CVariant::String(std::move(s));
 }
 
@@ -457,6 +460,20 @@ std::string VbToStr(const CVariant& v0) {
     }
 }
 
+const std::string& VbStrOf(const CVariant& v, std::string& tmp) {
+    if (v.IsString())
+        return v.Str();
+    tmp = VbToStr(v);
+    return tmp;
+}
+
+void VbAppendConcat(std::string& s, const CVariant& v) {
+    if (v.IsNull())
+        return;
+    std::string tmp;
+    s += VbStrOf(v, tmp);
+}
+
 namespace {
 // "M/D/YYYY [h:mm[:ss] [AM|PM]]", "YYYY-MM-DD ..." or a time alone.
 bool ParseDateString(const std::string& str, double& dOut) {
@@ -600,7 +617,7 @@ static bool IntegerFastPath(EVbBinaryOp eOp, const CVariant& a, const CVariant& 
     }
 }
 
-CVariant VbBinary(EVbBinaryOp eOp, const CVariant& a, const CVariant& b) {
+CVariant VbBinaryAny(EVbBinaryOp eOp, const CVariant& a, const CVariant& b) {
     CVariant r;
     if (IntegerFastPath(eOp, a, b, r))
         return r;

@@ -7,6 +7,7 @@
 #include "common/Ansi.h"
 #include "vbscript/Variant.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -65,6 +66,11 @@ int32_t VbToLong(const CVariant& v);    // rounds half to even; Overflow outside
 int32_t VbToInteger(const CVariant& v); // the same within 16 bits
 bool VbToBool(const CVariant& v);
 std::string VbToStr(const CVariant& v);
+// The text of v as VbToStr gives it: a string's own bytes without a copy, else the conversion
+// kept in tmp.
+const std::string& VbStrOf(const CVariant& v, std::string& tmp);
+// Appends what `&` makes of v (Null adds nothing).
+void VbAppendConcat(std::string& s, const CVariant& v);
 // Date serial of v (dates, numbers and date strings).
 double VbToDate(const CVariant& v);
 
@@ -72,6 +78,57 @@ double VbToDate(const CVariant& v);
 int VbCompare(const CVariant& a, const CVariant& b, bool bText = false);
 int VbCompareStrings(const std::string& a, const std::string& b, bool bText);
 
-CVariant VbBinary(EVbBinaryOp eOp, const CVariant& a, const CVariant& b);
+// Every operator on every pair of subtypes.
+CVariant VbBinaryAny(EVbBinaryOp eOp, const CVariant& a, const CVariant& b);
+
+// Integer or Long operands under +, -, *, Mod, \ and the comparisons, the loop counters and sums
+// of most scripts, are worked out where the operator is evaluated; the rest goes to VbBinaryAny.
+inline CVariant VbBinary(EVbBinaryOp eOp, const CVariant& a, const CVariant& b) {
+    const auto isInt = [](const CVariant& v) {
+        return v.Type() == CVariant::vtInteger || v.Type() == CVariant::vtLong;
+    };
+    if (isInt(a) && isInt(b)) {
+        const int64_t x = a.IntValue(), y = b.IntValue();
+        const bool bLong = a.Type() == CVariant::vtLong || b.Type() == CVariant::vtLong;
+        const auto fit = [bLong](int64_t n) {
+            if (!bLong && n >= -32768 && n <= 32767)
+                return CVariant::Integer(int32_t(n));
+            if (n >= INT32_MIN && n <= INT32_MAX)
+                return CVariant::Long(int32_t(n));
+            return CVariant::Double(double(n));
+        };
+        switch (eOp) {
+        case opAdd:
+            return fit(x + y);
+        case opSub:
+            return fit(x - y);
+        case opMul:
+            return fit(x * y);
+        case opMod:
+            if (y != 0)
+                return fit(x % y);
+            break; // Division by zero
+        case opIntDiv:
+            if (y != 0)
+                return fit(x / y);
+            break;
+        case opEq:
+            return CVariant::Bool(x == y);
+        case opNe:
+            return CVariant::Bool(x != y);
+        case opLt:
+            return CVariant::Bool(x < y);
+        case opGt:
+            return CVariant::Bool(x > y);
+        case opLe:
+            return CVariant::Bool(x <= y);
+        case opGe:
+            return CVariant::Bool(x >= y);
+        default:
+            break;
+        }
+    }
+    return VbBinaryAny(eOp, a, b);
+}
 CVariant VbNegate(const CVariant& v);
 CVariant VbNot(const CVariant& v);

@@ -4,7 +4,6 @@
 #include "vbscript/ScriptHost.h"
 #include "vbscript/VariantOps.h"
 
-#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -23,12 +22,14 @@ std::string EchoLine(const std::vector<CVariant>& vArgs) {
     return s;
 }
 
+// Local time as a date serial, to the microsecond.
 double LocalNow() {
-    std::time_t t = std::time(nullptr);
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
     std::tm tm{};
-    localtime_r(&t, &tm);
+    localtime_r(&ts.tv_sec, &tm);
     return VbMakeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
-           (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
+           (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec + ts.tv_nsec / 1e9) / 86400.0;
 }
 
 } // namespace

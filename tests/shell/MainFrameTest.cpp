@@ -103,7 +103,7 @@ void MainFrameTest::menu128HasItsItems() {
     QCOMPARE(Texts(pFile->actions()[0]->menu()),
              QStringList({"&New Source File\tCtrl+N", "New Syntax File", "New Binary File",
                           "New Difference File"}));
-    QCOMPARE(Texts(pFrame->TopMenu(IDR_MAINFRAME, 1)), QStringList({"Find in Files"}));
+    QCOMPARE(Texts(pFrame->TopMenu(IDR_MAINFRAME, 1)), QStringList({"Find in Files", "Stop"}));
     QCOMPARE(Texts(pFrame->TopMenu(IDR_MAINFRAME, 2)),
              QStringList({"&Toolbar", "&Status Bar", "OutputBar", "-", "Settings..."}));
     QCOMPARE(Texts(pFrame->TopMenu(IDR_MAINFRAME, 3)),
@@ -120,8 +120,11 @@ void MainFrameTest::menu128HasItsItems() {
     QVERIFY(ui.FindAction(ID_FILE_NEW)->isEnabled());
     QVERIFY(ui.FindAction(ID_FILE_OPEN)->isEnabled());
     QVERIFY(ui.FindAction(ID_VIEW_TOOLBAR)->isEnabled());
-    for (int nID : {ID_FILE_MRU_FIRST, ID_EDIT_FINDINFILES, ID_VIEW_SETTINGS, ID_TOOLS_CUSTOMIZE,
-                    ID_TOOLS_STOP, ID_FILE_NEWSYNTAX})
+    QVERIFY(ui.FindAction(ID_EDIT_FINDINFILES)->isEnabled());
+    QVERIFY(ui.FindAction(ID_TOOLS_CUSTOMIZE)->isEnabled());
+    // The Stop items are there only while a search or a tool runs.
+    for (int nID : {ID_FILE_MRU_FIRST, ID_EDIT_STOPFIND, ID_VIEW_SETTINGS, ID_TOOLS_STOP,
+                    ID_FILE_NEWSYNTAX})
         QVERIFY2(!ui.FindAction(nID)->isEnabled(), qPrintable(QString::number(nID)));
 }
 

@@ -184,6 +184,7 @@ private slots:
     void viewAsBarShowsThePngHeader();
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
     void startFormsThatEndAtOnce();
+    void findInFilesJumpAndDirectory();
 };
 
 void ShellEndToEndTest::secondStartHandsItsPathOver() {
@@ -452,9 +453,9 @@ void ShellEndToEndTest::startFormsThatEndAtOnce() {
         QVERIFY2(pEditor->waitForFinished(10000), qPrintable(args.join(' ')));
         QCOMPARE(pEditor->exitStatus(), QProcess::NormalExit);
     }
-    // Printing is not built: the start ends without opening the file.
+    // "-p" prints on the default printer and ends; the test machine has none, which it says.
     const QStringList lines = Finish(place.Driver("report", {"-p", file}));
-    QCOMPARE(lines, QStringList({"start ended"}));
+    QCOMPARE(lines, QStringList({QString("box: Cannot print \" %1 \".").arg(file), "start ended"}));
 }
 
 // View, View As Bar over a PNG from Qt's writer: the basic values at the caret, then the
@@ -512,6 +513,31 @@ void ShellEndToEndTest::viewAsBarErrorOpensTheDefinitionsAtTheToken() {
     lines = Finish(place.Driver("command:32775;reportbar;close"));
     QVERIFY2(lines.contains("bar visible=1 type=General"), qPrintable(lines.join('\n')));
     QVERIFY(lines.contains("bar types=General,A"));
+}
+
+// Find in Files from the Edit menu into the output pane, the double-click that opens the hit's
+// file at its line, and View > Directory listing that file's folder.
+void ShellEndToEndTest::findInFilesJumpAndDirectory() {
+    CPlace place;
+    const QString src = QFileInfo(place.File("marker", "")).absolutePath() + "/src";
+    QDir().mkpath(src + "/deeper");
+    auto write = [&src](const QString& name, const QByteArray& bytes) {
+        QFile f(src + "/" + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    };
+    write("a.c", "one\r\ntwo\r\nint needle;\r\n");
+    write("b.txt", "no hit\n");
+    write("deeper/c.c", "needle too\n");
+    const QStringList lines =
+        Finish(place.Driver("fif:needle@" + src + ";jump:1;report;dir;close"));
+    QCOMPARE(lines.filter(QRegularExpression("^out: ")),
+             QStringList({"out: Searching for \"needle\"...", "out: " + src + "/a.c(3):int needle;",
+                          "out: 1 occurances found"}));
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 1);
+    QVERIFY2(docs[0].startsWith("doc title=a.c caret=8 "), qPrintable(docs[0]));
+    QCOMPARE(lines.filter(QRegularExpression("^dir: ")), QStringList({"dir: a.c", "dir: b.txt"}));
     QVERIFY(lines.filter("box:").isEmpty());
 }
 

@@ -1,5 +1,7 @@
 // The editor in one process: opening files by each route, the windows of both kinds, menus
 // per window kind, status texts, full screen, the Window-list tilings and Save All.
+#include "ShellTestApp.h"
+
 #include "framework/AppSettings.h"
 #include "framework/DocTemplate.h"
 #include "framework/Help.h"
@@ -50,49 +52,11 @@ struct CStart {
 };
 QList<CStart> g_starts;
 
-CZandrelApp* App() {
-    return CZandrelApp::Instance();
-}
-CMainFrame* Main() {
-    return App()->MainFrame();
-}
-
 QStringList TopTitles() {
     QStringList titles;
     for (QAction* pAction : Main()->menuBar()->actions())
         titles << pAction->text();
     return titles;
-}
-
-QAction* MenuItem(QMenu* pMenu, const QString& text) {
-    for (QAction* pAction : pMenu->actions()) {
-        if (pAction->text() == text)
-            return pAction;
-        if (pAction->menu())
-            if (QAction* pSub = MenuItem(pAction->menu(), text))
-                return pSub;
-    }
-    return nullptr;
-}
-
-// The item of the shown menu bar, updated as before the menu opens.
-QAction* ShownItem(const QString& text) {
-    for (QAction* pTop : Main()->menuBar()->actions()) {
-        emit pTop->menu()->aboutToShow();
-        for (QAction* pAction : pTop->menu()->actions())
-            if (pAction->menu())
-                emit pAction->menu()->aboutToShow();
-        if (QAction* pAction = MenuItem(pTop->menu(), text))
-            return pAction;
-    }
-    return nullptr;
-}
-
-void CloseAll() {
-    CMessageBoxRecorder boxes(ZID_NO);
-    for (CDocTemplate* pTemplate : App()->GetDocTemplates())
-        pTemplate->CloseAllDocuments();
-    QTRY_VERIFY(Main()->MdiArea()->subWindowList().isEmpty());
 }
 
 } // namespace
@@ -101,10 +65,7 @@ class ShellWindowsTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     QString Write(const QString& name, const QByteArray& bytes) {
-        QFile file(m_dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
+        return WriteIn(m_dir, name, bytes);
     }
 
 private slots:
@@ -320,14 +281,16 @@ void ShellWindowsTest::menusFollowTheWindowKind() {
 
     QVERIFY(App()->OpenDocumentFile(Write("menu.txt", "text\r\n")));
     QCOMPARE(TopTitles(), docMenus);
-    for (const char* text : {"&Save\tCtrl+S", "Save &As...", "Save A&ll", "&Close",
-                             "&Select All\tCtrl+A", "&New Window", "&Tile", "Windows...",
-                             "Full Screen", "Whitespaces", "&New Source File\tCtrl+N", "Export..."})
+    for (const char* text :
+         {"&Save\tCtrl+S", "Save &As...", "Save A&ll", "&Close", "&Select All\tCtrl+A",
+          "&New Window", "&Tile", "Windows...", "Full Screen", "Whitespaces",
+          "&New Source File\tCtrl+N", "Export...", "&Directory", "Find in Files",
+          "&Print...\tCtrl+P", "Print Pre&view", "Page Setup..."})
         QVERIFY2(ShownItem(text) && ShownItem(text)->isEnabled(), text);
     // Nothing to undo yet; present, but their parts are not in this build.
-    for (const char* text : {"&Undo\tCtrl+Z", "Copy as RTF", "Copy as HTML", "&Print...\tCtrl+P",
+    for (const char* text : {"&Undo\tCtrl+Z", "Copy as RTF", "Copy as HTML",
                              "Insert file as Text...", "Tabify", "Sort", "Macro...\tCtrl+M",
-                             "Properties\tAlt+Enter", "&Directory", "New Syntax File"})
+                             "Properties\tAlt+Enter", "Stop", "New Syntax File"})
         QVERIFY2(ShownItem(text) && !ShownItem(text)->isEnabled(), text);
     QVERIFY(!ShownItem("&View As Bar"));
     QVERIFY(!ShownItem("Calculate CRCs"));

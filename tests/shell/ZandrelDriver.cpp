@@ -7,8 +7,10 @@
 // closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
 // menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
 // (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
-// hang.
+// hang; and the tools' steps of DriverTools.cpp (fif, jump, dir).
 // Every message box is answered No and printed as "box: <text>".
+#include "DriverTools.h"
+
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/View.h"
@@ -173,7 +175,9 @@ int main(int argc, char** argv) {
     QTest::qWait(100);
     for (const QString& step : steps) {
         const QString arg = step.section(QLatin1Char(':'), 1);
-        if (step.startsWith(QLatin1String("open:")))
+        if (RunToolStep(step))
+            ;
+        else if (step.startsWith(QLatin1String("open:")))
             app.OpenDocumentFile(arg);
         else if (step == QLatin1String("new"))
             app.OnCmdMsg(ID_FILE_NEW);

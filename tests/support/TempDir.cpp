@@ -24,6 +24,8 @@ CTempDir::~CTempDir() {
 }
 
 std::string CTempDir::Write(const std::string& name, std::string_view bytes) const {
+    std::error_code ec;
+    fs::create_directories((m_path / name).parent_path(), ec);
     WriteFileBytes(m_path / name, bytes);
     return File(name);
 }

@@ -16,7 +16,8 @@ public:
     std::string Str() const { return m_path.string(); }
     // The path of name in the folder.
     std::string File(const std::string& name) const { return (m_path / name).string(); }
-    // Writes bytes as the file name in the folder; returns its path.
+    // Writes bytes as the file name in the folder (making the folders on its way); returns
+    // its path.
     std::string Write(const std::string& name, std::string_view bytes) const;
 
 private:

@@ -171,6 +171,38 @@ TEST_F(TextFileFolder, SaveWritesTheChosenLineEnds) {
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
 
+// CR LF saving converts blocks of 512 KiB, sixteen bytes at a time: line ends right at, before
+// and after a block's end, runs of them, a line longer than two blocks and a text without a
+// final line end all come out whole.
+TEST_F(TextFileFolder, SaveWithCrLfAcrossBlockEnds) {
+    constexpr size_t kBlock = size_t(1) << 19;
+    auto crlf = [](const std::string& t) {
+        std::string out;
+        for (char c : t)
+            out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    std::string manyLines;
+    for (int i = 0; manyLines.size() < 3 * kBlock; ++i)
+        manyLines += "line " + std::to_string(i) + (i % 7 ? "\n" : "\n\n");
+    const std::vector<std::string> texts = {
+        std::string(kBlock - 2, 'a') + "\nb",
+        std::string(kBlock - 1, 'a') + "\nb\n",
+        std::string(kBlock, 'a') + "\n\nb",
+        std::string(kBlock + 1, 'a') + "\n",
+        std::string(2 * kBlock + 5, 'x'),
+        "\n" + std::string(kBlock - 1, 'y') + "\n",
+        manyLines,
+        "",
+    };
+    const std::string path = (m_dir / "crlf.txt").string();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string& t = texts[i];
+        ASSERT_TRUE(SaveTextFile(path, t.data(), int(t.size()), false)) << i;
+        EXPECT_TRUE(Read(path) == crlf(t)) << "text " << i;
+    }
+}
+
 TEST_F(TextFileFolder, SaveKeepsPermissionsAndWritesThroughALink) {
     const std::string target = Write("real.txt", "old");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

@@ -4,6 +4,7 @@
 
 #include "vbscript/DispatchTable.h"
 #include "vbscript/ScriptError.h"
+#include "vbscript/VariantOps.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,17 @@ TEST(ScriptHostTest, LongOperatorChainsEvaluateWithoutRecursion) {
     ASSERT_TRUE(t.m_host.AddCode("Dim s\nFunction F(k)\n  s = s & k\n  F = k\nEnd Function\n"
                                  "x = F(1) + F(2) * F(3) - F(4) + F(5)\nWScript.Echo s, x"));
     EXPECT_EQ(t.m_vOutput, std::vector<std::string>{"12345 8"});
+}
+
+// Timer keeps the clock's milliseconds; Now, Time and Second keep whole seconds.
+TEST(ScriptHostTest, TimerShowsMillisecondsAndNowWholeSeconds) {
+    CTestHost t;
+    t.m_host.Runtime().m_fnClock = [] {
+        return VbMakeDate(2024, 3, 5) + (23 * 3600 + 59 * 60 + 59.987) / 86400.0;
+    };
+    ASSERT_TRUE(t.m_host.AddCode("WScript.Echo Timer, Now, Time, Second(Now), Day(Now)"));
+    EXPECT_EQ(std::vector<std::string>{"86399.987 3/5/2024 11:59:59 PM 11:59:59 PM 59 5"},
+              t.m_vOutput);
 }
 
 TEST(ScriptHostTest, GlobalsAndProceduresLiveAcrossPieces) {

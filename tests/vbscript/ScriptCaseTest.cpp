@@ -84,6 +84,16 @@ TEST(VbsrunTest, MsgBoxPrintsItsPromptAndInputBoxReadsStandardInput) {
     EXPECT_EQ((std::vector<std::string>{"first", "second2", "name?", "True True", ""}), r.m_vOut);
 }
 
+// Timer reads the clock to the millisecond: the smallest step seen between two readings is
+// well under the hundredth of a second that a coarser clock would show.
+TEST(VbsrunTest, TimerHasMillisecondSteps) {
+    CRun r = RunVbsrun("best = 1\nFor k = 1 To 20\n  t = Timer\n  Do\n    u = Timer\n"
+                       "  Loop While u = t\n  If u > t And u - t < best Then best = u - t\n"
+                       "Next\nWScript.Echo best < 0.005, TypeName(t), Timer >= 0, Timer < 86400\n");
+    EXPECT_EQ(0, r.m_nExit);
+    EXPECT_EQ(std::vector<std::string>{"True Double True True"}, r.m_vOut);
+}
+
 TEST(VbsrunTest, MissingFileIsReported) {
     const char* pszDir = std::getenv("ZANDREL_PROGRAM_DIR");
     ASSERT_NE(nullptr, pszDir);
