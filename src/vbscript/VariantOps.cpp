@@ -345,6 +345,10 @@ double VbMakeDate(int nYear, int nMonth, int nDay) {
 
 void VbDateParts(double dDate, int& nYear, int& nMonth, int& nDay, int& nHour, int& nMinute,
                  int& nSecond) {
+    // Dates run from 1 January 100 to the last second of 9999; a serial outside that range
+    // (2E22 days, say) has no year, and its day count would not fit the conversion.
+    if (!(dDate > -657435.0 && dDate < 2958466.0))
+        Fail(vbeOverflow);
     double dDays = std::trunc(dDate);
     int64_t nSecs = std::llround(std::fabs(dDate - dDays) * 86400.0);
     if (nSecs >= 86400) {

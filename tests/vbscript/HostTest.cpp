@@ -199,6 +199,31 @@ TEST(ScriptHostTest, LongOperatorChainsEvaluateWithoutRecursion) {
     EXPECT_EQ(t.m_vOutput, std::vector<std::string>{"12345 8"});
 }
 
+// Found by fuzz/VbScriptFuzz.cpp: a date far outside the years 100 to 9999 was taken apart
+// through an out-of-range conversion (undefined behaviour); it is an overflow, error 6.
+TEST(ScriptHostTest, DatesOutsideTheirRangeOverflow) {
+    const struct {
+        const char* code;
+        const char* out; // the output, or null for error 6
+    } kCases[] = {
+        {"WScript.Echo CStr(CDate(0) + 2E22)", nullptr},
+        {"WScript.Echo Year(CDate(0) - 1E10)", nullptr},
+        {"WScript.Echo CDate(2958465.5)", "12/31/9999 12:00:00 PM"},
+        {"WScript.Echo Year(CDate(-657434))", "100"},
+    };
+    for (const auto& c : kCases) {
+        CTestHost t;
+        const bool bOk = t.m_host.AddCode(c.code);
+        if (c.out) {
+            ASSERT_TRUE(bOk) << c.code << ": " << VbFormatError("", t.m_host.Error());
+            EXPECT_EQ(t.m_vOutput, std::vector<std::string>{c.out}) << c.code;
+        } else {
+            EXPECT_FALSE(bOk) << c.code;
+            EXPECT_EQ(t.m_host.Error().m_nNumber, vbeOverflow) << c.code;
+        }
+    }
+}
+
 // Timer keeps the clock's milliseconds; Now, Time and Second keep whole seconds.
 TEST(ScriptHostTest, TimerShowsMillisecondsAndNowWholeSeconds) {
     CTestHost t;
