@@ -45,8 +45,7 @@ namespace {
 // to read.
 class CLineEndFolder {
 public:
-    explicit CLineEndFolder(char* base, bool bFile = true)
-        : m_r(base), m_w(base), m_bFile(bFile) {}
+    explicit CLineEndFolder(char* base, bool bFile = true) : m_r(base), m_w(base), m_bFile(bFile) {}
 
     // Folds up to end; the last byte waits for the next piece unless this is the last.
     void Feed(const char* end, bool last) {

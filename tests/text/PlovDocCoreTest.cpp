@@ -14,7 +14,7 @@ TEST(PlovDocCore, InsertedTextHoldsNoCr) {
     static const struct {
         std::string in, stored;
     } kCases[] = {
-        {"x\r\ny\rz", "x\ny\nz"}, {"a\r", "a\n"},         {"\r\r\n", "\n\n"},
+        {"x\r\ny\rz", "x\ny\nz"}, {"a\r", "a\n"},       {"\r\r\n", "\n\n"},
         {"\r\n\r\n", "\n\n"},     {"\x1a\r", "\x1a\n"}, {"no ends", "no ends"},
     };
     for (const auto& c : kCases) {
