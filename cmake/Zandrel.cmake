@@ -5,6 +5,7 @@
 #   zandrel_core_test(<name> SOURCES ... [DEPS ...])      GoogleTest program, ctest label "core"
 #   zandrel_qt_test(<name> SOURCES ... [DEPS ...])        Qt Test program, ctest label "gui", offscreen
 #   zandrel_benchmark(<name> SOURCES ... [DEPS ...])      Google Benchmark program in build/bench
+#   zandrel_qt_benchmark(<name> SOURCES ... [DEPS ...])   the same with a Qt application
 #   zandrel_program(<name> SOURCES ... [DEPS ...])        program in the program directory build/bin
 #                                                         (installed whole, see Install.cmake)
 #   zandrel_fuzz_target(<name> SOURCES ... [DEPS ...])    libFuzzer target in build/fuzz-bin
@@ -92,6 +93,16 @@ function(zandrel_benchmark name)
   _zandrel_common(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDREL_BENCH_DIR})
+endfunction()
+
+# A benchmark that needs a Qt application: the shared main makes one, offscreen.
+function(zandrel_qt_benchmark name)
+  if(NOT ZANDREL_BENCH OR ZANDREL_CORE_ONLY)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  zandrel_benchmark(${name} SOURCES ${A_SOURCES} ${PROJECT_SOURCE_DIR}/bench/QtBenchMain.cpp
+                    DEPS ${A_DEPS})
 endfunction()
 
 function(zandrel_program name)

@@ -1,7 +1,6 @@
 #include "hex/HexDoc.h"
 #include "hex/HexView.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -92,13 +91,3 @@ void BM_TypeAtStartOfBigFile(benchmark::State& state) {
 BENCHMARK(BM_TypeAtStartOfBigFile)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZANDREL_CONFIG_HOME", "/tmp/zandrel-hex-bench");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 #include "structview/ViewAsBar.h"
 #include "structview/ViewAsList.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -52,13 +51,3 @@ void BM_RefreshAfterCaretStep(benchmark::State& state) {
 BENCHMARK(BM_RefreshAfterCaretStep)->Arg(11)->Arg(512)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZANDREL_CONFIG_HOME", "/tmp/zandrel-viewas-bench");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

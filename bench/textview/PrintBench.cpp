@@ -8,7 +8,6 @@
 #include "CSample.h"
 #include "DocFixtures.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -61,11 +60,3 @@ void BM_PrintPdf(benchmark::State& state) {
 BENCHMARK(BM_PrintPdf)->Arg(10000)->ArgName("lines")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -81,13 +81,3 @@ void BM_Memmove100MB(benchmark::State& state) {
 BENCHMARK(BM_Memmove100MB)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZANDREL_CONFIG_HOME", "/tmp/zandrel-textview-bench");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

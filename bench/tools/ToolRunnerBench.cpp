@@ -3,7 +3,7 @@
 #include "tools/ProcessRunner.h"
 #include "tools/ToolOutput.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -74,11 +74,3 @@ void BM_FirstOutput(benchmark::State& state) {
 BENCHMARK(BM_FirstOutput)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -127,13 +127,3 @@ void BM_WindowThreadDuringManyHits(benchmark::State& state) {
 BENCHMARK(BM_WindowThreadDuringManyHits)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZANDREL_CONFIG_HOME", "/tmp/zandrel-tools-bench");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,9 +1,16 @@
 #include "framework/CmdUI.h"
 
+#include "framework/CommandPrompts.h"
+
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 
 bool CCmdTarget::OnCmdMsg(int nID) {
     if (auto it = m_commands.find(nID); it != m_commands.end()) {
@@ -76,13 +83,17 @@ void RouteUpdate(const CCmdRoute& route, CCmdUI& ui) {
 }
 
 CCmdUIUpdater::CCmdUIUpdater(std::function<CCmdRoute()> fnRoute, QWidget* pOwner)
-    : QObject(pOwner), m_fnRoute(std::move(fnRoute)), m_pOwner(pOwner) {}
+    : QObject(pOwner), m_fnRoute(std::move(fnRoute)), m_pOwner(pOwner) {
+    qApp->installEventFilter(this);
+}
 
 QAction* CCmdUIUpdater::Action(int nID, const QString& text) {
     QAction*& pAction = m_actions[nID];
     if (!pAction) {
         pAction = new QAction(text, m_pOwner);
         pAction->setData(nID);
+        if (const char* pszPrompt = CommandPrompt(nID))
+            pAction->setStatusTip(QString::fromLatin1(pszPrompt));
         connect(pAction, &QAction::triggered, this, [this, nID] { Execute(nID); });
     } else if (!text.isEmpty() && pAction->text().isEmpty()) {
         pAction->setText(text);
@@ -151,4 +162,41 @@ void CCmdUIUpdater::StartTimer(int nMilliseconds) {
         connect(m_pTimer, &QTimer::timeout, this, &CCmdUIUpdater::UpdateAll);
     }
     m_pTimer->start(nMilliseconds);
+}
+
+bool CCmdUIUpdater::IsMine(QObject* pObject) const {
+    auto* pWidget = qobject_cast<QWidget*>(pObject);
+    return pWidget && m_pOwner && (pWidget == m_pOwner || m_pOwner->isAncestorOf(pWidget));
+}
+
+// Qt offers a key to the shortcut map only after the focus widget has seen it as a
+// ShortcutOverride, and the map skips disabled actions: updating here decides the state
+// from the document as it is now.
+bool CCmdUIUpdater::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    switch (pEvent->type()) {
+    case QEvent::ShortcutOverride:
+        if (IsMine(pWatched) || pWatched == static_cast<QObject*>(m_pOwner->windowHandle()))
+            UpdateShortcutsOf(static_cast<QKeyEvent*>(pEvent));
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::Enter:
+        // A tool button greyed by the timer still receives the press here, before the
+        // disabled widget would drop it.
+        if (auto* pButton = qobject_cast<QToolButton*>(pWatched); pButton && IsMine(pButton))
+            if (QAction* pAction = pButton->defaultAction(); pAction && pAction->data().isValid())
+                UpdateAction(pAction->data().toInt());
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(pWatched, pEvent);
+}
+
+void CCmdUIUpdater::UpdateShortcutsOf(const QKeyEvent* pEvent) {
+    if (pEvent->key() == 0 || pEvent->key() == Qt::Key_unknown)
+        return;
+    const QKeySequence key(QKeyCombination(pEvent->modifiers(), Qt::Key(pEvent->key())));
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        if (it.value()->shortcuts().contains(key))
+            UpdateAction(it.key());
 }

@@ -12,6 +12,8 @@
 #include <optional>
 
 class QAction;
+class QEvent;
+class QKeyEvent;
 class QMenu;
 class QTimer;
 class QWidget;
@@ -73,7 +75,9 @@ struct CMenuEntry {
 };
 
 // Holds one QAction per command id, shared by menus and toolbars, routes their triggers,
-// and runs the update step on a timer and before a menu opens.
+// and runs the update step on a timer and before a menu opens. The timer's states are for
+// the eye only: a shortcut or a tool button is updated the moment it is used, so a state the
+// last timer tick left behind never swallows a key.
 class CCmdUIUpdater : public QObject {
     Q_OBJECT
 public:
@@ -96,7 +100,14 @@ public:
 signals:
     void updated();
 
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
 private:
+    // Brings the actions whose shortcuts are this key up to date before Qt matches it.
+    void UpdateShortcutsOf(const QKeyEvent* pEvent);
+    bool IsMine(QObject* pObject) const;
+
     std::function<CCmdRoute()> m_fnRoute;
     QWidget* m_pOwner;
     QMap<int, QAction*> m_actions;

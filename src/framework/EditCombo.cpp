@@ -10,22 +10,29 @@
 CEditCombo::CEditCombo(QWidget* pParent) : QComboBox(pParent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // A history entry must not complete what the user types into a search text.
+    setCompleter(nullptr);
     QLineEdit* pEdit = lineEdit();
     // A line edit drops its selection when it loses the focus; only what happens while it has
     // the focus is remembered, and a text set from outside leaves the caret at its end.
     connect(pEdit, &QLineEdit::selectionChanged, this, [this] { Remember(); });
     connect(pEdit, &QLineEdit::cursorPositionChanged, this, [this] { Remember(); });
     connect(pEdit, &QLineEdit::textChanged, this, [this, pEdit] {
-        if (pEdit->hasFocus())
+        if (HasFocusInWindow())
             Remember();
         else
             m_nSelStart = m_nSelEnd = int(pEdit->text().size());
     });
 }
 
+// The window's focus widget, whether or not the window is active just now.
+bool CEditCombo::HasFocusInWindow() const {
+    return window()->focusWidget() == lineEdit() || window()->focusWidget() == this;
+}
+
 void CEditCombo::Remember() {
     QLineEdit* pEdit = lineEdit();
-    if (!pEdit->hasFocus())
+    if (!HasFocusInWindow())
         return;
     if (pEdit->hasSelectedText()) {
         m_nSelStart = pEdit->selectionStart();

@@ -24,6 +24,7 @@ protected:
 
 private:
     void Remember();
+    bool HasFocusInWindow() const;
 
     int m_nSelStart = 0;
     int m_nSelEnd = 0;

@@ -53,6 +53,15 @@ bool IsHtml(const QFileInfo& info) {
     const QString suffix = info.suffix().toLower();
     return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
 }
+bool OpenHelpUrl(const QUrl& url) {
+    if (Opener())
+        return Opener()(url);
+    // Headless there is nobody to read it; do not start a browser.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
 } // namespace
 
 QString HelpFilePath() {
@@ -76,12 +85,23 @@ bool ShowHelpFile(const QString& file, const QString& keyword) {
     const QUrl url = HelpUrl(file, keyword);
     if (url.isEmpty())
         return false;
-    if (Opener())
-        return Opener()(url);
-    // Headless there is nobody to read it; do not start a browser.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    return OpenHelpUrl(url);
+}
+
+bool ShowHelpLookup(const QString& value, const QString& keyword) {
+    if (value.isEmpty())
         return false;
-    return QDesktopServices::openUrl(url);
+    const QUrl web(value);
+    const QString scheme = web.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        QString address = value;
+        address.replace(QLatin1String("%s"), QString::fromLatin1(QUrl::toPercentEncoding(keyword)));
+        const QUrl url(address, QUrl::StrictMode);
+        if (!url.isValid())
+            return false;
+        return OpenHelpUrl(url);
+    }
+    return ShowHelpFile(value, keyword);
 }
 
 bool ShowHelp(const QString& keyword) {

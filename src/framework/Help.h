@@ -18,6 +18,10 @@ QUrl HelpUrl(const QString& file, const QString& keyword = QString());
 
 // Opens the file at keyword; false when the file does not exist or could not be opened.
 bool ShowHelpFile(const QString& file, const QString& keyword = QString());
+// A help value of a syntax at keyword: a web address in which %s stands for the keyword (the
+// keyword percent-encoded), or a local HTML or text file opened at the keyword's anchor. False
+// when the value is empty, a file that does not exist, or the opener failed.
+bool ShowHelpLookup(const QString& value, const QString& keyword);
 // The program's manual at keyword (its contents without one).
 bool ShowHelp(const QString& keyword = QString());
 // The manual's keyword index.

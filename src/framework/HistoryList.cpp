@@ -33,6 +33,13 @@ bool CHistoryList::Add(const QString& text) {
     return true;
 }
 
+void CHistoryList::SetFront(const QString& text) {
+    if (m_entries.isEmpty())
+        m_entries.append(text);
+    else
+        m_entries.front() = text;
+}
+
 void CHistoryList::FillCombo(QComboBox* pCombo) const {
     if (m_strPrefix.isEmpty() || !pCombo)
         return;

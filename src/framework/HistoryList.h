@@ -11,6 +11,10 @@ class CHistoryList {
 public:
     void Load(const QString& section, const QString& prefix);
     bool Add(const QString& text);
+    // Puts text in front as it is, without the rules of Add (incremental search starts so).
+    void PushFront(const QString& text) { m_entries.prepend(text); }
+    // Replaces the newest string (the text of an incremental search as it grows).
+    void SetFront(const QString& text);
     void FillCombo(QComboBox* pCombo) const;
     // Writes the list back to its section; nothing without a prefix.
     bool Save() const;

@@ -52,6 +52,14 @@ constexpr int IDD_MACRO_RUN = 202;
 constexpr int IDD_POPUP_LIST = 203;
 constexpr int IDD_MACRO_NEW = 208;
 
+// ---- Controls of the macro dialogs
+constexpr int IDC_MACRO_DESCRIPTION = 1060; // dialog 202; the name field in dialog 208
+constexpr int IDC_MACRO_NAME = 1061;        // dialog 202; the description field in dialog 208
+constexpr int IDC_MACRO_RUN = 1102;
+constexpr int IDC_MACRO_EDIT = 1103;
+constexpr int IDC_MACRO_NEW = 1104;
+constexpr int IDC_HELP = 9;
+
 // ---- Controls and panes with fixed ids
 constexpr int ID_FINDBOX = 105;       // find box on the toolbar; also the Ctrl+D command
 constexpr int ID_INDICATOR_POS = 106; // position pane of the status bar
@@ -140,6 +148,7 @@ constexpr int ID_VIEW_SETTINGS = 32837;
 constexpr int ID_TOOLS_CUSTOMIZE = 32847;
 constexpr int ID_TOOLS_STOP = 32849;
 constexpr int ID_TOOLS_MACRO = 32851;
+constexpr int ID_TOOLS_STOPMACRO = 32890; // "Stop macro": raises the running macro's interrupt
 
 // ---- Window
 constexpr int ID_WINDOW_NEW = 57648;

@@ -120,11 +120,15 @@ std::string GetSyntaxHelpFile(CProfileStore& store, std::string_view strSyntax,
     std::string strDefault(strAppDir);
     if (!strDefault.empty() && strDefault.back() != '/')
         strDefault += '/';
-    return strDefault + "Zandrel.hlp";
+    return strDefault + "Zandrel.html";
 }
 
 bool SetSyntaxHelpFile(CProfileStore& store, std::string_view strSyntax, std::string_view strPath) {
     return !strSyntax.empty() && store.WriteString(kHelp, strSyntax, strPath);
+}
+
+bool ClearSyntaxHelpFile(CProfileStore& store, std::string_view strSyntax) {
+    return !strSyntax.empty() && store.DeleteValue(kHelp, strSyntax);
 }
 
 std::string AutoSaveKeyName(std::string_view strPath, std::string_view strTitle) {

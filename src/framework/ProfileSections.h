@@ -44,10 +44,13 @@ struct CDirListSettings {
 CDirListSettings LoadDirListSettings(CProfileStore& store);
 bool SaveDirListSettings(CProfileStore& store, const CDirListSettings& dl);
 
-// ---- "Help": one path per syntax name; the default is "Zandrel.hlp" in the program folder
+// ---- "Help": one lookup per syntax name (a file, a web address with %s, or "man:"); the
+// default is the manual, "Zandrel.html" in the program folder
 std::string GetSyntaxHelpFile(CProfileStore& store, std::string_view strSyntax,
                               std::string_view strAppDir);
 bool SetSyntaxHelpFile(CProfileStore& store, std::string_view strSyntax, std::string_view strPath);
+// The syntax takes the default again.
+bool ClearSyntaxHelpFile(CProfileStore& store, std::string_view strSyntax);
 
 // ---- "AutoSave": one subkey per open document
 constexpr const char* kAutoSaveSection = "AutoSave";

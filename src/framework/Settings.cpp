@@ -16,8 +16,9 @@ struct CField {
     ESetting id;
     const char* pszName;
     CMember member;
-    bool bBitZero = false; // read and written as bit 0 only
-    bool bAtExit = false;  // kept in memory until exit writes it
+    bool bBitZero = false;   // read and written as bit 0 only
+    bool bAtExit = false;    // kept in memory until exit writes it
+    int nMin = 0, nMax = -1; // a stored integer outside nMin..nMax reads as the default
 };
 
 constexpr CField kFields[] = {
@@ -25,7 +26,8 @@ constexpr CField kFields[] = {
     {ESetting::AppDir, "AppDir", &CSettings::m_strAppDir},
     {ESetting::FontName, "FontName", &CSettings::m_strFontName},
     {ESetting::FontSize, "FontSize", &CSettings::m_nFontSize},
-    {ESetting::TabSize, "TabSize", &CSettings::m_nTabSize},
+    // The documents keep the tab size in a byte.
+    {ESetting::TabSize, "TabSize", &CSettings::m_nTabSize, false, false, 1, 255},
     {ESetting::VirtualSP, "VirtualSP", &CSettings::m_bVirtualSP},
     {ESetting::ViewWhite, "ViewWhite", &CSettings::m_bViewWhite},
     {ESetting::FrameShowCmd, "FrameShowCmd", &CSettings::m_nFrameShowCmd, false, true},
@@ -73,6 +75,10 @@ std::vector<ESetting> GroupOf(ESettingsGroup group) {
     return {E::LastType, E::FrameShowCmd, E::ViewWhite};
 }
 
+bool InRange(const CField& f, int n) {
+    return f.nMax < f.nMin || (n >= f.nMin && n <= f.nMax);
+}
+
 void ReadField(CProfileStore& store, const CField& f, CSettings& s) {
     static const CSettings d;
     std::visit(
@@ -85,10 +91,15 @@ void ReadField(CProfileStore& store, const CField& f, CSettings& s) {
                                  .value_or(d.*pMember);
             else if constexpr (std::is_same_v<T, bool>)
                 s.*pMember = store.GetInt(kSettingsSection, f.pszName, d.*pMember) != 0;
-            else
-                s.*pMember = store.GetInt(kSettingsSection, f.pszName, d.*pMember);
+            else {
+                const int n = store.GetInt(kSettingsSection, f.pszName, d.*pMember);
+                s.*pMember = InRange(f, n) ? n : d.*pMember;
+            }
         },
         f.member);
+    // A tab takes at least one column: a stored 0 (or less) is read as the default.
+    if (f.id == ESetting::TabSize && s.m_nTabSize < 1)
+        s.m_nTabSize = d.m_nTabSize;
 }
 
 CProfileValue StoredValue(const CField& f, const CSettings& s) {

@@ -67,7 +67,11 @@ private:
     const CPlan& Plan();
     void MakePlan(CPlan& plan) const;
     void FirstBytes(int nItem, unsigned char* flags) const;
-    bool FailureEnds(int nItem) const;
+    bool LeadBytes(unsigned char* flags) const;
+    bool FailureStops(int nItem) const;
+    void RequiredLiteral(CPlan& plan) const;
+    int TryAt(const char* s, int nLen, int p, int& nLength);
+    int SearchByLiteral(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan);
     int SearchLiteral(const char* s, int nLen, int nPos, int& nLength, bool bForward);
     int SearchLeadingRun(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan);
     int SearchRestAnchor(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan);

@@ -16,12 +16,15 @@
 #include "hex/HexFrame.h"
 #include "hex/HexView.h"
 #include "shell/ChildFrame.h"
+#include "shell/PSSettings.h"
 #include "shell/StatusBarEx.h"
 #include "shell/WindowListDlg.h"
 #include "shell/ZandrelApp.h"
 #include "structview/ViewAsBar.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
+#include "tools/MacroCommand.h"
+#include "tools/MacroRunner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,6 +95,25 @@ void CMainFrame::RegisterCommands() {
     // No web address is configured: the home page is the program's own manual.
     OnCommand(ID_HELP_HOMEPAGE, [] { ShowHelp(); });
     OnCommand(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
+    OnCommand(ID_VIEW_SETTINGS, [this] { CPSSettings(this).exec(); });
+    RegisterMacroCommands();
+}
+
+void CMainFrame::RegisterMacroCommands() {
+    CMacroRunner::Instance().m_fnStatus = [this](const QString& text) {
+        ShowStatusMessage(text, false);
+    };
+    OnCommand(ID_TOOLS_MACRO, [this] {
+        if (auto* pView = qobject_cast<CPlovView*>(GetActiveView()))
+            Macros::RunMacroCommand(pView);
+    });
+    OnUpdate(ID_TOOLS_MACRO, [this](CCmdUI& ui) {
+        ui.Enable(qobject_cast<CPlovView*>(GetActiveView()) &&
+                  !CMacroRunner::Instance().IsRunning());
+    });
+    OnCommand(ID_TOOLS_STOPMACRO, [] { CMacroRunner::Instance().Stop(); });
+    OnUpdate(ID_TOOLS_STOPMACRO,
+             [](CCmdUI& ui) { ui.Enable(CMacroRunner::Instance().IsRunning()); });
 }
 
 void CMainFrame::RegisterWindowCommands() {
@@ -190,9 +212,12 @@ void CMainFrame::SetOverwrite(bool bOn) {
 // The status bar follows the view that has the keyboard focus.
 void CMainFrame::OnFocusChanged(QWidget* pNow) {
     auto* pView = qobject_cast<CView*>(pNow);
-    if (!pView || pView == m_pStatusView || !isAncestorOf(pView))
+    if (!pView || !isAncestorOf(pView))
         return;
-    AttachStatusView(pView);
+    if (qobject_cast<CPlovView*>(pView))
+        FillFindBox();
+    if (pView != m_pStatusView)
+        AttachStatusView(pView);
 }
 
 void CMainFrame::AttachStatusView(CView* pView) {

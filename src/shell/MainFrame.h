@@ -63,10 +63,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
 
 private:
+    void RegisterMacroCommands();
+
     CStatusBarEx* m_pStatusBar;
     QToolBar* m_pToolBar = nullptr;
     QComboBox* m_pFindBox = nullptr;
@@ -98,6 +101,8 @@ private:
     void UseOwnText(QMenu* pMenu, int nID, const QString& text);
     void SyncOwnTexts();
     void CreateToolBar();
+    void CreateFindBox();
+    void OnFindBoxEnter();
     void CreateDockBars();
     // The output pane in the output bar, find in files and the directory list.
     void CreateTools();

@@ -2,9 +2,11 @@
 #include "shell/MainFrame.h"
 
 #include "framework/AppSettings.h"
+#include "framework/Beep.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
+#include "framework/View.h"
 #include "shell/ChildFrame.h"
 #include "shell/StatusBarEx.h"
 #include "shell/ZandrelApp.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -101,6 +104,17 @@ void CMainFrame::CreateToolBar() {
                                                   : QStringLiteral("OpenButton"));
     }
 
+    CreateFindBox();
+
+    auto* pOutput =
+        new QAction(ToolIcon(pStyle, "view-list-details", QStyle::SP_FileDialogListView),
+                    QStringLiteral("OutputBar"), m_pToolBar);
+    pOutput->setData(ID_VIEW_OUTPUTBAR);
+    connect(pOutput, &QAction::triggered, this, [this] { CmdUI().Execute(ID_VIEW_OUTPUTBAR); });
+    m_pToolBar->addAction(pOutput);
+}
+
+void CMainFrame::CreateFindBox() {
     m_pFindBox = new QComboBox(m_pToolBar);
     m_pFindBox->setObjectName(QStringLiteral("FindBox105"));
     m_pFindBox->setEditable(true);
@@ -112,13 +126,50 @@ void CMainFrame::CreateToolBar() {
     font.setStyleHint(QFont::SansSerif);
     m_pFindBox->setFont(font);
     m_pToolBar->addWidget(m_pFindBox);
+    m_pFindBox->lineEdit()->installEventFilter(this);
+}
 
-    auto* pOutput =
-        new QAction(ToolIcon(pStyle, "view-list-details", QStyle::SP_FileDialogListView),
-                    QStringLiteral("OutputBar"), m_pToolBar);
-    pOutput->setData(ID_VIEW_OUTPUTBAR);
-    connect(pOutput, &QAction::triggered, this, [this] { CmdUI().Execute(ID_VIEW_OUTPUTBAR); });
-    m_pToolBar->addAction(pOutput);
+// Enter searches, Escape is swallowed and Down opens the list.
+bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched != m_pFindBox->lineEdit() || pEvent->type() != QEvent::KeyPress)
+        return CMdiMainFrame::eventFilter(pWatched, pEvent);
+    auto* pKey = static_cast<QKeyEvent*>(pEvent);
+    switch (pKey->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OnFindBoxEnter();
+        return true;
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_Down:
+        if (pKey->modifiers() != Qt::NoModifier)
+            break;
+        m_pFindBox->showPopup();
+        return true;
+    default:
+        break;
+    }
+    return CMdiMainFrame::eventFilter(pWatched, pEvent);
+}
+
+void CMainFrame::OnFindBoxEnter() {
+    const QString text = m_pFindBox->currentText();
+    auto* pApp = CZandrelApp::Instance();
+    if (text.isEmpty() || !pApp) {
+        ZBeep();
+        return;
+    }
+    pApp->m_searchHistory.Add(text);
+    FillFindBox();
+    m_pFindBox->setEditText(text);
+    m_pFindBox->lineEdit()->selectAll();
+    CView* pView = GetActiveView();
+    if (!pView)
+        return;
+    pView->setFocus();
+    // A hex window searches with its own find; it has none of this kind yet.
+    if (auto* pText = qobject_cast<CPlovView*>(pView))
+        pText->FindFromBox();
 }
 
 void CMainFrame::CreateDockBars() {

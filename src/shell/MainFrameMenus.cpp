@@ -67,6 +67,7 @@ QList<CAccel> AcceleratorTable() {
         {QKeySequence(Qt::CTRL | Qt::Key_A), ID_EDIT_SELECTALL},
         {QKeySequence(numpad5), ID_EDIT_SELECTALL},
         {QKeySequence(Qt::CTRL | Qt::Key_C), ID_EDIT_COPY},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), ID_EDIT_COMPARE},
         {QKeySequence(Qt::CTRL | Qt::Key_Insert), ID_EDIT_COPY},
         {QKeySequence(Qt::CTRL | Qt::Key_X), ID_EDIT_CUT},
         {QKeySequence(Qt::SHIFT | Qt::Key_Delete), ID_EDIT_CUT},
@@ -160,6 +161,7 @@ void CMainFrame::BuildMenus() {
                        {{ID_BOOKMARK_TOGGLE, "Insert/Delete\tCtrl + F2", {}},
                         {ID_BOOKMARK_NEXT, "Show Next\tF2", {}},
                         {ID_BOOKMARK_REMOVEALL, "Remove All", {}}}},
+                      {ID_EDIT_COMPARE, "Compare...\tCtrl+Shift+C", {}},
                       {},
                       {ID_EDIT_SELECTALL, "&Select All\tCtrl+A", {}},
                       {0,
@@ -189,7 +191,8 @@ void CMainFrame::BuildMenus() {
                      {{ID_TOOLS_CUSTOMIZE, "Customize...", {}},
                       {ID_TOOLS_STOP, "Stop process", {}},
                       {},
-                      {ID_TOOLS_MACRO, "Macro...\tCtrl+M", {}}},
+                      {ID_TOOLS_MACRO, "Macro...\tCtrl+M", {}},
+                      {ID_TOOLS_STOPMACRO, "Stop macro", {}}},
                      this),
         ui.BuildMenu("&Window", WindowMenu(), this),
         ui.BuildMenu("&Help", HelpMenu(), this)};
@@ -242,6 +245,7 @@ void CMainFrame::BuildMenus() {
 
     UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C"));
     UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_REDO, QStringLiteral("Redo\tCtrl+Y"));
+    UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_COMPARE, QStringLiteral("Compare..."));
     for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)
         SetMenus(it.key(), it.value());
     UpdateRecentFileItems();

@@ -17,6 +17,8 @@
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
+#include "tools/MacroCommand.h"
+#include "tools/MacroHost.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +69,22 @@ void CZandrelApp::CreateDocTemplates() {
 
     CPlovView::s_fnEscape = [this] { return MainFrame() && MainFrame()->OnEscape(); };
     CPlovView::s_fnOpenFile = [this](const QString& path) { OpenDocumentFile(path); };
+    Macros::s_fnOpenTextView = [this](const QString& path) {
+        CDocument* pDoc = OpenAsText(path);
+        return pDoc ? qobject_cast<CPlovView*>(pDoc->GetFirstView()) : nullptr;
+    };
+    CViewAutomationHost::s_fnAddRecent = [this](const QString& path) { AddToRecentFileList(path); };
+    CPlovView::s_pSearchHistory = &m_searchHistory;
+    CPlovView::s_fnHistoryChanged = [this] {
+        if (MainFrame())
+            MainFrame()->FillFindBox();
+    };
+    CPlovView::s_fnStatusMessage = [this](const QString& text, bool bAlert) {
+        if (MainFrame())
+            MainFrame()->ShowStatusMessage(text, bAlert);
+        else if (bAlert)
+            ZBeep();
+    };
 }
 
 void CZandrelApp::RegisterCommands() {

@@ -1,5 +1,7 @@
 #include "text/PlovDoc.h"
 
+#include "text/TextPropertiesDlg.h"
+
 #include "framework/AppSettings.h"
 #include "framework/Ids.h"
 #include "framework/View.h"
@@ -25,6 +27,10 @@ void CPlovDoc::RegisterCommands() {
     OnCommand(ID_BOOKMARK_REMOVEALL, [this] { m_core.RemoveAllBookmarks(); });
     OnCommand(ID_FILE_SAVE, [this] { DoFileSave(); });
     OnCommand(ID_FILE_SAVE_AS, [this] { DoSave(QString()); });
+    OnCommand(ID_VIEW_PROPERTIES, [this] {
+        QWidget* pParent = GetViews().isEmpty() ? nullptr : GetViews().first()->window();
+        CTextPropertiesDlg(this, pParent).exec();
+    });
     OnUpdate(ID_EDIT_UNDO, [this](CCmdUI& ui) { ui.Enable(m_core.CanUndo()); });
     OnUpdate(ID_EDIT_REDO, [this](CCmdUI& ui) { ui.Enable(m_core.CanRedo()); });
 }

@@ -10,7 +10,7 @@
 namespace {
 
 std::unique_ptr<char[]> CopyText(const char* text, int n) {
-    auto p = std::make_unique<char[]>(size_t(n) + 1);
+    auto p = std::make_unique_for_overwrite<char[]>(size_t(n) + 1);
     std::memcpy(p.get(), text, size_t(n));
     p[size_t(n)] = 0;
     return p;
@@ -145,6 +145,7 @@ bool CPlovDocCore::InsertText(int pos, const char* text, int n) {
         rec.nFlags = CTextUndoRecord::InsertedText;
         if (m_nUndoMode == 0)
             rec.pText = CopyText(text, n);
+        rec.nTextLen = n;
     }
     PushUndo(std::move(rec));
     CEdit edit = EditAt(pos, 0);
@@ -187,6 +188,7 @@ bool CPlovDocCore::DeleteText(int pos, int n) {
         rec.nFlags = CTextUndoRecord::DeletedText;
         if (m_nUndoMode == 0)
             rec.pText = CopyText(Text() + pos, n);
+        rec.nTextLen = n;
     }
     PushUndo(std::move(rec));
     const CEdit edit = EditAt(pos, n);
@@ -195,6 +197,18 @@ bool CPlovDocCore::DeleteText(int pos, int n) {
     RedrawLines(line, r ? line + 1 : -1);
     Report(edit, nullptr);
     return r;
+}
+
+void CPlovDocCore::ReplaceSpan(int pos, int nOld, const char* text, int n,
+                               const std::function<int(int)>& fnMapPos) {
+    std::vector<CTextBookmark> marks = m_bookmarks;
+    for (auto& b : marks)
+        b.nPos = fnMapPos(b.nPos);
+    BeginUndoGroup();
+    DeleteText(pos, nOld);
+    InsertText(pos, text, n);
+    EndUndoGroup();
+    m_bookmarks = std::move(marks);
 }
 
 // ---- commands

@@ -5,6 +5,7 @@
 #include "text/TextStore.h"
 #include "text/TextUndo.h"
 
+#include <functional>
 #include <vector>
 
 struct CTextBookmark {
@@ -46,6 +47,12 @@ public:
     bool InsertText(int pos, const char* text, int n);
     bool OverwriteChar(int pos, char ch);
     bool DeleteText(int pos, int n);
+    // Many replacements at once (Replace All): [pos, pos + nOld) becomes text[0, n), recorded
+    // as one undo group of the old and the new span so that one Undo takes it all back. The
+    // bookmarks are moved by fnMapPos (old offset to new) instead of being dropped; the
+    // group's notice must be delivered within the call (no batch open around it).
+    void ReplaceSpan(int pos, int nOld, const char* text, int n,
+                     const std::function<int(int)>& fnMapPos);
     void RedrawLines(int first, int last);
     void UpdateAllViewsLayout();
     void CountChange(bool up);

@@ -16,8 +16,7 @@ namespace {
 constexpr size_t kFileBlock = size_t(1) << 20;
 
 // Calls f(style, a, b) for every run that meets [start, end), clipped to it.
-template <typename F>
-void ForEachRun(CTextStore& store, int start, int end, F&& f) {
+template <typename F> void ForEachRun(CTextStore& store, int start, int end, F&& f) {
     const int stop = std::min(end, store.Length());
     if (start >= stop)
         return;

@@ -6,7 +6,7 @@
 
 int CTextUndoRecord::TextLength() const {
     if (pText)
-        return int(std::strlen(pText.get()));
+        return nTextLen;
     return Kind() == InsertedText || Kind() == DeletedText ? 0 : 1;
 }
 

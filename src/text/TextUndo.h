@@ -22,6 +22,7 @@ struct CTextUndoRecord {
     char ch = 0;      // kinds 1, 2, 16 (the new character)
     uint8_t nOld = 0; // kind 16: the character overwritten
     std::unique_ptr<char[]> pText;
+    int32_t nTextLen = 0; // length of pText (a copy of a Replace All's span is long)
 
     int Kind() const { return nFlags & KindMask; }
     // Only the kind bits count: a slot marked for a group start holds no edit yet.

@@ -88,7 +88,9 @@ void CPlovView::RegisterCommands() {
     OnCommand(ID_EDIT_REDO, [this] { UndoRedo(false); });
     RegisterClipboardCommands();
     RegisterExportCommands();
+    RegisterEditCommands();
     RegisterPrintCommands();
+    RegisterFindCommands();
 }
 
 // ---- fonts and layout

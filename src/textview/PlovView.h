@@ -2,6 +2,7 @@
 
 #include "framework/AppSettings.h"
 #include "framework/View.h"
+#include "regexp/RegExp.h"
 #include "textview/TextEditModel.h"
 #include "textview/ViewFonts.h"
 #include "textview/ViewMetrics.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <string>
 
+class CHistoryList;
 class CPlovDoc;
 class QPrinter;
 struct CScreenFont;
@@ -74,7 +76,33 @@ public:
     int m_nPaintedRows = 0;
 
     int m_nScrollX = 0;
+    // ---- search
+    // Searches for the newest history string from nStart as m_nFindMode and m_nFindFlags say.
+    void RunFind(int nStart);
+    // The toolbar find box's Enter: a plain search downwards from the caret, ignoring case.
+    void FindFromBox();
+    void FindNext(bool bForward);
+    void FindWordAtCaret(bool bForward);
+    void StartIncSearch();
+    void EndIncSearch();
+    void ShowNextBookmark();
+    void GoToLine();
+    // Replaces [pos, pos + nOld) by text as one undo step, keeping the other views on
+    // their text; the caret goes to nCaret of the new text.
+    void ReplaceSpan(int pos, int nOld, const std::string& text,
+                     const std::function<int(int)>& fnMapPos, int nCaret);
+
+    int m_nFindMode = 0; // 0 find, 6 count all, 10 mark all
+    int m_nFindFlags = 1;
+    CRegExp m_regExp;
     bool m_bIncSearch = false;
+
+    // The search history that every text window shares (set by the application).
+    static CHistoryList* s_pSearchHistory;
+    // Told when a command changed the history (the toolbar find box is filled again).
+    static std::function<void()> s_fnHistoryChanged;
+    // Shows a text in the status bar; an alert also beeps. Without it an alert only beeps.
+    static std::function<void(const QString&, bool)> s_fnStatusMessage;
 
     // The overwrite flag of the main frame (shown as "OVR"); shared by all text views.
     static bool s_bOverwrite;
@@ -84,12 +112,20 @@ public:
     static std::function<void(const QString&)> s_fnOpenFile;
     // Runs a drag with the data and allowed actions; the default is QDrag::exec.
     static std::function<Qt::DropAction(CPlovView*, QMimeData*, Qt::DropActions)> s_fnDragExec;
+    // The open text documents, in the order of the document list (the application's).
+    static std::function<QList<CPlovDoc*>()> s_fnTextDocuments;
     // Shows the context menu at a global point and returns the chosen action.
     static std::function<QAction*(QMenu*, const QPoint&)> s_fnTrackMenu;
     // Tests: stands for the print dialog (true prints, as OK does).
     static std::function<bool(QPrinter&)> s_fnPrintDialog;
     // Prints the document on printer with its range; false when it could not start.
     bool PrintTo(QPrinter& printer);
+
+    // "Insert file as Text..." of a chosen file: its lines at the caret, or a message.
+    bool InsertFile(const QString& path);
+    // Compare: marks the lines of this document from nStart and of pOther from nOtherStart
+    // that have no counterpart (bookmarks on row 2) and tiles the two windows.
+    void CompareWith(CPlovDoc* pOther, int nStart, int nOtherStart);
 
 signals:
     void textPosition(int nLine, int nCol, int nSelLen);
@@ -142,6 +178,24 @@ private:
     void Escape();
     bool RunCommand(int nID);
     CCmdRoute Route() const;
+
+    // edit commands
+    void RegisterEditCommands();
+    void OnSort();
+    void OnInsertFile();
+    void OnHelpWord();
+    // The word at the caret (selected) as a help keyword of at most 31 bytes; empty if none.
+    QString WordForHelp();
+    void ShowManPage(const QString& keyword);
+    void OnTextCompare();
+    // search, bookmarks and go to
+    void RegisterFindCommands();
+    void ShowFindDialog();
+    void ShowReplaceDialog();
+    bool HandleIncSearchKey(QKeyEvent* pEvent);
+    void ShowIncSearchStatus();
+    void StatusMessage(const QString& text, bool bAlert);
+    void HistoryChanged();
 
     // clipboard
     void RegisterClipboardCommands();

@@ -79,6 +79,16 @@ void CPlovView::RegisterClipboardCommands() {
 }
 
 bool CPlovView::event(QEvent* pEvent) {
+    // Tab is the view's own key: the shortcut map would give it to Ctrl+I (the same control
+    // character).
+    if (pEvent->type() == QEvent::ShortcutOverride) {
+        const auto* e = static_cast<QKeyEvent*>(pEvent);
+        if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            pEvent->accept();
+            return true;
+        }
+    }
     if (pEvent->type() == QEvent::KeyPress && GetDocument()) {
         if (const int nID = ClipboardCommand(*static_cast<QKeyEvent*>(pEvent))) {
             OnCmdMsg(nID);
@@ -99,7 +109,9 @@ bool CPlovView::CopySelection() {
     return pClip->text() == text;
 }
 
-void CPlovView::OnEditCopy() { CopySelection(); }
+void CPlovView::OnEditCopy() {
+    CopySelection();
+}
 
 void CPlovView::OnEditCut() {
     // Without a selection DeleteSelection would take the byte at the caret, which was never

@@ -60,15 +60,18 @@ void CPlovView::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
-    const bool wasIncSearch = m_bIncSearch;
-    m_bIncSearch = false;
+    if (HandleIncSearchKey(e))
+        return;
+    // The keys the view moves with end an incremental search; so does Escape.
     if (HandleMoveKey(e)) {
+        EndIncSearch();
         UpdateCaret(true);
         return;
     }
+    if (e->key() == Qt::Key_Escape)
+        EndIncSearch();
     if (HandleCharacter(e))
         return;
-    m_bIncSearch = wasIncSearch;
     CView::keyPressEvent(e);
 }
 

@@ -4,9 +4,13 @@
 #include "textview/ViewMetrics.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 class CPlovDocCore;
 class CTextLayout;
+struct CTextPiece;
 
 // The keys of the editing rules.
 enum class ETextKey { Left, Right, Up, Down, Home, End, PageUp, PageDown };
@@ -71,6 +75,33 @@ public:
     // Undo or Redo of the document; the caret goes where the undone edit was.
     bool UndoRedo(bool bUndo);
 
+    // ---- edit commands on the selection, each one undo step whatever its size (the format
+    // commands do nothing without a selection; Indent and Unindent always act). They are
+    // the view's Edit menu commands and what the automation object calls on a view.
+    // Tab: with the selection inside one line a tab replaces it; otherwise every line from
+    // lo's up to hi's (not hi's line when hi is at a line start) gets a tab at its start, and
+    // those lines stay selected from the first line's start to the start of the line after.
+    void Indent();
+    // Shift+Tab and Ctrl+U: one leading tab off each of the lines Indent would take (inside
+    // one line, off that line), lines that start otherwise left alone; selected as Indent.
+    void Unindent();
+    // Runs of spaces that reach a tab stop (document tab size) become tabs, from the start
+    // of lo's line; the selection stays on the changed text.
+    void Tabify();
+    // Tabs become the spaces that reach the same column; the selection stays.
+    void Untabify();
+    // The Windows-1252 case mapping of the selection; the caret ends after it.
+    void MakeUpper();
+    void MakeLower();
+    // Spaces and tabs off the start of every line starting in the selection, or off the end of
+    // every line ending in it; the selection stays.
+    void TrimLeft();
+    void TrimRight();
+    // [lo, hi) replaced by text (one undo step); the caret ends after it.
+    void ReplaceRange(int lo, int hi, std::string_view text);
+    // The start of line nLine, or the text's end for the line after the last.
+    int LineStartOrEnd(int nLine) const;
+
     // ---- the change stream
     // Keeps caret, anchor and top line on their text through a change made elsewhere.
     void FollowChange(const CChange& change);
@@ -95,7 +126,20 @@ protected:
     int Length() const;
     const char* Text() const;
 
+    // Applies pieces of the document's text (front to back) in one undo group; from a few
+    // hundred pieces on, as one replacement of the span they cover, so that the ring holds
+    // the group whatever its size. Returns the growth of the text.
+    int ApplyPieces(const std::vector<CTextPiece>& pieces);
+    // The first and end line of the lines a multi-line selection takes (end excluded); false
+    // when the selection lies within one line.
+    bool SelectedLines(int& first, int& end) const;
+
 private:
+    using CPieceMaker = std::function<std::vector<CTextPiece>(std::string_view, int, int)>;
+    // The pieces of the selection's text, applied; the selection stays on the changed text.
+    void RewriteSelection(const CPieceMaker& fnPieces);
+    void ReplaceSelectionCase(bool bUpper);
+    void KeepSelectionThrough(const std::vector<CTextPiece>& pieces);
     void MoveCaretTo(int nPos, bool bShift, bool bFullRepaint);
     void MoveVertical(int nRow, bool bShift, bool bFullRepaint);
     void MoveHorizontal(ETextKey key, bool bShift, bool bCtrl);

@@ -1,5 +1,7 @@
 #include "vbscript/Builtins.h"
 
+#include "vbscript/BuiltinsDate.h"
+
 #include "vbscript/Dispatch.h"
 #include "vbscript/ScriptError.h"
 #include "vbscript/VariantOps.h"
@@ -672,8 +674,10 @@ const CVbBuiltin s_builtins[] = {
 const CVbBuiltin* VbFindBuiltin(const std::string& strLower) {
     static const auto s_map = [] {
         std::unordered_map<std::string, const CVbBuiltin*> m;
-        for (const CVbBuiltin& b : s_builtins)
-            m.emplace(VbLower(b.m_pszName), &b);
+        for (std::span<const CVbBuiltin> table :
+             {std::span<const CVbBuiltin>(s_builtins), VbDateBuiltins(), VbTextBuiltins()})
+            for (const CVbBuiltin& b : table)
+                m.emplace(VbLower(b.m_pszName), &b);
         return m;
     }();
     auto it = s_map.find(strLower);
@@ -731,7 +735,7 @@ const CVariant* VbFindConstant(const std::string& strLower) {
         {"vbobjecterror", CVariant::Long(-2147221504)},
     };
     auto it = s_map.find(strLower);
-    return it == s_map.end() ? nullptr : &it->second;
+    return it == s_map.end() ? VbFindDateConstant(strLower) : &it->second;
 }
 
 CVariant VbCallBuiltin(const CVbBuiltin& fn, CVbRuntime& rt, const std::vector<CVariant>& vArgs) {

@@ -21,6 +21,8 @@ struct CVbRuntime {
     // Local time as a date serial, with the fraction of the second that Timer shows (to the
     // millisecond); absent: Now, Date, Time and Timer raise error 5.
     std::function<double()> m_fnClock;
+    // Eval (0), Execute (1) and ExecuteGlobal (2) of a text, done by the interpreter.
+    std::function<CVariant(int nKind, const std::string& strText)> m_fnRunText;
 
     uint32_t m_nRndSeed = 0x50000;
     double m_dLastRnd = 0;

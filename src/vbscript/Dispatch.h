@@ -34,6 +34,8 @@ public:
                              const CVariant& vValue) = 0;
     virtual CVariant CallMethod(const std::string& strName, const std::vector<CVariant>& vArgs) = 0;
     virtual std::string TypeName() const { return "Object"; }
+    // A collection hands For Each its items; false for an object that is none.
+    virtual bool Enumerate(std::vector<CVariant>& /*vItems*/) { return false; }
 };
 
 inline const CVariant& ArgOrMissing(const std::vector<CVariant>& vArgs, size_t i) {

@@ -1,6 +1,7 @@
 #include "vbscript/Interpreter.h"
 
 #include "vbscript/ErrObject.h"
+#include "vbscript/Parser.h"
 #include "vbscript/VariantOps.h"
 
 // Makes a frame current for its lifetime.
@@ -43,6 +44,23 @@ struct CVbInterpreter::CPooledFrame {
 CVbInterpreter::CVbInterpreter(size_t nStackBudget)
     : m_pErr(std::make_shared<CVbErrObject>("")), m_guard(nStackBudget) {
     SetSourceName("Zandrel");
+    m_runtime.m_fnRunText = [this](int nKind, const std::string& strText) {
+        return RunText(nKind, strText);
+    };
+}
+
+// Eval, Execute and ExecuteGlobal. The text sees the global names (the procedure's own locals
+// are not visible to it); what Execute declares becomes global.
+CVariant CVbInterpreter::RunText(int nKind, const std::string& strText) {
+    constexpr size_t kParseBudget = 256 * 1024;
+    if (nKind == 0) {
+        const CVbExprPtr pExpr = CVbParser(kParseBudget).ParseExpression(strText);
+        return Eval(*pExpr);
+    }
+    std::shared_ptr<CVbProgram> pProgram = CVbParser(kParseBudget).Parse(strText);
+    pProgram->m_strCode = strText;
+    Run(std::move(pProgram));
+    return {};
 }
 
 CVbInterpreter::~CVbInterpreter() = default;
@@ -350,6 +368,29 @@ CVariant* CVbInterpreter::ElementRef(CVariant& v, const std::vector<CVariant>& v
     return &arr.m_vData[ElementIndex(arr, vArgs.data(), vArgs.size())];
 }
 
+CVbInterpreter::CArrayLocks::~CArrayLocks() {
+    for (CVbArray* p : m_vLocked)
+        p->m_bFixed = false;
+}
+
+// An array element passed by reference: the callee gets the element itself, and the array
+// stays alive and cannot be resized until the call returns ("temporarily locked").
+CVariant* CVbInterpreter::ElementArg(const CVbCallExpr& c, CArrayLocks& locks) {
+    if (!c.m_pTarget || c.m_pTarget->m_eKind != ekName)
+        return nullptr;
+    const auto& n = static_cast<const CVbNameExpr&>(*c.m_pTarget);
+    CVariant* pVar = VariableRef(n, false, false);
+    if (!pVar || !pVar->IsArray())
+        return nullptr;
+    CVariant* pElem = ElementRef(*pVar, EvalArgs(c.m_vArgs));
+    locks.m_vKept.push_back(*pVar);
+    if (!pVar->Arr()->m_bFixed) {
+        pVar->Arr()->m_bFixed = true;
+        locks.m_vLocked.push_back(pVar->Arr());
+    }
+    return pElem;
+}
+
 std::shared_ptr<IDispatchObject> CVbInterpreter::ObjectOf(const CVbExpr* pExpr) {
     CVariant v;
     if (pExpr)
@@ -358,16 +399,14 @@ std::shared_ptr<IDispatchObject> CVbInterpreter::ObjectOf(const CVbExpr* pExpr) 
         v = m_pFrame->m_vWith.back();
     else
         throw CScriptError(vbeObjectRequired);
-    if (!v.IsObject()) {
-        const std::string strName = pExpr && pExpr->m_eKind == ekName
-                                        ? static_cast<const CVbNameExpr*>(pExpr)->m_strName
-                                        : std::string();
-        throw strName.empty() ? CScriptError(vbeObjectRequired)
-                              : CScriptError::Named(vbeObjectRequired, strName);
-    }
-    if (!v.Obj())
-        throw CScriptError(vbeObjectNotSet);
-    return v.Obj();
+    if (v.IsObject() && v.Obj())
+        return v.Obj();
+    // Not an object, or Nothing: either way an object was required.
+    const std::string strName = pExpr && pExpr->m_eKind == ekName
+                                    ? static_cast<const CVbNameExpr*>(pExpr)->m_strName
+                                    : std::string();
+    throw strName.empty() ? CScriptError(vbeObjectRequired)
+                          : CScriptError::Named(vbeObjectRequired, strName);
 }
 
 CVariant CVbInterpreter::EvalMember(const CVbMemberExpr& m, const std::vector<CVariant>& vArgs) {
@@ -410,10 +449,17 @@ CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CV
     f.m_vDefined.assign(static_cast<size_t>(proc.m_nImplicitSlots), 0);
     for (size_t i = 0; i < static_cast<size_t>(proc.m_nSlots); ++i)
         f.m_vRefs[i] = &f.m_vSlots[i];
+    CArrayLocks locks;
     for (size_t i = 0; i < vArgs.size(); ++i) {
         const CVbExpr* pArg = vArgs[i].get();
         if (!pArg)
             throw CScriptError::Named(vbeWrongArgs, proc.m_strName);
+        if (!proc.m_vParams[i].m_bByVal && pArg->m_eKind == ekCall) {
+            if (CVariant* p = ElementArg(static_cast<const CVbCallExpr&>(*pArg), locks)) {
+                f.m_vRefs[i] = p;
+                continue;
+            }
+        }
         if (!proc.m_vParams[i].m_bByVal && pArg->m_eKind == ekName) {
             const auto& n = static_cast<const CVbNameExpr&>(*pArg);
             if (!(n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) && !n.m_bResult) {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,6 +24,7 @@ public:
 
     CVbRuntime& Runtime() { return m_runtime; }
     void SetInterruptFlag(const std::atomic<bool>* pFlag) { m_pInterrupt = pFlag; }
+    void SetPollHook(std::function<void()> fn) { m_fnPoll = std::move(fn); }
     void SetSourceName(const std::string& strName);
     void SetStackBudget(size_t nBytes) { m_guard.SetBudget(nBytes); }
 
@@ -60,6 +62,13 @@ private:
     CGlobal& GlobalOf(const CVbNameExpr& n) {
         return *static_cast<CGlobal*>(const_cast<void*>(n.m_pCache));
     }
+    // Arrays whose elements a call received by reference.
+    struct CArrayLocks {
+        ~CArrayLocks();
+        std::vector<CVariant> m_vKept;    // copies that keep the arrays alive
+        std::vector<CVbArray*> m_vLocked; // fixed for the call only
+    };
+    CVariant* ElementArg(const CVbCallExpr& c, CArrayLocks& locks);
 
     // statements (InterpreterStmt.cpp)
     EFlow ExecBlock(const CVbBlock& block);
@@ -79,6 +88,8 @@ private:
     bool AppendInPlace(const CVbAssignStmt& a);
     bool Condition(const CVbExpr& e);
     void CheckInterrupt() const;
+
+    CVariant RunText(int nKind, const std::string& strText);
 
     // expressions (Interpreter.cpp)
     CVariant Eval(const CVbExpr& e);
@@ -121,5 +132,7 @@ private:
     CVbStackGuard m_guard;
     std::vector<const CVbBinaryExpr*> m_vChain; // left spines being folded, innermost last
     const std::atomic<bool>* m_pInterrupt = nullptr;
+    std::function<void()> m_fnPoll;
+    mutable uint32_t m_nPollCount = 0;
     std::string m_strRuntimeSource;
 };

@@ -5,6 +5,8 @@
 #include "vbscript/VariantOps.h"
 
 void CVbInterpreter::CheckInterrupt() const {
+    if (m_fnPoll && (++m_nPollCount & 0x3FF) == 0)
+        m_fnPoll();
     if (m_pInterrupt && m_pInterrupt->load(std::memory_order_relaxed)) {
         CScriptError e(vbeInterrupted);
         e.m_bFatal = true;
@@ -251,9 +253,15 @@ CVbInterpreter::EFlow CVbInterpreter::ExecFor(const CVbForStmt& s) {
 
 CVbInterpreter::EFlow CVbInterpreter::ExecForEach(const CVbForStmt& s) {
     CVariant coll = Eval(*s.m_pFrom);
-    if (!coll.IsArray())
-        throw CScriptError(coll.IsObject() ? vbeNotCollection : vbeTypeMismatch);
-    const std::vector<CVariant> items = coll.Arr()->m_vData; // later changes do not disturb
+    std::vector<CVariant> items; // a copy: later changes do not disturb the loop
+    if (coll.IsArray())
+        items = coll.Arr()->m_vData;
+    else if (!coll.IsObject())
+        throw CScriptError(vbeTypeMismatch);
+    else if (!coll.Obj())
+        throw CScriptError(vbeObjectRequired);
+    else if (!coll.Obj()->Enumerate(items))
+        throw CScriptError(vbeNotCollection);
     for (const CVariant& item : items) {
         CheckInterrupt();
         *VariableRef(*s.m_pVar, true, true) = item.Detached();

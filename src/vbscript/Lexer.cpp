@@ -128,6 +128,8 @@ private:
             Bracketed();
         } else if (IsDigit(c) || (c == '.' && IsDigit(At(m_i + 1)) && !AfterOperand())) {
             Number();
+        } else if (c == '#') {
+            DateLiteral();
         } else if (c == '&' && std::string("hHoO01234567").find(At(m_i + 1)) != std::string::npos) {
             Radix();
         } else {
@@ -229,6 +231,23 @@ private:
         else
             t.m_vValue = CVariant::Double(d);
         m_i = j;
+        m_vTokens.push_back(std::move(t));
+    }
+
+    // #2026-12-22#, #12/22/2026 10:30#: a date constant.
+    void DateLiteral() {
+        const size_t nEnd = m_str.find_first_of("#\r\n", m_i + 1);
+        if (nEnd == std::string::npos || m_str[nEnd] != '#')
+            Error(vbeInvalidChar, m_i);
+        double d = 0;
+        try {
+            d = VbToDate(CVariant::String(m_str.substr(m_i + 1, nEnd - m_i - 1)));
+        } catch (const CScriptError&) {
+            Error(vbeSyntax, m_i);
+        }
+        CVbToken t = Make(CVbToken::tkNumber);
+        t.m_vValue = CVariant::Date(d);
+        m_i = nEnd + 1;
         m_vTokens.push_back(std::move(t));
     }
 

@@ -58,6 +58,25 @@ std::unique_ptr<CVbProgram> CVbParser::Parse(const std::string& strCode) {
     return prog;
 }
 
+CVbExprPtr CVbParser::ParseExpression(const std::string& strText) {
+    CVbProgram prog;
+    m_pProgram = &prog;
+    CVbStackScope scope(m_guard);
+    try {
+        m_vTokens = VbTokenize(strText);
+        m_nPos = 0;
+        CVbExprPtr p = ParseExpr();
+        while (Cur().m_eKind == Tok::tkNewline)
+            Advance();
+        if (Cur().m_eKind != Tok::tkEnd)
+            Error(vbeExpectedEndOfStmt);
+        return p;
+    } catch (CScriptError& e) {
+        e.m_bCompile = true;
+        throw;
+    }
+}
+
 [[noreturn]] void CVbParser::Error(int nNumber) const {
     CScriptError e(nNumber);
     e.m_bCompile = true;

@@ -14,6 +14,8 @@ public:
     explicit CVbParser(size_t nStackBudget = 512 * 1024) : m_guard(nStackBudget) {}
 
     std::unique_ptr<CVbProgram> Parse(const std::string& strCode);
+    // One expression and nothing after it (Eval); its names are resolved at run time.
+    CVbExprPtr ParseExpression(const std::string& strText);
 
 private:
     using Tok = CVbToken;

@@ -47,6 +47,10 @@ void CScriptHost::SetInterruptFlag(const std::atomic<bool>* pFlag) {
     m_pInterp->SetInterruptFlag(pFlag);
 }
 
+void CScriptHost::SetPollHook(std::function<void()> fn) {
+    m_pInterp->SetPollHook(std::move(fn));
+}
+
 void CScriptHost::SetStackBudget(size_t nBytes) {
     m_nStackBudget = nBytes;
     m_pInterp->SetStackBudget(nBytes);

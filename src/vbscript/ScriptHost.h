@@ -5,6 +5,7 @@
 #include "vbscript/Dispatch.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,9 @@ public:
     CVbRuntime& Runtime();
     // Polled between statements; when it becomes true the script ends with an error.
     void SetInterruptFlag(const std::atomic<bool>* pFlag);
+    // Called every thousand or so statements while a script runs: the window system's chance to
+    // handle its events (and to raise the interrupt flag) during a long script.
+    void SetPollHook(std::function<void()> fn);
     // The name that stands before "VBScript runtime error" in error sources.
     void SetSourceName(const std::string& strName);
     // Stack that parsing and running may use before "Out of stack space".

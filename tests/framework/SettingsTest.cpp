@@ -95,6 +95,17 @@ TEST_F(SettingsTest, RestoreLastWndsCountsBitZeroAndIsWrittenAsZeroOrOne) {
     }
 }
 
+// The layout divides by the tab width: a stored size below 1 is read as the default.
+TEST_F(SettingsTest, TabSizeBelowOneIsTheDefault) {
+    for (int nStored : {0, -3, 1, 20}) {
+        m_store.WriteInt(kSettingsSection, "TabSize", nStored);
+        CSettings s;
+        s.m_nTabSize = 99;
+        LoadSettings(m_store, s);
+        EXPECT_EQ(s.m_nTabSize, nStored < 1 ? CSettings().m_nTabSize : nStored) << nStored;
+    }
+}
+
 TEST(MarginsTest, OnlyExactlyFourNumbersCount) {
     using M = std::array<double, 4>;
     EXPECT_EQ(ParseMargins("1,2,3,4"), (M{1, 2, 3, 4}));
@@ -102,6 +113,20 @@ TEST(MarginsTest, OnlyExactlyFourNumbersCount) {
     EXPECT_EQ(ParseMargins(FormatMargins(M{0.1, 9.9, 3, 0})), (M{0.1, 9.9, 3, 0}));
     for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "1,2,,4", "a,b,c,d", "1;2;3;4", "1,2,3,4,"})
         EXPECT_FALSE(ParseMargins(bad).has_value()) << bad;
+}
+
+// The documents keep the tab size in a byte: a stored size that would wrap there, or one the
+// layout cannot divide by, reads as the default.
+TEST_F(SettingsTest, TabSizeOutsideOneTo255ReadsAsFour) {
+    const struct {
+        int nStored, nRead;
+    } cases[] = {{1, 1}, {8, 8}, {255, 255}, {0, 4}, {-3, 4}, {256, 4}, {260, 4}, {100000, 4}};
+    for (const auto& c : cases) {
+        m_store.WriteInt(kSettingsSection, "TabSize", c.nStored);
+        CSettings s;
+        LoadSettings(m_store, s);
+        EXPECT_EQ(s.m_nTabSize, c.nRead) << c.nStored;
+    }
 }
 
 TEST_F(SettingsTest, ThreeMarginNumbersGiveTheDefaultForAllFour) {
@@ -195,10 +220,13 @@ TEST_F(SettingsTest, DirListAndHelpDefaults) {
     ASSERT_TRUE(SaveDirListSettings(m_store, dl));
     EXPECT_EQ(LoadDirListSettings(m_store), dl);
 
-    EXPECT_EQ(GetSyntaxHelpFile(m_store, "C++", "/opt/z"), "/opt/z/Zandrel.hlp");
+    EXPECT_EQ(GetSyntaxHelpFile(m_store, "C++", "/opt/z"), "/opt/z/Zandrel.html");
     ASSERT_TRUE(SetSyntaxHelpFile(m_store, "C++", "/doc/cpp.html"));
     EXPECT_EQ(GetSyntaxHelpFile(m_store, "C++", "/opt/z"), "/doc/cpp.html");
-    EXPECT_EQ(GetSyntaxHelpFile(m_store, "Perl", "/opt/z/"), "/opt/z/Zandrel.hlp");
+    EXPECT_EQ(GetSyntaxHelpFile(m_store, "Perl", "/opt/z/"), "/opt/z/Zandrel.html");
+    ASSERT_TRUE(ClearSyntaxHelpFile(m_store, "C++"));
+    EXPECT_EQ(GetSyntaxHelpFile(m_store, "C++", "/opt/z"), "/opt/z/Zandrel.html");
+    EXPECT_FALSE(m_store.QueryString("Help", "C++").has_value());
 }
 
 TEST(AutoSaveNameTest, PathWithSlashesOrTitleWithoutStar) {

@@ -139,6 +139,78 @@ TEST(RegFuzz, SearchAgreesWithStepByStepWalk) {
     EXPECT_GT(nCompared, 50000);
 }
 
+// The shapes the search plans take short cuts for: groups and alternatives in front, a
+// leading ^, and a leading run under a repeat whose cap is shorter than the text's runs.
+TEST(RegFuzz, PlannedShapesAgreeWithStepByStepWalk) {
+    const char* const kAlternatives[] = {"a", "ab", "b", "[ab]", "x", "A", "[^a]", "\\d"};
+    const char* const kTails[] = {"",    "b",  "_",    "x",     "$",  "*",  "+",
+                                  "?",   "{2}", "[a-c]", "|a",  "ab", "_id", "ab^"};
+    const char* const kRuns[] = {".", "[ab]", "[^x]", "a", "[a ]", "\\w"};
+    const char* const kCaps[] = {"*", "+", "{0,3}", "{1,2}", "{2,5}", "{3}"};
+    std::mt19937 rng(15);
+    auto pick = [&](const auto& list) {
+        return std::string(
+            list[std::uniform_int_distribution<size_t>(0, std::size(list) - 1)(rng)]);
+    };
+    int nCompared = 0;
+    for (int i = 0; i < 40000; ++i) {
+        std::string strPattern;
+        switch (i % 4) {
+        case 0: // (p|q|..)tail, the group perhaps repeated
+            strPattern = "(" + pick(kAlternatives) + "|" + pick(kAlternatives) +
+                         (i % 8 == 0 ? "|" + pick(kAlternatives) : "") + ")" +
+                         (i % 3 == 0 ? pick(kTails) : "") + pick(kTails);
+            break;
+        case 1:
+            strPattern = pick(kAlternatives) + "|" + pick(kAlternatives) + pick(kTails);
+            break;
+        case 2:
+            strPattern = "^" + pick(kRuns) + pick(kCaps) + pick(kTails);
+            break;
+        default:
+            strPattern = pick(kRuns) + pick(kCaps) + (i % 2 ? "$" : pick(kTails));
+            break;
+        }
+        CRegExp re;
+        re.m_bMatchCase = (i & 1) != 0;
+        if (!re.Compile(strPattern))
+            continue;
+        const std::string text = RandomText(rng, i % 5 ? "aab x\n_1" : "aaaab", 40);
+        ASSERT_TRUE(SameSearch(re, text, RandomPos(rng, text), true))
+            << "pattern " << strPattern << " text " << text;
+        ASSERT_TRUE(SameSearch(re, text, RandomPos(rng, text), false))
+            << "pattern " << strPattern << " text " << text << " backward";
+        ++nCompared;
+    }
+    EXPECT_GT(nCompared, 30000);
+}
+
+// One long line: the capped repeat must find the same, late start as the walk.
+TEST(RegFuzz, LongRunUnderACappedRepeat) {
+    for (const char* strPattern : {"[ab]{1,7}$", ".{3,40}x", "[^x]{2,9}x", "a{1,5}$"}) {
+        CRegExp re;
+        ASSERT_TRUE(re.Compile(strPattern));
+        for (int nLen : {10, 60, 5000}) {
+            std::string text(size_t(nLen), 'a');
+            text[size_t(nLen / 2)] = 'b';
+            text += "x\nab";
+            int nRefLen = 0;
+            std::vector<CRegCapture> caps;
+            ASSERT_NE(RefSearch(re.Items(), false, text, 0, true, nRefLen, caps), REF_GAVE_UP);
+            ASSERT_TRUE(SameSearch(re, text, 0, true)) << strPattern << " " << nLen;
+        }
+    }
+    // .* stops at its cap of 32768: on a longer line only the last 32768 bytes reach the end.
+    CRegExp re;
+    ASSERT_TRUE(re.Compile(".*$"));
+    const std::string text = "ab\n" + std::string(100000, 'c') + "\nd";
+    int nLen = 0;
+    EXPECT_EQ(re.Search(text, 3, nLen, REG_OPT_FORWARD), 3 + 100000 - REG_STAR_MAX);
+    EXPECT_EQ(nLen, REG_STAR_MAX + 1);
+    EXPECT_EQ(re.Match(text, 3 + 100000 - REG_STAR_MAX), REG_STAR_MAX + 1);
+    EXPECT_EQ(re.Match(text, 3 + 100000 - REG_STAR_MAX - 1), -1);
+}
+
 TEST(RegFuzz, RandomBytesStayInsideTheText) {
     static const std::set<std::string> kMessages = {
         RegMsg::kOpenBracketMissing, RegMsg::kCloseBracketMissing, RegMsg::kOpenBraceMissing,

@@ -122,9 +122,9 @@ void MainFrameTest::menu128HasItsItems() {
     QVERIFY(ui.FindAction(ID_VIEW_TOOLBAR)->isEnabled());
     QVERIFY(ui.FindAction(ID_EDIT_FINDINFILES)->isEnabled());
     QVERIFY(ui.FindAction(ID_TOOLS_CUSTOMIZE)->isEnabled());
+    QVERIFY(ui.FindAction(ID_VIEW_SETTINGS)->isEnabled());
     // The Stop items are there only while a search or a tool runs.
-    for (int nID : {ID_FILE_MRU_FIRST, ID_EDIT_STOPFIND, ID_VIEW_SETTINGS, ID_TOOLS_STOP,
-                    ID_FILE_NEWSYNTAX})
+    for (int nID : {ID_FILE_MRU_FIRST, ID_EDIT_STOPFIND, ID_TOOLS_STOP, ID_FILE_NEWSYNTAX})
         QVERIFY2(!ui.FindAction(nID)->isEnabled(), qPrintable(QString::number(nID)));
 }
 

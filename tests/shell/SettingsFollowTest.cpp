@@ -1,6 +1,7 @@
 // Every open view follows the settings owner: a changed tab size, colour or whitespace switch
 // repaints the text views of two documents (one of them split) and the colour reaches the
 // binary view, without anyone walking the windows.
+#include "Pixels.h"
 #include "framework/AppSettings.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -40,19 +41,6 @@ protected:
 private:
     int m_n = 0;
 };
-
-int PixelsOf(QWidget* pWidget, QRgb rgb) {
-    const QImage img = pWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += (img.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF);
-    return n;
-}
-
-QRgb FromColorRef(int c) {
-    return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 } // namespace
 

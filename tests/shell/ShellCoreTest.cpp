@@ -2,6 +2,7 @@
 // and the single-instance messages.
 #include "TempDir.h"
 #include "shell/CommandLine.h"
+#include "shell/DesktopEntry.h"
 #include "shell/FileClass.h"
 #include "shell/InstanceProtocol.h"
 #include "shell/OpenFilter.h"
@@ -165,4 +166,38 @@ TEST(InstanceReader, MalformedMessagesAreRefused) {
     EXPECT_EQ(empty.Feed(""s), CInstanceReader::NeedMore);
     EXPECT_EQ(empty.Feed("ZANDREL_TOPIC\0\0"s), CInstanceReader::Complete);
     EXPECT_EQ(empty.Text(), "") << "an empty command line is well formed";
+}
+
+// The program's path as one Exec argument: plain where it can be, else in double quotes with
+// ", `, $ and \ escaped, "%" doubled, and every backslash doubled again for the file.
+TEST(DesktopEntryTest, ExecArgumentQuotesWhatTheLineWouldSplitOrExpand) {
+    const struct {
+        const char* m_pszPath;
+        const char* m_pszArg;
+    } cases[] = {
+        {"/opt/zandrel/zandrel", "/opt/zandrel/zandrel"},
+        {"/home/a b/zandrel", "\"/home/a b/zandrel\""},
+        {"/x/100%/zandrel", "/x/100%%/zandrel"},
+        {"/x/$HOME/zandrel", "\"/x/\\\\$HOME/zandrel\""},
+        {"/x/a\"b/zandrel", "\"/x/a\\\\\"b/zandrel\""},
+        {"/x/back\\slash/zandrel", "\"/x/back\\\\\\\\slash/zandrel\""},
+        {"/x/`id`;rm/z", "\"/x/\\\\`id\\\\`;rm/z\""},
+        {"/x/caf\xc3\xa9/zandrel", "/x/caf\xc3\xa9/zandrel"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExecArgument(c.m_pszPath).value_or("(none)"), c.m_pszArg) << c.m_pszPath;
+    for (const char* psz : {"/x/line\nbreak/z", "/x/tab\t/z", "/x/\x7f/z"})
+        EXPECT_FALSE(ExecArgument(psz).has_value()) << psz;
+}
+
+TEST(DesktopEntryTest, UserEntryKeepsTheShippedKeysWithItsOwnExecAndIcon) {
+    const std::string shipped = "[Desktop Entry]\nType=Application\nName=Zandrel\n"
+                                "Exec=zandrel %F\nIcon=zandrel\nTerminal=false\n"
+                                "Categories=Utility;TextEditor;\nMimeType=text/plain;\n";
+    EXPECT_EQ(UserDesktopEntry(shipped, "/opt/my tools/zandrel", "/opt/my tools/zandrel.svg")
+                  .value_or("(none)"),
+              "[Desktop Entry]\nType=Application\nName=Zandrel\n"
+              "Exec=\"/opt/my tools/zandrel\" %F\nIcon=/opt/my tools/zandrel.svg\n"
+              "Terminal=false\nCategories=Development;TextEditor;\nMimeType=text/plain;\n");
+    EXPECT_FALSE(UserDesktopEntry(shipped, "/opt/a\nb/zandrel", "zandrel").has_value());
 }

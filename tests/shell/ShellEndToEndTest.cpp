@@ -61,10 +61,12 @@ public:
     }
     CProfileStore Store() const { return CProfileStore(Home().toStdString()); }
 
-    QProcess* Start(const QString& program, const QStringList& args) {
+    // home: a settings folder other than Home(), for a second editor beside the first.
+    QProcess* Start(const QString& program, const QStringList& args,
+                    const QString& home = QString()) {
         auto* p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZANDREL_CONFIG_HOME", Home());
+        env.insert("ZANDREL_CONFIG_HOME", home.isEmpty() ? Home() : home);
         env.insert("TMPDIR", Tmp());
         env.insert("ZANDREL_DATA_HOME", Data());
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -80,8 +82,9 @@ public:
         return p;
     }
     QProcess* Editor(const QStringList& args = {}) { return Start(AppDir() + "/zandrel", args); }
-    QProcess* Driver(const QString& script, const QStringList& args = {}) {
-        return Start(DriverPath(), QStringList{script} + args);
+    QProcess* Driver(const QString& script, const QStringList& args = {},
+                     const QString& home = QString()) {
+        return Start(DriverPath(), QStringList{script} + args, home);
     }
     // The running editor has written its program folder, after it registered the channel.
     bool WaitUntilRunning() {
@@ -150,8 +153,8 @@ QString OnlyDoc(const QStringList& lines) {
     return docs.size() == 1 ? docs[0] : lines.join('\n');
 }
 
-// Reads the script's lines until "ready", then kills the editor as a crash would.
-QStringList KillWhenReady(QProcess* p) {
+// The script's lines up to "ready" (all of them when it never comes).
+QStringList LinesUntilReady(QProcess* p) {
     QStringList lines;
     WaitFor([&] {
         p->waitForReadyRead(50);
@@ -159,6 +162,12 @@ QStringList KillWhenReady(QProcess* p) {
             lines << QString::fromLocal8Bit(p->readLine()).trimmed();
         return lines.contains("ready");
     });
+    return lines;
+}
+
+// Reads the script's lines until "ready", then kills the editor as a crash would.
+QStringList KillWhenReady(QProcess* p) {
+    const QStringList lines = LinesUntilReady(p);
     p->kill();
     p->waitForFinished(5000);
     return lines;
@@ -178,12 +187,17 @@ private slots:
     void killedEditorsEditsComeBackUnderTheFilesName();
     void killBeforeTheFirstChangeOpensTheFileItself();
     void killedUntitledTextComesBackAsUntitled();
+    void autosaveOffDeletesOnlyThisEditorsCopies();
     void startNamingAFileStillBringsBackUnsavedWork();
     void differenceFileStartsTheToolAndEnds();
     void embeddingStartsHidden();
     void viewAsBarShowsThePngHeader();
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
+    void macroRunsOnTheSelection();
+    void runawayMacroStopsWithEscape();
     void startFormsThatEndAtOnce();
+    void editCommandsRewriteAndSave();
+    void searchKeysInTheProgram();
     void findInFilesJumpAndDirectory();
 };
 
@@ -306,13 +320,8 @@ void ShellEndToEndTest::windowsClosedOnTheirOwnStayClosedAfterAKill() {
     QCOMPARE(place.Store().EnumKeys("AutoSave").size(), size_t(3));
     QProcess* pEditor =
         place.Driver("closewindow:z-closed.bin;closewindow:b-closed.txt;report;ready;hang");
-    QStringList lines;
-    QVERIFY(WaitFor([&] {
-        pEditor->waitForReadyRead(50);
-        while (pEditor->canReadLine())
-            lines << QString::fromLocal8Bit(pEditor->readLine()).trimmed();
-        return lines.contains("ready");
-    }));
+    const QStringList lines = LinesUntilReady(pEditor);
+    QVERIFY(lines.contains("ready"));
     QCOMPARE(HexLines(lines), QStringList());
     QCOMPARE(DocLines(lines).size(), 1);
     QVERIFY2(DocLines(lines)[0].startsWith("doc title=a-kept.txt "), qPrintable(lines.join('\n')));
@@ -362,6 +371,42 @@ void ShellEndToEndTest::killBeforeTheFirstChangeOpensTheFileItself() {
     QVERIFY2(after.filter("box:").isEmpty(), qPrintable(after.join('\n')));
     // The copy that was never written went with the document.
     QCOMPARE(place.Copies(), QStringList());
+}
+
+// Two editors on two settings folders share the temporary folder. Switching autosave off in
+// one (View, Settings..., "Enable", OK) deletes the copies of its open documents, whose
+// changes stay in their windows, and leaves the other editor's copy alone.
+void ShellEndToEndTest::autosaveOffDeletesOnlyThisEditorsCopies() {
+    CPlace place;
+    const QString otherHome = place.Home() + "-other";
+    QDir().mkpath(otherHome);
+    const QString bee = place.File("b.txt", "bee\r\n");
+    const QString aye = place.File("a.txt", "aye\r\n");
+    QProcess* pOther = place.Driver("type:other ;waitautosave;ready;hang", {bee}, otherHome);
+    const QStringList otherLines = LinesUntilReady(pOther);
+    QVERIFY2(otherLines.contains("ready") && otherLines.filter("autosave not written").isEmpty(),
+             qPrintable(otherLines.join('\n')));
+    const QString otherCopy =
+        QString::fromStdString(CProfileStore(otherHome.toStdString())
+                                   .GetString("AutoSave\\" + bee.toStdString(), "tmpPath", ""));
+    QVERIFY2(otherCopy.startsWith(place.Tmp() + "/$Zn"), qPrintable(otherCopy));
+
+    const QStringList lines =
+        Finish(place.Driver("type:mine ;waitautosave;wait:300;autosave:off;report;close", {aye}));
+    QVERIFY2(lines.filter("autosave not written").isEmpty() && lines.filter("no command").isEmpty(),
+             qPrintable(lines.join('\n')));
+    // The changes stayed in the window: it closes asking to save them.
+    const QString doc = OnlyDoc(lines);
+    QVERIFY2(doc.startsWith("doc title=a.txt* ") && doc.contains("text=mine%20aye%0A"),
+             qPrintable(doc));
+    QCOMPARE(place.Store().GetInt("Settings", "AutoSaveMins", -1), 0);
+    QVERIFY(place.Store().GetString("AutoSave\\" + aye.toStdString(), "tmpPath", "").empty());
+    // Only the other editor's copy is left, with its text.
+    QCOMPARE(place.Copies(), QStringList{QFileInfo(otherCopy).fileName()});
+    QFile copy(otherCopy);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QVERIFY(copy.readAll().startsWith("other bee"));
+    QCOMPARE(CProfileStore(otherHome.toStdString()).GetInt("Settings", "AutoSaveMins", -1), -1);
 }
 
 // Ctrl+N, typing, an autosave, a kill: the next start shows the text as "Untitled1", not
@@ -458,8 +503,47 @@ void ShellEndToEndTest::startFormsThatEndAtOnce() {
     QCOMPARE(lines, QStringList({QString("box: Cannot print \" %1 \".").arg(file), "start ended"}));
 }
 
+// The search keys of the built program, each pressed right after the one before, and an
+// Undo right after typing over a match.
+void ShellEndToEndTest::searchKeysInTheProgram() {
+    CPlace place;
+    const QString path = place.File("find.txt", "one two one two\r\n");
+    const QStringList out = Finish(place.Driver(
+        "key:Ctrl+F3;report;key:F3;report;key:Shift+F3;report;type:X;report;key:Ctrl+Z;report;"
+        "close",
+        {path}));
+    const QStringList docs = DocLines(out);
+    QCOMPARE(docs.size(), 5);
+    QVERIFY2(docs[0].contains(" caret=11 anchor=8 "), qPrintable(docs[0]));
+    QVERIFY2(docs[1].contains(" caret=11 anchor=8 "), qPrintable(docs[1])); // no more
+    QVERIFY2(docs[2].contains(" caret=3 anchor=0 "), qPrintable(docs[2]));
+    QVERIFY2(docs[3].contains("text=X%20two%20one%20two"), qPrintable(docs[3]));
+    QVERIFY2(docs[4].contains("text=one%20two%20one%20two"), qPrintable(docs[4]));
+    QVERIFY(out.filter("box:").isEmpty());
+}
+
 // View, View As Bar over a PNG from Qt's writer: the basic values at the caret, then the
 // shipped PNG header.
+// Indent, the Format selection items and Sort as a person gives them, then saved to disk.
+void ShellEndToEndTest::editCommandsRewriteAndSave() {
+    CPlace place;
+    const QString path = place.File("edit.txt", "        x\nabc\n");
+    const QString sorted = place.File("sort.txt", "c|a|b");
+    const QString shot = QDir::tempPath() + "/zandrel-edit-commands.png";
+    QStringList lines = Finish(place.Driver(
+        "open:" + path + ";key:Ctrl+A;command:32823;key:Tab;command:32825;key:Ctrl+S;open:" +
+        sorted + ";key:Ctrl+A;dialog:|;command:32838;key:Ctrl+S;grab:" + shot + ";report;close"));
+    QFile edited(path), sortedFile(sorted);
+    QVERIFY(edited.open(QIODevice::ReadOnly) && sortedFile.open(QIODevice::ReadOnly));
+    // Tabify, then a tab before both lines, then upper case; saved with the file's LF ends.
+    QCOMPARE(edited.readAll(), QByteArray("\t\t\tX\n\tABC\n"));
+    QVERIFY2(lines.contains("dialog 187 Sort selection..."), qPrintable(lines.join('\n')));
+    QCOMPARE(sortedFile.readAll(), QByteArray("a|\nb|\nc|\n"));
+    QVERIFY(lines.filter("box:").isEmpty());
+    QVERIFY(lines.filter("no command").isEmpty());
+    QVERIFY(QFile::exists(shot));
+}
+
 void ShellEndToEndTest::viewAsBarShowsThePngHeader() {
     CPlace place;
     place.Ship("structs.cp");
@@ -539,6 +623,35 @@ void ShellEndToEndTest::findInFilesJumpAndDirectory() {
     QVERIFY2(docs[0].startsWith("doc title=a.c caret=8 "), qPrintable(docs[0]));
     QCOMPARE(lines.filter(QRegularExpression("^dir: ")), QStringList({"dir: a.c", "dir: b.txt"}));
     QVERIFY(lines.filter("box:").isEmpty());
+}
+
+void ShellEndToEndTest::macroRunsOnTheSelection() {
+    CPlace place;
+    place.Ship("macros.vbs");
+    const QString path = place.File("fruit.txt", "pear\napple\nfig\n");
+    const QStringList lines = Finish(
+        place.Driver("open:" + path + ";key:Ctrl+A;macro:SortLines;key:Ctrl+M;report;close"));
+    const QStringList docs = DocLines(lines);
+    QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(docs[0].endsWith("text=apple%0Afig%0Apear%0A"), qPrintable(docs[0]));
+    QVERIFY(lines.filter(QRegularExpression("^box: (?!Save changes)")).isEmpty());
+}
+
+void ShellEndToEndTest::runawayMacroStopsWithEscape() {
+    CPlace place;
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/macros.vbs");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("Sub Spin()\n\tAppend \"x\"\n\tDo : Loop\nEnd Sub\n");
+    own.close();
+    const QString path = place.File("a.txt", "a");
+    const QStringList lines =
+        Finish(place.Driver("open:" + path + ";macro:Spin;escapesoon:500;key:Ctrl+M;report;close"));
+    const QStringList docs = DocLines(lines);
+    QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(docs[0].endsWith("text=ax"), qPrintable(docs[0]));
+    QVERIFY2(lines.filter(QRegularExpression("^box: (?!Save changes)")).isEmpty(),
+             qPrintable(lines.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(ShellEndToEndTest)

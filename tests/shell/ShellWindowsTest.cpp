@@ -281,16 +281,18 @@ void ShellWindowsTest::menusFollowTheWindowKind() {
 
     QVERIFY(App()->OpenDocumentFile(Write("menu.txt", "text\r\n")));
     QCOMPARE(TopTitles(), docMenus);
-    for (const char* text :
-         {"&Save\tCtrl+S", "Save &As...", "Save A&ll", "&Close", "&Select All\tCtrl+A",
-          "&New Window", "&Tile", "Windows...", "Full Screen", "Whitespaces",
-          "&New Source File\tCtrl+N", "Export...", "&Directory", "Find in Files",
-          "&Print...\tCtrl+P", "Print Pre&view", "Page Setup..."})
+    for (const char* text : {"&Save\tCtrl+S", "Save &As...", "Save A&ll", "&Close",
+                             "&Select All\tCtrl+A", "&New Window", "&Tile", "Windows...",
+                             "Full Screen", "Whitespaces", "&New Source File\tCtrl+N", "Export...",
+                             "&Directory", "Find in Files", "&Print...\tCtrl+P", "Print Pre&view",
+                             "Page Setup...", "Insert file as Text...", "Properties\tAlt+Enter",
+                             "Macro...\tCtrl+M"})
         QVERIFY2(ShownItem(text) && ShownItem(text)->isEnabled(), text);
-    // Nothing to undo yet; present, but their parts are not in this build.
-    for (const char* text : {"&Undo\tCtrl+Z", "Copy as RTF", "Copy as HTML",
-                             "Insert file as Text...", "Tabify", "Sort", "Macro...\tCtrl+M",
-                             "Properties\tAlt+Enter", "Stop", "New Syntax File"})
+    // Nothing to undo or selected yet, a single text window (Compare), no macro running;
+    // present, but the other parts are not in this build.
+    for (const char* text :
+         {"&Undo\tCtrl+Z", "Copy as RTF", "Copy as HTML", "Tabify", "Sort",
+          "Compare...\tCtrl+Shift+C", "Stop macro", "Stop", "New Syntax File"})
         QVERIFY2(ShownItem(text) && !ShownItem(text)->isEnabled(), text);
     QVERIFY(!ShownItem("&View As Bar"));
     QVERIFY(!ShownItem("Calculate CRCs"));

@@ -6,8 +6,12 @@
 // Steps: open:PATH, new (File New), type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N,
 // closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
 // menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
-// (the main window), wait:MS (the events run), waitautosave, report, reportbar, ready, close,
-// hang; and the tools' steps of DriverTools.cpp (fif, jump, dir).
+// (the main window), wait:MS (the events run), waitautosave, autosave:on|off (View Settings...,
+// a click on "Enable" when it is not so, OK), report, reportbar, ready, close, hang,
+// dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT typed
+// into its focused field and Enter), macro:NAME (the next "Run a macro" dialog gets NAME clicked
+// and then Run), escapesoon:MS (Escape is pressed in the active view MS later, whatever runs
+// then); and the tools' steps of DriverTools.cpp (fif, jump, dir).
 // Every message box is answered No and printed as "box: <text>".
 #include "DriverTools.h"
 
@@ -18,6 +22,8 @@
 #include "hex/HexView.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
+#include "shell/PPGeneral.h"
+#include "shell/PSSettings.h"
 #include "shell/ZandrelApp.h"
 #include "structview/ViewAsBar.h"
 #include "structview/ViewAsList.h"
@@ -25,14 +31,19 @@
 #include "textview/PlovView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDockWidget>
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -71,9 +82,10 @@ void Report() {
         if (!pDoc)
             continue;
         const QByteArray text(pDoc->Core().Text(), qMin(pDoc->Core().Length(), 40));
-        Print(QStringLiteral("doc title=%1 caret=%2 top=%3 text=%4")
+        Print(QStringLiteral("doc title=%1 caret=%2 anchor=%3 top=%4 text=%5")
                   .arg(pDoc->GetTitle())
                   .arg(pView->m_nCaret)
+                  .arg(pView->m_nAnchor)
                   .arg(pView->m_nTopLine)
                   .arg(QString::fromLatin1(text.toPercentEncoding())));
     }
@@ -145,6 +157,67 @@ void RunMenuCommand(int nID) {
         Print(QStringLiteral("no command %1").arg(nID));
 }
 
+// Waits for the next modal dialog, types into it and presses Enter.
+void AnswerNextDialog(const QString& text) {
+    auto* pTimer = new QTimer;
+    pTimer->setInterval(10);
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, text] {
+        QWidget* pDlg = QApplication::activeModalWidget();
+        if (!pDlg || !pDlg->isVisible())
+            return;
+        pTimer->stop();
+        pTimer->deleteLater();
+        Print(QStringLiteral("dialog %1 %2").arg(pDlg->objectName(), pDlg->windowTitle()));
+        QWidget* pField = pDlg->focusWidget() ? pDlg->focusWidget() : pDlg;
+        QTest::keyClicks(pField, text);
+        QTest::keyClick(pField, Qt::Key_Return);
+    });
+    pTimer->start();
+}
+
+// Clicks the procedure and Run in the macro dialog once it is up.
+void ArmMacroDialog(const QString& strName) {
+    auto* pTimer = new QTimer;
+    pTimer->setInterval(20);
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, strName] {
+        QWidget* pDlg = QApplication::activeModalWidget();
+        if (!pDlg || pDlg->objectName() != QString::number(IDD_MACRO_RUN) || !pDlg->isVisible())
+            return;
+        pTimer->stop();
+        pTimer->deleteLater();
+        auto* pList = pDlg->findChild<QListWidget*>(QString::number(IDC_MACRO_NAME));
+        const auto items = pList->findItems(strName, Qt::MatchExactly);
+        if (items.isEmpty()) {
+            Print(QStringLiteral("no macro ") + strName);
+            pDlg->close();
+            return;
+        }
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {},
+                          pList->visualItemRect(items[0]).center());
+        QTest::mouseClick(pDlg->findChild<QPushButton*>(QString::number(IDC_MACRO_RUN)),
+                          Qt::LeftButton);
+    });
+    pTimer->start();
+}
+
+// The Settings sheet is modal: it is clicked through once it is up.
+void SetAutoSave(bool bOn) {
+    auto* pTimer = new QTimer;
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, bOn] {
+        auto* pSheet = qobject_cast<CPSSettings*>(QApplication::activeModalWidget());
+        if (!pSheet)
+            return;
+        pTimer->deleteLater();
+        pTimer->stop();
+        QCheckBox* pEnable = pSheet->General()->EnableBox();
+        if (pEnable->isChecked() != bOn)
+            QTest::mouseClick(pEnable, Qt::LeftButton, {}, QPoint(8, pEnable->height() / 2));
+        QTest::mouseClick(pSheet->OkButton(), Qt::LeftButton);
+    });
+    pTimer->start(20);
+    RunMenuCommand(ID_VIEW_SETTINGS);
+}
+
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
         QTest::keyClick(ActiveView(), key);
@@ -193,6 +266,8 @@ int main(int argc, char** argv) {
             Repeat(Qt::Key_Right, arg.toInt());
         else if (step.startsWith(QLatin1String("closewindow:")))
             CloseWindow(arg);
+        else if (step.startsWith(QLatin1String("autosave:")))
+            SetAutoSave(arg == QLatin1String("on"));
         else if (step == QLatin1String("waitautosave") && !WaitAutoSave())
             Print(QStringLiteral("autosave not written"));
         else if (step == QLatin1String("report"))
@@ -201,10 +276,16 @@ int main(int argc, char** argv) {
             ReportBar();
         else if (step.startsWith(QLatin1String("command:")))
             RunMenuCommand(arg.toInt());
+        else if (step.startsWith(QLatin1String("dialog:")))
+            AnswerNextDialog(arg);
         else if (step.startsWith(QLatin1String("viewastype:")))
             ChooseBarType(arg);
         else if (step.startsWith(QLatin1String("grab:")))
             app.MainFrame()->grab().save(arg);
+        else if (step.startsWith(QLatin1String("macro:")))
+            ArmMacroDialog(arg);
+        else if (step.startsWith(QLatin1String("escapesoon:")))
+            QTimer::singleShot(arg.toInt(), [] { QTest::keyClick(ActiveView(), Qt::Key_Escape); });
         else if (step == QLatin1String("ready"))
             Print(QStringLiteral("ready"));
         else if (step == QLatin1String("hang"))

@@ -6,6 +6,19 @@ std::string TextOf(const CPlovDocCore& d) {
     return std::string(d.Text(), size_t(d.Length()));
 }
 
+CMarkedText ParseMarked(std::string_view marked) {
+    CMarkedText m;
+    for (char c : marked) {
+        if (c == '|')
+            m.m_nCaret = int(m.m_strText.size());
+        else if (c == '^')
+            m.m_nAnchor = int(m.m_strText.size());
+        else
+            m.m_strText += c;
+    }
+    return m;
+}
+
 void Type(CPlovDocCore& d, int pos, const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i)
         d.InsertText(pos + int(i), &s[i], 1);

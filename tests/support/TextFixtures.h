@@ -24,6 +24,14 @@ struct CRecordingListener : CTextDocListener {
 
 std::string TextOf(const CPlovDocCore& d);
 
+// Text written with its marks: '|' is the caret, '^' the anchor (-1 where a mark is absent).
+struct CMarkedText {
+    std::string m_strText;
+    int m_nCaret = -1;
+    int m_nAnchor = -1;
+};
+CMarkedText ParseMarked(std::string_view marked);
+
 // Types s at pos one byte at a time, as keys do.
 void Type(CPlovDocCore& d, int pos, const std::string& s);
 

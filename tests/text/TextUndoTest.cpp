@@ -253,3 +253,35 @@ TEST(TextUndo, AnEditOverAnUndoneGroupBeginsNoGroup) {
     d.Redo(sel);
     EXPECT_EQ(TextOf(d), "y--");
 }
+
+// Replace All's span: one group that one Undo reverses and one Redo repeats, however many
+// replacements it holds, without losing the edit before it.
+TEST(TextUndo, ReplaceSpanIsOneStep) {
+    CPlovDocCore d;
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "a b\n";
+    d.InsertText(0, text.data(), int(text.size()));
+    Type(d, 0, "q");
+    d.m_bookmarks.push_back({0, 5});
+    std::string replaced = text;
+    for (char& c : replaced)
+        if (c == 'a')
+            c = 'X';
+    replaced = "q" + replaced;
+    d.ReplaceSpan(1, int(text.size()) - 2, replaced.data() + 1, int(replaced.size()) - 3,
+                  [](int p) { return p + 1; });
+    EXPECT_EQ(TextOf(d), replaced);
+    EXPECT_EQ(d.m_bookmarks.size(), 1u);
+    EXPECT_EQ(d.m_bookmarks[0].nPos, 6);
+    EXPECT_EQ(d.m_nChanges, 4);
+    CTextSelection sel;
+    ASSERT_TRUE(d.Undo(sel));
+    EXPECT_EQ(TextOf(d), "q" + text);
+    EXPECT_EQ(d.m_nChanges, 2);
+    ASSERT_TRUE(d.Redo(sel));
+    EXPECT_EQ(TextOf(d), replaced);
+    ASSERT_TRUE(d.Undo(sel));
+    ASSERT_TRUE(d.Undo(sel)); // the typed q, still in the ring
+    EXPECT_EQ(TextOf(d), text);
+}

@@ -9,7 +9,7 @@
 #include "text/PlovDoc.h"
 #include "text/TextExport.h"
 
-#include "DocFixtures.h"
+#include "ViewFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -61,28 +61,20 @@ QByteArray ReadAll(const QString& path) {
 class PlovViewExportTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<CPlovDoc> m_pDoc;
-    std::unique_ptr<CPlovView> m_pView;
+    CViewFixture m_view;
+    CPlovDoc* m_pDoc = nullptr;
+    CPlovView* m_pView = nullptr;
     QTemporaryDir m_dir;
 
     CPlovView& Open(const QByteArray& text, int syntax) {
-        m_pView.reset();
-        m_pDoc = std::make_unique<CPlovDoc>();
-        SetDocText(*m_pDoc, text, syntax);
-        m_pView = std::make_unique<CPlovView>();
-        m_pView->SetDocument(m_pDoc.get());
-        CPlovView& v = *m_pView;
-        const int sb = v.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        v.resize(480 + sb, 10 * v.LineHeight() + sb);
-        v.show();
-        v.setFocus();
-        v.OnInitialUpdate();
-        QApplication::processEvents();
+        CPlovView& v = m_view.Open(text, syntax);
+        m_pDoc = m_view.m_pDoc.get();
+        m_pView = &v;
         return v;
     }
     bool Enabled(int nID) {
         CCmdUI ui(nID);
-        RouteUpdate({m_pView.get(), m_pDoc.get()}, ui);
+        RouteUpdate({m_pView, m_pDoc}, ui);
         return ui.m_bEnabled;
     }
     // Right-clicks the first line and picks the context menu item called text.
@@ -97,7 +89,7 @@ class PlovViewExportTest : public QObject {
             return nullptr;
         };
         const int lh = m_pView->LineHeight(), cell = m_pView->Metrics().CellWidth();
-        QTest::mouseClick(m_pView.get(), Qt::RightButton, Qt::NoModifier,
+        QTest::mouseClick(m_pView, Qt::RightButton, Qt::NoModifier,
                           QPoint(kTextLeft + cell + 1, lh / 2));
         CPlovView::s_fnTrackMenu = nullptr;
         QVERIFY2(found, qPrintable(text));
@@ -114,8 +106,7 @@ class PlovViewExportTest : public QObject {
 
 private slots:
     void cleanup() {
-        m_pView.reset();
-        m_pDoc.reset();
+        m_view.Close();
         QApplication::clipboard()->clear();
     }
 

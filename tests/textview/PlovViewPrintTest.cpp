@@ -11,7 +11,7 @@
 #include "textview/PrintPreviewDlg.h"
 #include "textview/TextPrinter.h"
 
-#include "DocFixtures.h"
+#include "ViewFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -78,19 +78,14 @@ template <typename F> void WhenModal(F f) {
 class PlovViewPrintTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    std::unique_ptr<CPlovDoc> m_pDoc;
-    std::unique_ptr<CPlovView> m_pView;
+    CViewFixture m_view;
+    CPlovDoc* m_pDoc = nullptr;
+    CPlovView* m_pView = nullptr;
 
     CPlovView& Open(const QByteArray& text, const QString& name = "print.c") {
-        m_pView.reset();
-        m_pDoc = std::make_unique<CPlovDoc>();
-        SetDocText(*m_pDoc, text, 0);
+        m_pView = &m_view.Open(text);
+        m_pDoc = m_view.m_pDoc.get();
         m_pDoc->SetPathName(m_dir.filePath(name));
-        m_pView = std::make_unique<CPlovView>();
-        m_pView->SetDocument(m_pDoc.get());
-        m_pView->resize(400, 300);
-        m_pView->show();
-        m_pView->OnInitialUpdate();
         return *m_pView;
     }
     void SetPrint(const char* header, const char* footer, double margin = 0.5) {
@@ -124,8 +119,7 @@ private slots:
         AppPrinter().setPageLayout(layout);
     }
     void cleanup() {
-        m_pView.reset();
-        m_pDoc.reset();
+        m_view.Close();
         SetPrint("$F", "$N$R");
     }
 

@@ -637,7 +637,7 @@ private slots:
         };
         QTest::mouseClick(&v, Qt::RightButton, Qt::NoModifier, At(7, 0));
         QCOMPARE(texts, QStringList({"Open \"README.TXT\"", "&Insert Bookmark", "&Properties"}));
-        QVERIFY(!propertiesEnabled); // not built here: shown disabled
+        QVERIFY(propertiesEnabled); // the document's Properties dialog
         QCOMPARE(opened, QDir(dir.path()).filePath("README.TXT"));
         QCOMPARE(v.m_nCaret, 7); // the click outside the selection moved the caret
         // Inside a selection: the copy items; a bookmark on the line turns the item round.

@@ -3,6 +3,9 @@
 #include "syntax/SyntaxList.h"
 #include "text/PlovDocCore.h"
 
+#include "OwnedBuffer.h"
+#include "TextFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +17,8 @@
 
 // Texts are written with their marks: '|' is the caret, '^' the anchor of a selection.
 // Keys are words: Left Right Up Down Home End PgUp PgDn (each with S- for Shift and C- for
-// Ctrl), Del BS Ret Esc Ins Undo Redo C-] S-C-] C-A, and 'text' typed key by key.
+// Ctrl), Del BS Ret Esc Ins Undo Redo C-] S-C-] C-A, the commands Tab S-Tab Tabify Untabify
+// Upper Lower TrimL TrimR, and 'text' typed key by key. Options: ai vs rows=N top=N ts=N.
 namespace {
 
 constexpr int kCell = 8;
@@ -56,26 +60,17 @@ public:
 
     // Sets text, marks and options ("ai" auto-indent, "vs" virtual space, "rows=N", "top=N").
     void Start(const std::string& marked, const std::string& opts) {
-        std::string text;
-        int caret = -1, anchor = -1;
-        for (char c : marked) {
-            if (c == '|')
-                caret = int(text.size());
-            else if (c == '^')
-                anchor = int(text.size());
-            else
-                text += c;
-        }
-        char* p = static_cast<char*>(std::malloc(text.size() + 1));
-        std::memcpy(p, text.c_str(), text.size() + 1);
+        const CMarkedText m = ParseMarked(marked);
+        const int caret = m.m_nCaret, anchor = m.m_nAnchor;
         m_doc.Clear();
-        m_doc.SetText(p, int(text.size()));
+        m_doc.SetText(MallocText(m.m_strText), int(m.m_strText.size()));
         std::istringstream words(opts);
         m_doc.m_store.m_nSyntax = m_nPlain;
         m_model.m_bVirtualSP = false;
         m_model.m_nTopLine = 0;
         m_model.m_nRows = 20;
         m_bOverwrite = false;
+        m_doc.m_nTabSize = 4;
         for (std::string w; words >> w;) {
             if (w == "ai")
                 m_doc.m_store.m_nSyntax = m_nIndenting;
@@ -85,6 +80,8 @@ public:
                 m_model.m_nRows = std::stoi(w.substr(5));
             else if (w.rfind("top=", 0) == 0)
                 m_model.m_nTopLine = std::stoi(w.substr(4));
+            else if (w.rfind("ts=", 0) == 0)
+                m_doc.m_nTabSize = std::stoi(w.substr(3));
         }
         m_doc.m_store.Rebuild();
         m_model.m_nCaret = caret;
@@ -120,7 +117,20 @@ public:
                 m.MoveKey(move, shift, ctrl);
                 return true;
             }
-        if (key == "Del")
+        static const std::pair<const char*, void (CTextEditModel::*)()> commands[] = {
+            {"Tab", &CTextEditModel::Indent},        {"Tabify", &CTextEditModel::Tabify},
+            {"Untabify", &CTextEditModel::Untabify}, {"Upper", &CTextEditModel::MakeUpper},
+            {"Lower", &CTextEditModel::MakeLower},   {"TrimL", &CTextEditModel::TrimLeft},
+            {"TrimR", &CTextEditModel::TrimRight},
+        };
+        for (const auto& [name, command] : commands)
+            if (key == name && !shift) {
+                (m.*command)();
+                return true;
+            }
+        if (key == "Tab" && shift)
+            m.Unindent();
+        else if (key == "Del")
             m.DeleteSelection();
         else if (key == "BS")
             m.Backspace();
@@ -360,4 +370,109 @@ TEST(TextEditModel, ModelsOfOneDocumentFollowEachOther) {
     EXPECT_EQ(std::string(f.m_doc.Text()), "XYabc\ndef\ngZhi\n");
     EXPECT_EQ(f.Result(), "XYa|bc\ndef\ngZhi\n");
     f.m_doc.RemoveListener(&fwd);
+}
+
+TEST(TextEditModel, IndentAndUnindentWholeLines) {
+    RunTable({
+        // Three whole lines, ending at the start of the fourth.
+        {"^a\nb\nc\n|d", "Tab", "^\ta\n\tb\n\tc\n|d"},
+        {"a\nb|\nc\n^d", "Tab", "a\n^\tb\n\tc\n|d"}, // backwards
+        {"a^b\ncd|", "Tab", "^\tab\n\tcd|"},         // the last line of the text
+        {"a|b", "Tab", "a\t|b"},                     // no selection: a tab
+        {"a^bc|d", "Tab", "a\t|d"},                  // inside one line: replaced
+        {"^a\nb\nc\n|d", "Tab Undo", "|a\nb\nc\nd"},
+        {"^a\nb\nc\n|d", "Tab Undo Redo", "\ta\n\tb\n\t|c\nd"},
+        {"^\ta\n  b\n\tc\n|d", "S-Tab", "^a\n  b\nc\n|d"},
+        {"^\ta\n\tb\n|c", "S-Tab Undo", "|\ta\n\tb\nc"},
+        // Inside one line Unindent takes one leading tab off, or does nothing.
+        {"\t\tab|c", "S-Tab", "\tab|c"},
+        {"\tx^y|", "S-Tab", "x^y|"},
+        {"  ab|c", "S-Tab", "  ab|c"},
+        {"ab|c", "S-Tab Undo", "ab|c"},
+    });
+}
+
+TEST(TextEditModel, TabifyAndUntabify) {
+    RunTable({
+        {"^        x|", "Tabify", "^\t\tx|", "ts=4"},
+        {"^\t    x|", "Tabify", "^\t\tx|", "ts=4"}, // the x stays at column 8
+        {"^abc x|", "Tabify", "^abc x|", "ts=4"},   // one space before a stop stays
+        {"^ab  x|", "Tabify", "^ab\tx|", "ts=4"},
+        {"  ^  x|", "Tabify", "  ^\tx|", "ts=4"}, // the run from before the selection
+        {"^    a\n    b|\n    c", "Tabify", "^\ta\n\tb|\n    c", "ts=4"},
+        {"^        x|", "Tabify", "^\tx|", "ts=8"},
+        {"^        x|", "Tabify", "^\t\tx|", "ts=0"}, // a tab size of 0 is the default
+        {"^        x|", "Tabify Undo", "|        x", "ts=4"},
+        {"^ab\tc|", "Untabify", "^ab  c|", "ts=4"}, // a tab at column 2
+        {"a^b\tc|", "Untabify", "a^b  c|", "ts=4"}, // columns from the line start
+        {"^\tx\n\t\ty|", "Untabify", "^    x\n        y|", "ts=4"},
+        {"^\tx|", "Untabify", "^  x|", "ts=2"},
+        {"^ab\tc|", "Untabify Undo", "ab|\tc", "ts=4"},
+    });
+}
+
+TEST(TextEditModel, TrimAndCase) {
+    RunTable({
+        {"^  a\n\tb\n|c", "TrimL", "^a\nb\n|c"}, // from offset 0
+        {"  a^b\n  c|", "TrimL", "  a^b\nc|"},   // a line starting before the selection
+        {"^ab   |", "TrimR", "^ab|"},
+        {"^a  \nb\t\n|c", "TrimR", "^a\nb\n|c"},
+        {"^a  \nb\t\n|c", "TrimR Undo", "a|  \nb\t\nc"},
+        {"x^abc \xe9|y", "Upper", "xABC \xc9|y"},
+        {"^\xc0"
+         "B\x8a|",
+         "Lower",
+         "\xe0"
+         "b\x9a|"},
+        {"^abc|", "Upper Undo", "|abc"},
+    });
+}
+
+namespace {
+
+std::string ManyLines(int n, const std::string& line) {
+    std::string t;
+    for (int i = 0; i < n; ++i)
+        t += line;
+    return t;
+}
+
+} // namespace
+
+// Above a few hundred pieces the change goes to the ring as one replaced span: one Undo takes
+// it back exactly, and the older records still fit the text.
+TEST(TextEditModel, LargeCommandsAreOneUndoStepAndOlderEditsStillUndo) {
+    struct CCase {
+        const char* line;
+        void (CTextEditModel::*command)();
+        const char* head; // the first line "zhead" after the command
+        const char* changed;
+    };
+    const CCase cases[] = {
+        {"        x\n", &CTextEditModel::Tabify, "zhead\n", "\t\tx\n"},
+        {"\t\tx\n", &CTextEditModel::Untabify, "zhead\n", "        x\n"},
+        {"x   \n", &CTextEditModel::TrimRight, "zhead\n", "x\n"},
+        {"  x\n", &CTextEditModel::TrimLeft, "zhead\n", "x\n"},
+        {"\tx\n", &CTextEditModel::Unindent, "zhead\n", "x\n"},
+        {"x\n", &CTextEditModel::Indent, "\tzhead\n", "\tx\n"},
+    };
+    for (const CCase& c : cases) {
+        CModelFixture f;
+        const std::string text = "head\n" + ManyLines(3000, c.line);
+        const std::string after = c.head + ManyLines(3000, c.changed);
+        f.Start("|" + text, "ts=4");
+        f.Press("'z'"); // an older edit
+        f.Press("C-A");
+        (f.m_model.*c.command)();
+        const std::string t1(f.m_doc.Text());
+        EXPECT_TRUE(t1 == after) << c.line << t1.substr(0, 60);
+        f.Press("Undo");
+        EXPECT_TRUE(std::string(f.m_doc.Text()) == "z" + text) << c.line;
+        f.Press("Undo");
+        EXPECT_TRUE(std::string(f.m_doc.Text()) == text) << c.line;
+        EXPECT_FALSE(f.m_doc.CanUndo()) << c.line;
+        f.Press("Redo");
+        f.Press("Redo");
+        EXPECT_TRUE(std::string(f.m_doc.Text()) == after) << c.line;
+    }
 }

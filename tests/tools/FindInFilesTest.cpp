@@ -180,6 +180,9 @@ void FindInFilesTest::menuButtonInsertsPieces() {
     QStringList menu174;
     WhenModal<CFindInFilesDlg>([&](CFindInFilesDlg* pDlg) {
         CEditCombo* pFind = pDlg->FindCombo();
+        // Keys reach only the focused field, and the combo remembers only what happens there.
+        pFind->setFocus();
+        QTRY_VERIFY(pDlg->focusWidget() == pFind->lineEdit() || pDlg->focusWidget() == pFind);
         QTest::keyClicks(pFind, "xy");
         QTest::keyClick(pFind, Qt::Key_Left);
         WhenPopup({"Tabulator\t\\t"}, [&menu174](QMenu* pMenu) {

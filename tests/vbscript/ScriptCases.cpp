@@ -30,6 +30,17 @@ std::string Describe(const CVariant& v) {
                                              : "other";
 }
 
+// A host collection that For Each walks.
+class CColors : public CDispatchTable {
+public:
+    CColors() : CDispatchTable("Colors") {}
+    bool Enumerate(std::vector<CVariant>& vItems) override {
+        for (const char* psz : {"red", "green", "blue"})
+            vItems.push_back(CVariant::String(psz));
+        return true;
+    }
+};
+
 std::shared_ptr<CDispatchTable> MakeDoc() {
     auto doc = std::make_shared<CDispatchTable>("Doc");
     std::weak_ptr<CDispatchTable> weak = doc;
@@ -138,6 +149,7 @@ CTestHost::CTestHost() {
     });
     m_host.AddObject("WScript", wscript, false);
     m_host.AddObject("Doc", MakeDoc(), true);
+    m_host.AddObject("Colors", std::make_shared<CColors>(), false);
     CVbRuntime& rt = m_host.Runtime();
     rt.m_fnMsgBox = [this](const std::string& strPrompt, int nButtons,
                            const std::string& strTitle) {

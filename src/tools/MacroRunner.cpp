@@ -1,0 +1,65 @@
+#include "tools/MacroRunner.h"
+
+#include "vbscript/ScriptError.h"
+#include "vbscript/ScriptHost.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+
+namespace {
+constexpr int kPollMs = 40;   // longest stretch without handling events
+constexpr int kEventsMs = 20; // time given to the events each time
+} // namespace
+
+CMacroRunner& CMacroRunner::Instance() {
+    static CMacroRunner s_runner;
+    return s_runner;
+}
+
+void CMacroRunner::Status(const QString& text) const {
+    if (m_fnStatus)
+        m_fnStatus(text);
+}
+
+bool CMacroRunner::Run(CScriptHost& host, const std::string& strCode) {
+    if (m_bRunning)
+        return false;
+    m_flag = false;
+    m_bRunning = true;
+    m_bStopped = false;
+    host.SetInterruptFlag(&m_flag);
+    host.SetPollHook([this] { Poll(); });
+    qApp->installEventFilter(this);
+    Status(QStringLiteral("Running a macro - Escape stops it"));
+    m_sincePoll.start();
+    const bool bOk = host.AddCode(strCode);
+    qApp->removeEventFilter(this);
+    host.SetPollHook({});
+    host.SetInterruptFlag(nullptr);
+    m_bRunning = false;
+    m_bStopped = !bOk && host.Error().m_nNumber == vbeInterrupted;
+    Status(m_bStopped ? QStringLiteral("Macro stopped") : QString());
+    return bOk;
+}
+
+void CMacroRunner::Poll() {
+    if (m_sincePoll.elapsed() < kPollMs)
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kEventsMs);
+    m_sincePoll.start();
+}
+
+bool CMacroRunner::eventFilter(QObject* pObj, QEvent* pEvent) {
+    if (pEvent->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_Escape &&
+        !QApplication::activeModalWidget()) {
+        Stop();
+        return true;
+    }
+    if (pEvent->type() == QEvent::Close && qobject_cast<QMainWindow*>(pObj)) {
+        pEvent->ignore();
+        return true;
+    }
+    return QObject::eventFilter(pObj, pEvent);
+}
