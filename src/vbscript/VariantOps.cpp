@@ -507,6 +507,9 @@ bool ParseDateString(const std::string& str, double& dOut) {
             return false;
         if (nGot == 2 && std::sscanf(p, "%d:%d%n", &h, &mi, &n) != 2)
             return false;
+        // %d wraps a number too long for an int, which can come out negative.
+        if (h < 0 || mi < 0 || s < 0)
+            return false;
         p += n;
         while (*p == ' ')
             ++p;
@@ -517,7 +520,7 @@ bool ParseDateString(const std::string& str, double& dOut) {
             h = 0;
         else if (!ampm.empty() && ampm != "am" && ampm != "pm")
             return false;
-        if (h > 23 || mi > 59 || s > 59 || h < 0)
+        if (h > 23 || mi > 59 || s > 59)
             return false;
         dTime = (h * 3600 + mi * 60 + s) / 86400.0;
     }

@@ -224,6 +224,21 @@ TEST(ScriptHostTest, DatesOutsideTheirRangeOverflow) {
     }
 }
 
+// Found by fuzz/VbScriptFuzz.cpp: a time field too long for an int came back negative from the
+// scan and passed the range check, and its minutes overflowed; such a text is no date.
+TEST(ScriptHostTest, TimeFieldsOutOfRangeAreNoDate) {
+    for (const char* code :
+         {"x = CDate(\"1/2/2003 1:2521177628\")", "x = CDate(\"1/2/2003 1:2:4294967295\")",
+          "x = CDate(\"1/2/2003 4294967295:00 PM\")"}) {
+        CTestHost t;
+        EXPECT_FALSE(t.m_host.AddCode(code)) << code;
+        EXPECT_EQ(t.m_host.Error().m_nNumber, vbeTypeMismatch) << code;
+    }
+    CTestHost t;
+    ASSERT_TRUE(t.m_host.AddCode("WScript.Echo CDate(\"1/2/2003 1:02:03 PM\")"));
+    EXPECT_EQ(t.m_vOutput, std::vector<std::string>{"1/2/2003 1:02:03 PM"});
+}
+
 // Timer keeps the clock's milliseconds; Now, Time and Second keep whole seconds.
 TEST(ScriptHostTest, TimerShowsMillisecondsAndNowWholeSeconds) {
     CTestHost t;
