@@ -1,11 +1,13 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when any is missing.
 # "deps.sh test" adds what only the tests use, without the packages those recommend.
+# libx11-dev: XKB's indicator state, for the Caps Lock pane on X11.
 PACKAGES="build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev \
-libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation"
+libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation libx11-dev"
 # LibreOffice reads back the RTF export, poppler the printed PDF; the desktop entry and MIME
-# types are validated.
-TEST_PACKAGES="libreoffice-writer-nogui desktop-file-utils libxml2-utils poppler-utils"
+# types are validated. Xvfb stands for an X server where the Caps Lock pane reads XKB's
+# indicator.
+TEST_PACKAGES="libreoffice-writer-nogui desktop-file-utils libxml2-utils poppler-utils xvfb"
 
 if [ "$1" = test ] && [ -z "$ZANDREL_DEPS_NESTED" ]; then
   ZANDREL_DEPS_NESTED=1 sh "$0" || exit 1

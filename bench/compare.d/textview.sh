@@ -1,7 +1,8 @@
 #!/bin/sh
 # Text view: a full 60 x 120 window of coloured C painted offscreen, and one character typed at
 # the start of 100 MB through the view with its repaint, beside a memmove of the same 100 MB
-# (the least any insert into one array can cost).
+# (the least any insert into one array can cost); Complete Word at the end of 100 MB with a
+# common prefix and with one found nowhere, beside a memrchr of 100 MB.
 set -e
 BIN="$ZANDREL_BENCH_BIN/textview_bench"
 [ -x "$BIN" ] || { echo "textview_bench not built"; exit 0; }
@@ -15,3 +16,8 @@ type=$(ms BM_TypeAtStartOf100MB)
 move=$(ms BM_Memmove100MB)
 echo "paint 60 rows x 120 columns of coloured C: ${paint} ms"
 echo "type one character at the start of 100 MB, with its repaint: ${type} ms   memmove 100 MB: ${move} ms   ratio: $(awk -v a="$type" -v b="$move" 'BEGIN { printf "%.2f", a / b }')x"
+common=$(ms BM_CompleteWordIn100MB/1)
+rare=$(ms BM_CompleteWordIn100MB/0)
+scan=$(ms BM_Memrchr100MB)
+echo "Complete Word at the end of 100 MB, common prefix, to the popup: ${common} ms"
+echo "Complete Word at the end of 100 MB, prefix found nowhere (whole backward scan): ${rare} ms   memrchr 100 MB: ${scan} ms   ratio: $(awk -v a="$rare" -v b="$scan" 'BEGIN { printf "%.2f", a / b }')x"

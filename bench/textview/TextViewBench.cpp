@@ -1,15 +1,21 @@
 #include "CSample.h"
 #include "DocFixtures.h"
+#include "framework/Ids.h"
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
+#include "textview/CompletePopup.h"
 #include "textview/PlovView.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
 
 #include <benchmark/benchmark.h>
+
+#include <QListWidget>
 
 #include <cstring>
 
@@ -79,5 +85,58 @@ void BM_Memmove100MB(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Memmove100MB)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Ctrl+Space at the end of 100 MB of C, to the popup on the screen: the document words within
+// reach of the prefix, the shipped C++ member file (all its rows are tried, no section
+// applies) and the keywords. A prefix found nowhere makes the first backward search scan the
+// whole document.
+void BM_CompleteWordIn100MB(benchmark::State& state) {
+    // The member file is read from a data folder of the benchmark's own.
+    static const bool dataHome = [] {
+        const QString data = QStringLiteral("/tmp/zandrel-textview-bench-data");
+        QDir().mkpath(data);
+        QFile::remove(data + "/C++.mbr");
+        qputenv("ZANDREL_DATA_HOME", data.toUtf8());
+        return QFile::copy(QStringLiteral(ZANDREL_MEMBERS_DIR "/C++.mbr"), data + "/C++.mbr");
+    }();
+    if (!dataHome)
+        state.SkipWithError("no member file");
+    static const int idx = [] {
+        CSyntax s = SampleCSyntax();
+        s.m_szName = MakeSynString("C++");
+        return CSyntaxList::App().Add(s);
+    }();
+    const char* tail = state.range(0) ? "\n    co" : "\n    qz";
+    CPlovDoc doc;
+    SetDocText(doc, QByteArray::fromStdString(SampleCText(100u << 20)) + tail, idx);
+    CPlovView view;
+    view.SetDocument(&doc);
+    SizeView(view);
+    view.show();
+    view.setFocus();
+    view.OnInitialUpdate();
+    QApplication::processEvents();
+    int shown = 0;
+    for (auto _ : state) {
+        view.SetSelection(doc.Core().Length(), doc.Core().Length());
+        view.OnCmdMsg(ID_EDIT_COMPLETEWORD);
+        QApplication::processEvents();
+        if (CCompletePopup* pPopup = view.CompletePopup()) {
+            shown = pPopup->List()->count();
+            pPopup->Close();
+        }
+        QApplication::processEvents();
+    }
+    state.SetLabel(std::to_string(shown) + " candidates shown");
+}
+BENCHMARK(BM_CompleteWordIn100MB)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The least a backward scan of 100 MB for one byte costs.
+void BM_Memrchr100MB(benchmark::State& state) {
+    std::vector<char> buf(100u << 20, 'a');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(memrchr(buf.data(), 'q', buf.size()));
+}
+BENCHMARK(BM_Memrchr100MB)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

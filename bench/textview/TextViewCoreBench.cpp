@@ -2,6 +2,8 @@
 #include "TextFixtures.h"
 #include "syntax/SyntaxList.h"
 #include "text/PlovDocCore.h"
+#include "textview/CompleteList.h"
+#include "textview/MemberFile.h"
 #include "textview/RowPainter.h"
 #include "textview/TextLayout.h"
 
@@ -56,6 +58,19 @@ void BM_PosToXLineEnd(benchmark::State& state) {
         benchmark::DoNotOptimize(l.PosToX(pos));
 }
 BENCHMARK(BM_PosToXLineEnd);
+
+// A member file row whose pattern runs to the end of the line from every start, at the end of
+// one line of 10 MB: the search sees the 4 KB before the caret only.
+void BM_MemberRowOnALongLine(benchmark::State& state) {
+    const std::string line(10u << 20, 'a');
+    const std::string file = "/[a-z]*;/ InThatRow t\n!t\nmember\n";
+    for (auto _ : state) {
+        CCompleteList list;
+        benchmark::DoNotOptimize(
+            ReadMemberFile(file, LineBeforeCaret(line, int(line.size())), true, list));
+    }
+}
+BENCHMARK(BM_MemberRowOnALongLine)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <random>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -51,7 +52,36 @@ std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& tmp) {
     return nullptr;
 }
 
+// Copies the flushed temporary file into target through its own inode, flushed as well.
+bool CopyInto(const fs::path& tmp, const fs::path& target) {
+    std::FILE* in = std::fopen(tmp.c_str(), "rb");
+    if (!in)
+        return false;
+    std::FILE* out = std::fopen(target.c_str(), "r+b");
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    bool ok = ::ftruncate(fileno(out), 0) == 0;
+    char buf[1 << 16];
+    for (std::size_t n; ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
+        ok = std::fwrite(buf, 1, n, out) == n;
+    ok = !std::ferror(in) && ok;
+    std::fclose(in);
+    return WriteAndClose(
+               out, [](std::FILE*) { return true; }, true) &&
+           ok;
+}
+
 } // namespace
+
+bool IsFileWritable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT;
+    // No write bit at all marks a file read-only also for a user whom the system lets write.
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
 
 bool WriteFileInPlace(const std::string& path, const FileWriter& write, bool ownerOnly) {
     std::error_code ec;
@@ -67,17 +97,27 @@ bool WriteFileInPlace(const std::string& path, const FileWriter& write, bool own
 
 bool SaveFileSafely(const std::string& path, const FileWriter& write) {
     const fs::path target = SaveTarget(path);
+    struct stat st {};
+    const bool bExists = ::stat(target.c_str(), &st) == 0;
+    if (bExists && !IsFileWritable(target.string()))
+        return false;
     fs::path tmp;
     std::FILE* f = CreateTemporaryBeside(target, tmp);
     if (!f)
         return WriteFileInPlace(target.string(), write);
     std::error_code ec;
-    const auto st = fs::status(target, ec);
-    if (!ec && fs::exists(st))
-        fs::permissions(tmp, st.permissions(), fs::perm_options::replace, ec);
+    if (bExists)
+        fs::permissions(tmp, fs::perms(st.st_mode & 07777), fs::perm_options::replace, ec);
     if (!WriteAndClose(f, write, true)) {
         fs::remove(tmp, ec);
         return false;
+    }
+    // A rename would give another owner's file to us and cut a hard link off: such a file
+    // takes the new content in place, now that a whole copy is safe on disk.
+    if (bExists && (st.st_uid != ::geteuid() || st.st_nlink > 1)) {
+        const bool ok = CopyInto(tmp, target);
+        fs::remove(tmp, ec);
+        return ok;
     }
     fs::rename(tmp, target, ec);
     if (ec) {

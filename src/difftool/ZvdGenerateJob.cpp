@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,7 +17,12 @@ struct CProgressScope {
         host.BeginProgress(nTimerMs);
         host.SetProgress(0);
     }
-    ~CProgressScope() { host.EndProgress(); }
+    ~CProgressScope() { End(); }
+    void End() {
+        if (std::exchange(bOpen, false))
+            host.EndProgress();
+    }
+    bool bOpen = true;
 };
 
 // What a failed load says: "Cannot open %s" when the file cannot be read, nothing when memory
@@ -130,6 +136,8 @@ bool ZvdGenerateFiles(const std::string& strOld, const std::string& strNew,
         std::remove(strOut.c_str());
         return false;
     }
+    // The progress window does not stay up behind the box.
+    progress.End();
     host.Message(ZvdMsg::kReady, EZvdIcon::Information);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "framework/FileDialog.h"
 #include "framework/Help.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,15 +59,28 @@ CZvdNewDlg::CZvdNewDlg(QWidget* pParent) : QDialog(pParent) {
     ZvdAddAboutItem(this);
 }
 
+namespace {
+
+QString FolderOf(const QString& path) {
+    return QFileInfo(path).isAbsolute() ? QFileInfo(path).absolutePath() : QString();
+}
+
+} // namespace
+
 void CZvdNewDlg::BrowseInput(QLineEdit* pEdit) {
-    const QString strPath = ZGetOpenFileName(this, QStringLiteral("Open"), pEdit->text(),
+    // An empty field starts beside the other file.
+    const QLineEdit* pOther = pEdit == m_pOld ? m_pNew : m_pOld;
+    const QString strStart = ZvdBrowseStart(pEdit->text(), FolderOf(pOther->text()));
+    const QString strPath = ZGetOpenFileName(this, QStringLiteral("Open"), strStart,
                                              QString::fromLatin1(kZvdAllFilesFilter));
     if (!strPath.isEmpty())
         pEdit->setText(strPath);
 }
 
 void CZvdNewDlg::BrowseOutput() {
-    const QString strStart = m_pOut->text().isEmpty() ? QStringLiteral("Untitled") : m_pOut->text();
+    const QString strStart =
+        ZvdBrowseStart(m_pOut->text().isEmpty() ? QStringLiteral("Untitled") : m_pOut->text(),
+                       FolderOf(m_pNew->text()));
     QString strPath = ZGetSaveFileName(this, QStringLiteral("Save As"), strStart,
                                        QString::fromLatin1(kZvdDiffFilter));
     if (strPath.isEmpty())

@@ -101,7 +101,8 @@ bool CZvdOpenDlg::Init() {
 
 void CZvdOpenDlg::BrowseBase() {
     const QString strStart =
-        m_pBase->text().isEmpty() ? ZvdToQt(m_header.nameOld) : m_pBase->text();
+        ZvdBrowseStart(m_pBase->text().isEmpty() ? ZvdToQt(m_header.nameOld) : m_pBase->text(),
+                       QFileInfo(m_strDiffPath).absolutePath());
     const QString strPath = ZGetOpenFileName(this, QStringLiteral("Open"), strStart,
                                              QString::fromLatin1(kZvdAllFilesFilter));
     if (!strPath.isEmpty())
@@ -109,8 +110,10 @@ void CZvdOpenDlg::BrowseBase() {
 }
 
 void CZvdOpenDlg::BrowseOutput() {
-    const QString strPath = ZGetSaveFileName(this, QStringLiteral("Save As"), m_pOut->text(),
-                                             QString::fromLatin1(kZvdAllFilesFilter));
+    const QString strPath =
+        ZGetSaveFileName(this, QStringLiteral("Save As"),
+                         ZvdBrowseStart(m_pOut->text(), QFileInfo(m_strDiffPath).absolutePath()),
+                         QString::fromLatin1(kZvdAllFilesFilter));
     if (!strPath.isEmpty())
         m_pOut->setText(strPath);
 }

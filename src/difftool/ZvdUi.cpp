@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+QString ZvdBrowseStart(const QString& field, const QString& folder) {
+    if (field.isEmpty() || QFileInfo(field).isAbsolute() || folder.isEmpty())
+        return field.isEmpty() ? folder : field;
+    return folder + QLatin1Char('/') + field;
+}
 
 QIcon ZvdIcon() {
     static const QIcon s_icon = [] {

@@ -11,6 +11,10 @@ class QWidget;
 // The program's icon, drawn once.
 QIcon ZvdIcon();
 
+// Where a Browse button's dialog starts: the path in its field, a bare name in folder, or
+// folder itself for an empty field.
+QString ZvdBrowseStart(const QString& field, const QString& folder);
+
 // The "About zvd" box.
 void ZvdShowAbout(QWidget* pParent);
 // Adds the separator and "&About zvd..." to the dialog's window menu (its context menu here).

@@ -66,6 +66,6 @@ bool ZvdUpgradeFiles(const std::string& strDiff, const CZvdHeader& header,
         host.Message(ZvdMsg::Format(ZvdMsg::kCannotWrite, strOut));
         return false;
     }
-    host.Message(ZvdMsg::kUpdated);
+    host.Message(ZvdMsg::kUpdated, EZvdIcon::Information);
     return true;
 }

@@ -44,8 +44,10 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& path, CMdiMainFrame* pM
         ok = pDoc->OnNewDocument();
     } else {
         ok = pDoc->OnOpenDocument(path);
-        if (ok)
+        if (ok) {
             pDoc->SetPathName(path);
+            pDoc->RememberDiskState();
+        }
     }
     return Finish(pDoc, ok, pMainFrame);
 }
@@ -58,6 +60,13 @@ CDocument* CDocTemplate::OpenNewDocument(const QString& strTitle,
     pDoc->SetTitle(strTitle);
     const bool ok = pDoc->OnNewDocument() && fnFill(pDoc);
     return Finish(pDoc, ok, pMainFrame);
+}
+
+CDocument* CDocTemplate::OpenNewDocumentNamed(const QString& path, CMdiMainFrame* pMainFrame) {
+    CDocument* pDoc = m_fnDoc();
+    AddDocument(pDoc);
+    pDoc->SetPathName(path);
+    return Finish(pDoc, pDoc->OnNewDocument(), pMainFrame);
 }
 
 QString CDocTemplate::NextUntitledTitle() {

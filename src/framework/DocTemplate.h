@@ -43,6 +43,8 @@ public:
     // An empty path makes a new untitled document ("Untitled" with a number); otherwise
     // the document opens the file. Returns nullptr when that fails.
     virtual CDocument* OpenDocumentFile(const QString& path, CMdiMainFrame* pMainFrame);
+    // A new document that bears path as its name before the file exists.
+    CDocument* OpenNewDocumentNamed(const QString& path, CMdiMainFrame* pMainFrame);
     // A new document under strTitle whose content fnFill gives it before its window opens (an
     // untitled document of the last run); nullptr when fnFill fails.
     CDocument* OpenNewDocument(const QString& strTitle,

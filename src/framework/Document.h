@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class CView;
 class CDocTemplate;
 
@@ -23,6 +25,9 @@ public:
     const QString& GetPathName() const { return m_strPathName; }
     // Sets the path and makes its file name the title.
     virtual void SetPathName(const QString& path);
+
+    // A file on disk that we may not write.
+    bool IsReadOnly() const;
 
     int GetChanges() const { return m_nChanges; }
     void SetChanges(int nChanges);
@@ -48,9 +53,27 @@ public:
 
     // Asks "Save changes to %1?" while modified; true when the document may close.
     virtual bool SaveModified();
-    // Saves to path, asking for a name when path is empty; true when saved.
+    // Saves to path, asking for a name when path is empty; true when saved. Saving over the
+    // document's own file first asks about a change by another program.
     virtual bool DoSave(const QString& path);
+
+    // ---- the file changed behind our back
+    // Notes the file's time and size as read or saved.
+    void RememberDiskState();
+    // Asks to reload a file whose time or size changed, or says that it was deleted (the
+    // document then stays modified). Without bBeforeSave a change is asked about once.
+    // False when the file was reloaded, so that a save must not go on.
+    bool CheckDiskChange(bool bBeforeSave);
+    // Reads the file again into the document; the default opens it anew.
+    virtual bool ReloadFromDisk();
+    // Makes the document count as modified (it no longer matches a file).
+    virtual void KeepModified();
     bool DoFileSave() { return DoSave(m_strPathName); }
+
+    // The folder a file dialog starts in for a document without a file (the application's
+    // active document's or last folder), and the note of a folder a dialog chose.
+    static std::function<QString()> s_fnStartFolder;
+    static std::function<void(const QString&)> s_fnFolderUsed;
 
 signals:
     void titleChanged(const QString& title);
@@ -64,4 +87,14 @@ private:
     QList<CView*> m_views;
     CDocTemplate* m_pTemplate = nullptr;
     bool m_bClosing = false;
+    struct CDiskStamp {
+        bool m_bExists = false;
+        qint64 m_nSize = 0;
+        qint64 m_nTimeMs = 0;
+        bool operator==(const CDiskStamp&) const = default;
+    };
+    static CDiskStamp DiskStamp(const QString& path);
+    CDiskStamp m_diskStamp;  // as read or saved
+    CDiskStamp m_askedStamp; // the last change a focus check asked about
+    bool m_bDiskStampSet = false;
 };

@@ -2,12 +2,15 @@
 
 #include "framework/App.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextBrowser>
 
 #include <utility>
 
@@ -17,6 +20,34 @@ constexpr qint64 MaxScannedBytes = 16 * 1024 * 1024;
 ZHelpOpener& Opener() {
     static ZHelpOpener s_opener;
     return s_opener;
+}
+
+ZHelpOpener& DesktopOpener() {
+    static ZHelpOpener s_opener = [](const QUrl& url) {
+        // Headless there is nobody to read it; do not start a browser.
+        return QGuiApplication::platformName() != QLatin1String("offscreen") &&
+               QDesktopServices::openUrl(url);
+    };
+    return s_opener;
+}
+
+bool g_bDesktopFailed = false;
+QPointer<QTextBrowser> g_pHelpWindow;
+
+bool ShowInHelpWindow(const QUrl& url) {
+    if (!g_pHelpWindow) {
+        g_pHelpWindow = new QTextBrowser;
+        g_pHelpWindow->setAttribute(Qt::WA_DeleteOnClose);
+        g_pHelpWindow->setWindowTitle(QCoreApplication::applicationName() +
+                                      QStringLiteral(" Help"));
+        g_pHelpWindow->setOpenExternalLinks(true);
+        g_pHelpWindow->resize(720, 640);
+    }
+    g_pHelpWindow->setSource(url);
+    g_pHelpWindow->show();
+    g_pHelpWindow->raise();
+    g_pHelpWindow->activateWindow();
+    return true;
 }
 
 QStringList AnchorsOf(const QString& path) {
@@ -53,13 +84,14 @@ bool IsHtml(const QFileInfo& info) {
     const QString suffix = info.suffix().toLower();
     return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
 }
+// A local page the desktop cannot open goes to our own window, and so does every later one.
 bool OpenHelpUrl(const QUrl& url) {
     if (Opener())
         return Opener()(url);
-    // Headless there is nobody to read it; do not start a browser.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return false;
-    return QDesktopServices::openUrl(url);
+    if (!g_bDesktopFailed && DesktopOpener()(url))
+        return true;
+    g_bDesktopFailed = true;
+    return url.isLocalFile() && ShowInHelpWindow(url);
 }
 
 } // namespace
@@ -119,4 +151,13 @@ bool ShowHelpContext(std::uint32_t nContextId) {
 
 ZHelpOpener SetHelpOpener(ZHelpOpener fn) {
     return std::exchange(Opener(), std::move(fn));
+}
+
+ZHelpOpener SetDesktopHelpOpener(ZHelpOpener fn) {
+    g_bDesktopFailed = false;
+    return std::exchange(DesktopOpener(), std::move(fn));
+}
+
+QTextBrowser* HelpWindow() {
+    return g_pHelpWindow;
 }

@@ -32,3 +32,9 @@ bool ShowHelpContext(std::uint32_t nContextId);
 
 using ZHelpOpener = std::function<bool(const QUrl& url)>;
 ZHelpOpener SetHelpOpener(ZHelpOpener fn); // returns the previous
+// The desktop's handler (headless: none). When it fails, the help window of our own shows
+// this and every later lookup.
+ZHelpOpener SetDesktopHelpOpener(ZHelpOpener fn); // returns the previous
+// Our help window, created on first use; null before.
+class QTextBrowser;
+QTextBrowser* HelpWindow();

@@ -143,6 +143,10 @@ constexpr int ID_VIEW_DIRECTORY = 32834;
 constexpr int ID_VIEW_FINDHITS = 32835;
 constexpr int ID_VIEW_WHITESPACE = 32836;
 constexpr int ID_VIEW_SETTINGS = 32837;
+// Ours: the highlight of the caret's line.
+constexpr int ID_VIEW_CURRENTLINE = 32950;
+// Ours: the line-number margin.
+constexpr int ID_VIEW_LINENUMBERS = 32951;
 
 // ---- Tools
 constexpr int ID_TOOLS_CUSTOMIZE = 32847;

@@ -1,16 +1,25 @@
 #include "framework/MdiFrame.h"
 
+#include "framework/App.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/Ids.h"
 #include "framework/View.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 CMdiChildFrame::CMdiChildFrame(QWidget* pParent) : QMdiSubWindow(pParent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The window menu's own Close keys would make the main window's Ctrl+W ambiguous.
+    if (QMenu* pMenu = systemMenu())
+        for (QAction* pAction : pMenu->actions())
+            if (pAction->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+                pAction->setShortcuts({});
 }
 
 CMdiChildFrame* CMdiChildFrame::FrameOf(QWidget* pWidget) {
@@ -49,8 +58,11 @@ void CMdiChildFrame::InitialUpdateFrame() {
 
 void CMdiChildFrame::UpdateTitle() {
     if (CDocument* pDoc = GetDocument()) {
-        if (windowTitle() != pDoc->GetTitle())
-            setWindowTitle(pDoc->GetTitle());
+        QString title = pDoc->GetTitle();
+        if (pDoc->IsReadOnly())
+            title += QStringLiteral(" [read-only]");
+        if (windowTitle() != title)
+            setWindowTitle(title);
     }
     if (CMdiMainFrame* pMain = GetMainFrame())
         pMain->UpdateFrameTitle();
@@ -192,15 +204,41 @@ void CMdiMainFrame::OnActiveFrameChanged() {
     UpdateFrameTitle();
 }
 
+void CMdiMainFrame::changeEvent(QEvent* pEvent) {
+    QMainWindow::changeEvent(pEvent);
+    // After the event: a box shown inside it would take the activation it reports.
+    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, &CMdiMainFrame::CheckDiskChanges);
+}
+
+void CMdiMainFrame::CheckDiskChanges() {
+    CApplication* pApp = CApplication::Instance();
+    // The box asked gives the focus back when it closes.
+    if (!pApp || m_bCheckingDisk)
+        return;
+    m_bCheckingDisk = true;
+    for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
+        for (CDocument* pDoc : QList<CDocument*>(pTemplate->GetDocuments()))
+            pDoc->CheckDiskChange(false);
+    m_bCheckingDisk = false;
+}
+
 void CMdiMainFrame::SetBaseTitle(const QString& title) {
     m_strBaseTitle = title;
     UpdateFrameTitle();
 }
 
+// "base - [window title] - folder". A maximized document window adds " - [its title]" to the
+// main title unless the title holds it already: in this form the name stands once.
 void CMdiMainFrame::UpdateFrameTitle() {
     QString title = m_strBaseTitle;
-    if (CDocument* pDoc = GetActiveDocument())
-        title += QStringLiteral(" - ") + pDoc->GetTitle();
+    CMdiChildFrame* pFrame = GetActiveFrame();
+    CDocument* pDoc = GetActiveDocument();
+    if (pFrame && pDoc) {
+        title += QStringLiteral(" - [%1]").arg(pFrame->windowTitle());
+        if (!pDoc->GetPathName().isEmpty())
+            title += QStringLiteral(" - ") + QFileInfo(pDoc->GetPathName()).absolutePath();
+    }
     if (windowTitle() != title)
         setWindowTitle(title);
 }

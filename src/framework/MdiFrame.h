@@ -74,10 +74,14 @@ public:
 
     void SetBaseTitle(const QString& title);
     const QString& GetBaseTitle() const { return m_strBaseTitle; }
-    // Base title, then " - " and the active document's title when there is one.
+    // Base title, then " - [window title]" and the document's folder when there is one.
     void UpdateFrameTitle();
+    // Each document asks about its file when another program changed it.
+    void CheckDiskChanges();
 
 protected:
+    // Gaining the focus checks the files: the user may come from another program.
+    void changeEvent(QEvent* pEvent) override;
     // The menu id for the active frame; the main frame's own (128) without one.
     virtual int MenuIdFor(CMdiChildFrame* pFrame) const;
     void OnActiveFrameChanged();
@@ -89,4 +93,5 @@ private:
     int m_nShownMenu = -1;
     QString m_strBaseTitle;
     QList<CCmdTarget*> m_extraTargets;
+    bool m_bCheckingDisk = false;
 };

@@ -45,13 +45,15 @@ constexpr CField kFields[] = {
     {ESetting::HexBytesPerCol, "nHexBytesPerCol", &CSettings::m_nHexBytesPerCol},
     {ESetting::HexShowPos, "bHexShowPos", &CSettings::m_bHexShowPos},
     {ESetting::PreviewPages, "PreviewPages", &CSettings::m_nPreviewPages},
+    {ESetting::CurrentLine, "CurrentLine", &CSettings::m_bCurrentLine},
+    {ESetting::LineNumbers, "LineNumbers", &CSettings::m_bLineNumbers},
 };
 
 constexpr bool FieldsInOrder() {
     for (size_t i = 0; i < std::size(kFields); ++i)
         if (static_cast<size_t>(kFields[i].id) != i)
             return false;
-    return std::size(kFields) == static_cast<size_t>(ESetting::PreviewPages) + 1;
+    return std::size(kFields) == static_cast<size_t>(ESetting::LineNumbers) + 1;
 }
 static_assert(FieldsInOrder(), "one field per setting, in the order of ESetting");
 

@@ -29,15 +29,20 @@ enum class ESetting : int {
     HexBytesPerCol,
     HexShowPos,
     PreviewPages,
+    CurrentLine,
+    LineNumbers,
 };
 
 struct CSettings {
     int m_nLastType = -1;
     std::string m_strAppDir;
-    std::string m_strFontName = "Courier";
+    // Empty: the desktop's fixed-pitch face (a "Courier" there is often a thin one).
+    std::string m_strFontName;
     int m_nFontSize = -13; // stored negated
     int m_nTabSize = 4;
     bool m_bVirtualSP = false;
+    bool m_bCurrentLine = true;  // the caret's line has a background of its own
+    bool m_bLineNumbers = false; // a margin of line numbers left of the gutter
     bool m_bViewWhite = false;
     int m_nFrameShowCmd = 1;
     int m_nRestoreLastWnds = 1; // only bit 0 counts

@@ -5,6 +5,7 @@
 #include "framework/Profile.h"
 #include "framework/View.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLayout>
@@ -106,7 +107,10 @@ void CSplitFrame::CloseSmallRow() {
 void CSplitFrame::CloseRow(int nRow) {
     CView* pGone = RowView(nRow);
     CView* pKept = RowView(1 - nRow);
-    const bool bHadFocus = pGone->hasFocus();
+    // The focus may have left with the row while its bar was dragged: then it goes to the
+    // row that stays as well.
+    QWidget* pFocus = QApplication::focusWidget();
+    const bool bHadFocus = !pFocus || pFocus == pGone || pGone->isAncestorOf(pFocus);
     if (GetActiveView() == pGone)
         SetActiveView(pKept);
     // The box moves first: it is a child of the view that shows it.

@@ -1,5 +1,6 @@
 #include "hex/HexDoc.h"
 
+#include "common/SafeFile.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
@@ -109,6 +110,12 @@ void CHexDoc::DeleteContents() {
 
 bool CHexDoc::OnFileSave() {
     const QString& path = GetPathName();
+    // Neither the file nor a backup of it is written.
+    if (!path.isEmpty() && !IsFileWritable(Native(path))) {
+        ZMessageBox(QStringLiteral("Cannot open \" %1 \" for writing.").arg(path),
+                    QStringLiteral("Error"), ZMB_OK | ZMB_ICONERROR);
+        return false;
+    }
     if (!path.isEmpty() && IsModified()) {
         QString strName = QString::fromStdString(HexFileIo::BackupNameFor(path.toStdString()));
         int nAnswer = ZMessageBox("Create backup file " + strName + "?", AppCaption(),

@@ -27,14 +27,40 @@ bool IsCommandFlag(const std::string& arg, std::string& name) {
     return arg[0] == '-' || IsKnownFlag(Lower(name));
 }
 
+namespace {
+
+// Calls fnFile for each file word and fnFlag for each flag, by the rules of ParseCommandLine.
+void WalkArgs(const std::vector<std::string>& args,
+              const std::function<void(std::size_t, const std::string&)>& fnFlag,
+              const std::function<void(std::size_t)>& fnFile,
+              const std::function<void(std::size_t, int)>& fnPrintToWord) {
+    bool bPrintTo = false, bHaveFile = false;
+    // After "pt" and the file, the next three plain words name the printer, driver and port.
+    int nPrintToWords = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name;
+        if (IsCommandFlag(args[i], name)) {
+            const std::string flag = Lower(name);
+            bPrintTo = bPrintTo || flag == "pt";
+            fnFlag(i, flag);
+            continue;
+        }
+        if (bPrintTo && bHaveFile && nPrintToWords < 3) {
+            fnPrintToWord(i, nPrintToWords++);
+            continue;
+        }
+        bHaveFile = true;
+        fnFile(i);
+    }
+}
+
+} // namespace
+
 CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
     CCommandLineInfo info;
-    // After "pt" the next three plain words name the printer, driver and port.
-    int nPrintToWords = 0;
-    for (const std::string& arg : args) {
-        std::string name;
-        if (IsCommandFlag(arg, name)) {
-            const std::string flag = Lower(name);
+    WalkArgs(
+        args,
+        [&](std::size_t, const std::string& flag) {
             if (flag == "embedding")
                 info.m_bRunEmbedded = true;
             else if (flag == "automation")
@@ -45,20 +71,29 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
                 info.m_nShellCommand = CCommandLineInfo::FilePrintTo;
             else if (flag == "unregister" || flag == "unregserver")
                 info.m_nShellCommand = CCommandLineInfo::AppUnregister;
-            continue;
-        }
-        if (info.m_strFileName.empty()) {
-            info.m_strFileName = arg;
+        },
+        [&](std::size_t i) {
+            if (info.m_files.empty())
+                info.m_strFileName = args[i];
+            info.m_files.push_back(args[i]);
             if (info.m_nShellCommand == CCommandLineInfo::FileNew)
                 info.m_nShellCommand = CCommandLineInfo::FileOpen;
-            continue;
-        }
-        if (info.m_nShellCommand != CCommandLineInfo::FilePrintTo || nPrintToWords >= 3)
-            continue;
-        std::string* words[] = {&info.m_strPrinterName, &info.m_strDriverName, &info.m_strPortName};
-        *words[nPrintToWords++] = arg;
-    }
+        },
+        [&](std::size_t i, int nWord) {
+            std::string* words[] = {&info.m_strPrinterName, &info.m_strDriverName,
+                                    &info.m_strPortName};
+            *words[nWord] = args[i];
+        });
     return info;
+}
+
+std::vector<std::string> MapFileArgs(const std::vector<std::string>& args,
+                                     const std::function<std::string(const std::string&)>& fnFile) {
+    std::vector<std::string> mapped = args;
+    WalkArgs(
+        args, [](std::size_t, const std::string&) {},
+        [&](std::size_t i) { mapped[i] = fnFile(args[i]); }, [](std::size_t, int) {});
+    return mapped;
 }
 
 std::string CommandLineText(const std::vector<std::string>& args) {
@@ -66,7 +101,44 @@ std::string CommandLineText(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
         if (!text.empty())
             text += ' ';
-        text += arg;
+        if (!arg.empty() && arg.find_first_of(" \t\"\\") == std::string::npos) {
+            text += arg;
+            continue;
+        }
+        text += '"';
+        for (char ch : arg) {
+            if (ch == '"' || ch == '\\')
+                text += '\\';
+            text += ch;
+        }
+        text += '"';
     }
     return text;
+}
+
+std::vector<std::string> SplitCommandLineText(const std::string& text) {
+    std::vector<std::string> args;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::string arg;
+        bool bQuoted = false;
+        for (; i < text.size(); ++i) {
+            const char ch = text[i];
+            if (bQuoted && ch == '\\' && i + 1 < text.size()) {
+                arg += text[++i];
+            } else if (ch == '"') {
+                bQuoted = !bQuoted;
+            } else if (!bQuoted && (ch == ' ' || ch == '\t')) {
+                break;
+            } else {
+                arg += ch;
+            }
+        }
+        args.push_back(std::move(arg));
+    }
+    return args;
 }

@@ -96,6 +96,11 @@ void CFileDlgExt::SetFilterIndex(int nIndex) {
         selectNameFilter(m_nameFilters.at(nIndex - 1));
 }
 
+void CFileDlgExt::SetInitialDir(const QString& dir) {
+    m_strInitialDir = dir;
+    setDirectory(dir);
+}
+
 // Like typing the folder into the name box and pressing OK: the dialog changes to it and
 // the name box is empty again.
 void CFileDlgExt::OnRecentDir(int nIndex) {
@@ -119,6 +124,8 @@ CFileDlgExtRequest CFileDlgExt::Request() const {
         request.m_recentDirs = m_pHistory->GetEntries();
         request.m_strInitialDir = request.m_recentDirs.value(0);
     }
+    if (!m_strInitialDir.isEmpty())
+        request.m_strInitialDir = m_strInitialDir;
     return request;
 }
 

@@ -51,6 +51,8 @@ public:
     CFileDlgExt(QWidget* pParent, const QString& strFilter, CHistoryList* pRecentDirs);
 
     void SetFilterIndex(int nIndex);
+    // The folder shown first, in place of the newest recent directory.
+    void SetInitialDir(const QString& dir);
     // ZID_OK or ZID_CANCEL. Headless without an answerer it is cancelled at once.
     int DoModal();
 
@@ -72,6 +74,7 @@ private:
     QComboBox* m_pRecentDirs;
     QStringList m_nameFilters;
     int m_nInitialFilter = 0;
+    QString m_strInitialDir;
     QStringList m_paths;
     int m_nFilterIndex = 1;
     int m_nOpenAs = OPENAS_AUTO;

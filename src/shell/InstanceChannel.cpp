@@ -108,8 +108,15 @@ void CInstanceChannel::OnNewConnection() {
             }
             if (before == CInstanceReader::NeedMore && state != CInstanceReader::NeedMore)
                 emit topicAccepted();
+            // Carried out once this handler has returned: opening a file may show a box whose
+            // event loop deletes the socket under us.
             if (before != CInstanceReader::Complete && state == CInstanceReader::Complete)
-                emit commandLine(QByteArray::fromStdString(pReader->Text()));
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, text = QByteArray::fromStdString(pReader->Text())] {
+                        emit commandLine(text);
+                    },
+                    Qt::QueuedConnection);
         });
     }
 }

@@ -3,6 +3,7 @@
 #include "tools/UserTools.h"
 
 #include "framework/App.h"
+#include "framework/CapsLock.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FileDocument.h"
@@ -34,10 +35,13 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolBar>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
     setObjectName(QStringLiteral("MainFrame"));
@@ -58,14 +62,30 @@ CMainFrame::CMainFrame(QWidget* pParent) : CMdiMainFrame(pParent) {
     setAcceptDrops(true);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* pNow) { OnFocusChanged(pNow); });
-    connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this] { CmdUI().UpdateAll(); });
+    CPlovView::s_fnFocusedReport = [this](CPlovView* pView) { OnFocusChanged(pView); };
+    connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* pNow) {
+        // No window left (a closing one is hidden before it goes): no position to show.
+        const QList<QMdiSubWindow*> frames = MdiArea()->subWindowList();
+        if (!pNow && std::none_of(frames.begin(), frames.end(),
+                                  [](QMdiSubWindow* p) { return p->isVisible(); })) {
+            AttachStatusView(nullptr);
+            SetPositionText(QString());
+        }
+        CmdUI().UpdateAll();
+    });
     connect(&CmdUI(), &CCmdUIUpdater::updated, this, &CMainFrame::SyncOwnTexts);
+    // Each idle update, and at once when the key is let go.
+    connect(&CmdUI(), &CCmdUIUpdater::updated, this, &CMainFrame::UpdateCapsLock);
+    qApp->installEventFilter(this);
     resize(800, 600);
     CmdUI().UpdateAll();
 }
 
 CMainFrame::~CMainFrame() {
+    // Before the children go: the filter looks at the find box.
+    qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, this, nullptr);
+    CPlovView::s_fnFocusedReport = nullptr;
 }
 
 void CMainFrame::RegisterCommands() {
@@ -202,6 +222,11 @@ void CMainFrame::ShowStatusMessage(const QString& text, bool bAlert) {
 
 void CMainFrame::SetPositionText(const QString& text) {
     m_pStatusBar->SetPositionText(text);
+}
+
+// Where the system does not tell (Wayland, headless) the pane stays off.
+void CMainFrame::UpdateCapsLock() {
+    m_pStatusBar->EnablePane(CStatusBarEx::paneCaps, CapsLockOn().value_or(false));
 }
 
 void CMainFrame::SetOverwrite(bool bOn) {

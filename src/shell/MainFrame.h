@@ -57,6 +57,8 @@ public:
     void FullScreenOn();
     void FullScreenOff();
     void ShowWindowList();
+    // A tool writes into the Output Bar: it shows (it starts hidden, being empty).
+    void OutputWritten();
 
     // The recent-file texts shown in the File menus and the Open drop-down.
     std::function<QStringList()> m_fnRecentTexts;
@@ -98,6 +100,7 @@ private:
     void BuildMenus();
     void BuildAccelerators();
     void BuildDropDownMenus();
+    void FillWindowList(QMenu* pMenu);
     void UseOwnText(QMenu* pMenu, int nID, const QString& text);
     void SyncOwnTexts();
     void CreateToolBar();
@@ -119,6 +122,7 @@ private:
     void OnFocusChanged(QWidget* pNow);
     void AttachStatusView(CView* pView);
     void SetOverwrite(bool bOn);
+    void UpdateCapsLock();
     void NextPane(bool bForward);
     void ArrangeIcons();
     bool SaveAllModified();

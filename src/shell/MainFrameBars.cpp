@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
@@ -40,14 +41,49 @@ const CBarInfo kViewAsBar{"ViewAsBar", "View As Bar", IDC_VIEWASBAR, QSize(160, 
 // Stored sizes below this are ignored.
 constexpr int kMinBarSize = 32;
 
-QIcon ToolIcon(QStyle* pStyle, const char* pszTheme, QStyle::StandardPixmap fallback) {
+// Our own pictures where the style has none that fits: scissors, two sheets, a clipboard.
+QIcon DrawnIcon(int nID) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(50, 50, 60), 1.2));
+    if (nID == ID_EDIT_CUT) {
+        p.drawLine(QPointF(4, 1), QPointF(10.5, 10));
+        p.drawLine(QPointF(12, 1), QPointF(5.5, 10));
+        p.drawEllipse(QPointF(4.5, 12.5), 2.5, 2.5);
+        p.drawEllipse(QPointF(11.5, 12.5), 2.5, 2.5);
+    } else if (nID == ID_EDIT_COPY) {
+        p.setBrush(QColor(250, 250, 250));
+        p.drawRect(QRectF(1.5, 1.5, 8, 10));
+        p.drawRect(QRectF(6.5, 4.5, 8, 10));
+    } else {
+        p.setBrush(QColor(200, 160, 100));
+        p.drawRoundedRect(QRectF(2.5, 2.5, 11, 13), 1, 1);
+        p.setBrush(QColor(250, 250, 250));
+        p.drawRect(QRectF(5.5, 5.5, 7, 9));
+        p.setBrush(QColor(120, 120, 130));
+        p.drawRect(QRectF(5.5, 1, 5, 3));
+    }
+    return QIcon(pm);
+}
+
+// The desktop theme's icon, then the style's, or ours where the style's would mislead.
+QIcon ToolIcon(QStyle* pStyle, int nID, const char* pszTheme, QStyle::StandardPixmap fallback) {
     QIcon icon = QIcon::fromTheme(QString::fromLatin1(pszTheme));
-    return icon.isNull() ? pStyle->standardIcon(fallback) : icon;
+    if (!icon.isNull())
+        return icon;
+    if (nID == ID_EDIT_CUT || nID == ID_EDIT_COPY || nID == ID_EDIT_PASTE)
+        return DrawnIcon(nID);
+    return pStyle->standardIcon(fallback);
 }
 
 } // namespace
 
 void CMainFrame::CreateToolBar() {
+    // Without a desktop that names its theme, an installed common one serves.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     m_pToolBar = addToolBar(QStringLiteral("Toolbar"));
     m_pToolBar->setObjectName(QStringLiteral("ToolBar128"));
     m_pToolBar->setIconSize(QSize(16, 16));
@@ -78,7 +114,7 @@ void CMainFrame::CreateToolBar() {
             continue;
         }
         // Tool buttons get actions of their own: menu items keep their texts.
-        auto* pAction = new QAction(ToolIcon(pStyle, b.m_pszTheme, b.m_fallback),
+        auto* pAction = new QAction(ToolIcon(pStyle, b.m_nID, b.m_pszTheme, b.m_fallback),
                                     QString::fromLatin1(b.m_pszTip), m_pToolBar);
         pAction->setData(b.m_nID);
         pAction->setToolTip(QString::fromLatin1(b.m_pszTip));
@@ -106,9 +142,9 @@ void CMainFrame::CreateToolBar() {
 
     CreateFindBox();
 
-    auto* pOutput =
-        new QAction(ToolIcon(pStyle, "view-list-details", QStyle::SP_FileDialogListView),
-                    QStringLiteral("OutputBar"), m_pToolBar);
+    auto* pOutput = new QAction(
+        ToolIcon(pStyle, ID_VIEW_OUTPUTBAR, "view-list-details", QStyle::SP_FileDialogListView),
+        QStringLiteral("OutputBar"), m_pToolBar);
     pOutput->setData(ID_VIEW_OUTPUTBAR);
     connect(pOutput, &QAction::triggered, this, [this] { CmdUI().Execute(ID_VIEW_OUTPUTBAR); });
     m_pToolBar->addAction(pOutput);
@@ -129,8 +165,12 @@ void CMainFrame::CreateFindBox() {
     m_pFindBox->lineEdit()->installEventFilter(this);
 }
 
-// Enter searches, Escape is swallowed and Down opens the list.
+// In the find box Enter searches, Escape is swallowed and Down opens the list. Anywhere, the
+// Caps Lock key let go updates its pane.
 bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pEvent->type() == QEvent::KeyRelease &&
+        static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_CapsLock)
+        UpdateCapsLock();
     if (pWatched != m_pFindBox->lineEdit() || pEvent->type() != QEvent::KeyPress)
         return CMdiMainFrame::eventFilter(pWatched, pEvent);
     auto* pKey = static_cast<QKeyEvent*>(pEvent);
@@ -203,6 +243,8 @@ void CMainFrame::CreateDockBars() {
         m_pViewAsBar->hide();
     m_pViewAsDlg->m_fnOpenAt = [this](const QString& path, int nPos) { OpenStructsAt(path, nPos); };
     m_pViewAsDlg->m_fnViewGone = [this] { m_pViewAsBar->hide(); };
+    // Empty at start: it shows when something is written into it (OutputWritten).
+    m_pOutputBar->hide();
 }
 
 void CMainFrame::ToggleViewAsBar() {
@@ -228,6 +270,10 @@ void CMainFrame::OpenStructsAt(const QString& path, int nPos) {
     const int nCaret = std::clamp(nPos, 0, pView->GetDocument()->Core().Length());
     pView->SetSelection(nCaret, nCaret);
     pView->setFocus();
+}
+
+void CMainFrame::OutputWritten() {
+    m_pOutputBar->show();
 }
 
 void CMainFrame::LoadBarSizes() {
@@ -309,14 +355,14 @@ void CMainFrame::FullScreenOn() {
 
     m_pFullScreenBar = new QToolBar(QStringLiteral("Full Screen"), this);
     m_pFullScreenBar->setObjectName(QStringLiteral("FullScreenBar165"));
-    m_pFullScreenBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // Above the full-screen window, which is made again below and would cover it.
+    m_pFullScreenBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_pFullScreenBar->setIconSize(QSize(16, 15));
     QAction* pOff = m_pFullScreenBar->addAction(
         style()->standardIcon(QStyle::SP_TitleBarNormalButton), QStringLiteral("Full Screen"));
     pOff->setData(ID_FULLSCREEN_OFF);
     connect(pOff, &QAction::triggered, this, [this] { CmdUI().Execute(ID_FULLSCREEN_OFF); });
     m_pFullScreenBar->move(300, 200);
-    m_pFullScreenBar->show();
 
     m_rcBeforeFullScreen = geometry();
     setWindowFlag(Qt::FramelessWindowHint, true);
@@ -324,6 +370,8 @@ void CMainFrame::FullScreenOn() {
         (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
     setGeometry(screen.x() - 4, screen.y() - 4, screen.width() + 8, screen.height() + 8);
     show();
+    m_pFullScreenBar->show();
+    m_pFullScreenBar->raise();
 
     m_nFrameShowCmdBefore = FrameShowCmd();
     pActive->showMaximized();

@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -100,6 +103,11 @@ QList<CAccel> AcceleratorTable() {
         {QKeySequence(Qt::ALT | Qt::Key_Return), ID_VIEW_PROPERTIES},
         {QKeySequence(Qt::ALT | Qt::Key_Enter), ID_VIEW_PROPERTIES},
         {QKeySequence(Qt::CTRL | Qt::Key_Space), ID_EDIT_COMPLETEWORD},
+        // Keys that users of this desktop reach for, where the table above leaves them free.
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), ID_EDIT_REDO},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), ID_FILE_SAVE_AS},
+        {QKeySequence(Qt::CTRL | Qt::Key_W), ID_FILE_CLOSE},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},
     };
     return table + fixed;
 }
@@ -113,7 +121,9 @@ void CMainFrame::BuildMenus() {
                      Items{{0, "New", NewMenu()}, {ID_FILE_OPEN, "&Open...\tCtrl+O", {}}, {}} +
                          RecentFiles() + Items{{}, {ID_APP_EXIT, "E&xit", {}}},
                      this),
-        ui.BuildMenu("&Edit", {{ID_EDIT_FINDINFILES, "Find in Files", {}}, {ID_EDIT_STOPFIND, "Stop", {}}}, this),
+        ui.BuildMenu("&Edit",
+                     {{ID_EDIT_FINDINFILES, "Find in Files", {}}, {ID_EDIT_STOPFIND, "Stop", {}}},
+                     this),
         ui.BuildMenu("&View",
                      {{ID_VIEW_TOOLBAR, "&Toolbar", {}},
                       {ID_VIEW_STATUS_BAR, "&Status Bar", {}},
@@ -183,6 +193,8 @@ void CMainFrame::BuildMenus() {
                       {ID_VIEW_PROPERTIES, "Properties\tAlt+Enter", {}},
                       {ID_VIEW_FULLSCREEN, "Full Screen", {}},
                       {ID_VIEW_WHITESPACE, "Whitespaces", {}},
+                      {ID_VIEW_CURRENTLINE, "Current &Line", {}},
+                      {ID_VIEW_LINENUMBERS, "Line &Numbers", {}},
                       {ID_VIEW_DIRECTORY, "&Directory", {}},
                       {},
                       {ID_VIEW_SETTINGS, "Settings...", {}}},
@@ -246,9 +258,41 @@ void CMainFrame::BuildMenus() {
     UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C"));
     UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_REDO, QStringLiteral("Redo\tCtrl+Y"));
     UseOwnText(m_menus[IDR_BINARYTYPE][1], ID_EDIT_COMPARE, QStringLiteral("Compare..."));
-    for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)
+    if (QAction* pComplete = ui.FindAction(ID_EDIT_COMPLETEWORD))
+        pComplete->setStatusTip(QStringLiteral("Tries to complete the currently edited word"));
+    for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it) {
         SetMenus(it.key(), it.value());
+        for (QMenu* pMenu : it.value())
+            if (pMenu->title() == QLatin1String("&Window"))
+                connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { FillWindowList(pMenu); });
+    }
     UpdateRecentFileItems();
+}
+
+// "1 name", "2 name" ... for the first nine windows after the menu's own items; the active one
+// is checked. "Windows..." reaches the others.
+void CMainFrame::FillWindowList(QMenu* pMenu) {
+    for (QAction* pAction : pMenu->actions())
+        if (pAction->property("windowListItem").toBool())
+            delete pAction;
+    QList<CMdiChildFrame*> frames = ChildFrames();
+    frames.removeIf([](CMdiChildFrame* pFrame) { return pFrame->isHidden(); });
+    if (frames.isEmpty())
+        return;
+    pMenu->addSeparator()->setProperty("windowListItem", true);
+    for (int i = 0; i < std::min<int>(9, int(frames.size())); ++i) {
+        CMdiChildFrame* pFrame = frames[i];
+        QAction* pAction = pMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            pFrame->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        pAction->setProperty("windowListItem", true);
+        pAction->setCheckable(true);
+        pAction->setChecked(pFrame == GetActiveFrame());
+        connect(pAction, &QAction::triggered, this,
+                [this, pFrame = QPointer<CMdiChildFrame>(pFrame)] {
+                    if (pFrame)
+                        ActivateFrame(pFrame);
+                });
+    }
 }
 
 // Menus 185 and 181, the drop-downs of the "New" and "Open" buttons.

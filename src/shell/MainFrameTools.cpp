@@ -27,7 +27,7 @@ void CMainFrame::CreateTools() {
     host.m_pSearchHistory = pApp ? &pApp->m_searchHistory : &s_noSearches;
     host.m_pRecentDirs = pApp ? &pApp->m_recentDirs : &s_noDirs;
     host.m_pOutBar = m_pOutBar;
-    host.m_fnShowOutputBar = [this] { m_pOutputBar->show(); };
+    host.m_fnShowOutputBar = [this] { OutputWritten(); };
     host.m_fnStatus = [this](const QString& text) { ShowStatusMessage(text, false); };
     host.m_fnOpenDocument = [](const QString& path) -> CDocument* {
         CZandrelApp* pApp = CZandrelApp::Instance();
@@ -52,7 +52,7 @@ void CMainFrame::ShowDirectory() {
     CDocument* pDoc = GetActiveDocument();
     if (!pDoc)
         return;
-    m_pOutputBar->show();
+    OutputWritten();
     const QString path = pDoc->GetPathName();
     const qsizetype nSlash =
         std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
@@ -70,7 +70,7 @@ void CMainFrame::CreateUserTools() {
     host.m_fnActiveDocument = [this] { return GetActiveDocument(); };
     host.m_fnShowOutput = [this] {
         m_pOutBar->SelectPane(COutBarCtrl::paneToolOutput);
-        m_pOutputBar->show();
+        OutputWritten();
     };
     m_pUserTools = new CUserTools(std::move(host), this);
     m_pUserTools->Load();

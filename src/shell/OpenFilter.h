@@ -17,6 +17,9 @@ std::string OpenFilterText(const std::vector<std::pair<std::string, std::string>
 inline int SyntaxFilesFilter(int nSyntaxes) {
     return nSyntaxes + 1;
 }
+inline int AllFilesFilter(int nSyntaxes) {
+    return nSyntaxes + 3;
+}
 inline int DifferenceFilesFilter(int nSyntaxes) {
     return nSyntaxes + 2;
 }

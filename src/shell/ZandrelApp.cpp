@@ -2,6 +2,7 @@
 
 #include "common/AutoSaveCopy.h"
 #include "framework/DocTemplate.h"
+#include "framework/Document.h"
 #include "framework/FileDocument.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -22,6 +23,16 @@
 #include <QProcess>
 
 #include <exception>
+
+namespace {
+
+std::string AbsoluteFileArg(const std::string& arg) {
+    return QFile::encodeName(
+               QFileInfo(QFile::decodeName(QByteArray::fromStdString(arg))).absoluteFilePath())
+        .toStdString();
+}
+
+} // namespace
 
 std::function<bool(const QString&, const QStringList&, const QString&)>
     CZandrelApp::s_fnStartDetached =
@@ -45,6 +56,8 @@ CZandrelApp::CZandrelApp(int& argc, char** argv)
 }
 
 CZandrelApp::~CZandrelApp() {
+    CDocument::s_fnStartFolder = nullptr;
+    CDocument::s_fnFolderUsed = nullptr;
     delete m_pMainWnd;
 }
 
@@ -60,19 +73,14 @@ bool CZandrelApp::InitInstance() {
     std::vector<std::string> args;
     for (const QString& arg : m_args)
         args.push_back(arg.toLocal8Bit().toStdString());
-    // With arguments, an editor that already runs takes them and this process ends.
-    if (!args.empty() &&
-        CInstanceChannel::SendToRunning(QByteArray::fromStdString(CommandLineText(args))))
+    // With arguments, an editor that already runs takes them and this process ends. It runs
+    // in another folder: the files go as absolute paths.
+    if (!args.empty() && CInstanceChannel::SendToRunning(QByteArray::fromStdString(
+                             CommandLineText(MapFileArgs(args, AbsoluteFileArg)))))
         return false;
     m_pChannel = new CInstanceChannel(this);
     m_pChannel->Listen();
-    connect(m_pChannel, &CInstanceChannel::topicAccepted, this, [this] {
-        if (!m_pMainWnd)
-            return;
-        m_pMainWnd->show();
-        m_pMainWnd->raise();
-        m_pMainWnd->activateWindow();
-    });
+    connect(m_pChannel, &CInstanceChannel::topicAccepted, this, &CZandrelApp::RaiseMainWindow);
     connect(m_pChannel, &CInstanceChannel::commandLine, this,
             [this](const QByteArray& text) { OnChannelMessage(QString::fromLocal8Bit(text)); });
     m_cmdInfo = ParseCommandLine(args);
@@ -87,9 +95,23 @@ bool CZandrelApp::InitInstance() {
 }
 
 void CZandrelApp::OnChannelMessage(const QString& text) {
-    // The whole text is one path, as the second start passed it.
-    if (m_pMainWnd)
-        OpenDocumentFile(text);
+    if (!m_pMainWnd)
+        return;
+    for (const std::string& file :
+         ParseCommandLine(SplitCommandLineText(text.toStdString())).m_files)
+        OpenCommandLineFile(QString::fromStdString(file));
+    RaiseMainWindow();
+}
+
+// Also from a minimized state, keeping a maximized one.
+void CZandrelApp::RaiseMainWindow() {
+    if (!m_pMainWnd)
+        return;
+    if (m_pMainWnd->isMinimized())
+        m_pMainWnd->setWindowState(m_pMainWnd->windowState() & ~Qt::WindowMinimized);
+    m_pMainWnd->show();
+    m_pMainWnd->raise();
+    m_pMainWnd->activateWindow();
 }
 
 bool CZandrelApp::StartUp() {
@@ -148,13 +170,13 @@ void CZandrelApp::ReopenLastDocuments() {
 
 // A start that names a file opens the last run's documents only where they hold unsaved work,
 // since this run's exit forgets their entries and the next start then deletes their copies.
-// The named file stays the active window.
+// The named file (the last one named) stays the active window.
 void CZandrelApp::ReopenUnsavedWork() {
     if (!AppSettings().Get().AutoSaveOn())
         return;
     ReopenEntries(true);
-    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
-        FindOpenDocument(QString::fromLocal8Bit(m_cmdInfo.m_strFileName));
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen && !m_cmdInfo.m_files.empty())
+        FindOpenDocument(QString::fromLocal8Bit(m_cmdInfo.m_files.back()));
 }
 
 void CZandrelApp::ReopenEntries(bool bUnsavedOnly) {
@@ -208,8 +230,15 @@ bool CZandrelApp::ProcessShellCommand() {
         if (!AppSettings().Get().RestoreLastWnds() && !AppSettings().Get().AutoSaveOn())
             OnCmdMsg(ID_FILE_NEW);
         return true;
-    case CCommandLineInfo::FileOpen:
-        return OpenDocumentFile(QString::fromLocal8Bit(m_cmdInfo.m_strFileName)) != nullptr;
+    case CCommandLineInfo::FileOpen: {
+        bool bOpened = false;
+        for (const std::string& file : m_cmdInfo.m_files)
+            bOpened = OpenCommandLineFile(QString::fromLocal8Bit(file)) != nullptr || bOpened;
+        // Nothing to edit: the start failed.
+        if (!bOpened)
+            m_nExitCode = 1;
+        return bOpened;
+    }
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         PrintFromCommandLine();
@@ -268,7 +297,7 @@ int CZandrelApp::ExitInstance() {
     if (m_pChannel && !m_pChannel->Close())
         ZMessageBox(QStringLiteral("Error"), QStringLiteral("in ServiceUnRegister"));
     SaveOnExit();
-    return 0;
+    return m_nExitCode;
 }
 
 // A process that handed its command line on never read the settings: writing its defaults
@@ -295,15 +324,21 @@ void CZandrelApp::SaveOnExit() {
 }
 
 // The install step leaves "install.log", a shell script that removes what it installed.
+// Without it nothing is removed.
 void CZandrelApp::Uninstall() {
+    const QString log = m_strAppDir + QStringLiteral("/install.log");
+    const QString script = m_strAppDir + QStringLiteral("/remove.bat");
+    if (!QFileInfo(log).isFile()) {
+        ZMessageBox(QStringLiteral("Cannot find install.log\nUninstall cancelled"),
+                    applicationName(), ZMB_OK | ZMB_ICONERROR);
+        return;
+    }
     DeleteProfileTree(QString());
     const QString home = QDir::homePath();
     for (const QString& link : {home + QStringLiteral("/.local/share/applications/zandrel.desktop"),
                                 home + QStringLiteral("/Desktop/zandrel.desktop")})
         QFile::remove(link);
     ZMessageBox(QStringLiteral("Thank you for using Zandrel!"), applicationName());
-    const QString log = m_strAppDir + QStringLiteral("/install.log");
-    const QString script = m_strAppDir + QStringLiteral("/remove.bat");
     if (!QFile::rename(log, script)) {
         ZMessageBox(QStringLiteral("Cannot find install.log\nUninstall cancelled"),
                     applicationName(), ZMB_OK | ZMB_ICONERROR);

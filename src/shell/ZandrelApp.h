@@ -34,6 +34,9 @@ public:
 
     // ---- opening (the one road by which a file is opened by name)
     CDocument* OpenDocumentFile(const QString& path);
+    // A file named on the command line: a name that does not exist yet in a folder that does
+    // becomes a new document saved there.
+    CDocument* OpenCommandLineFile(const QString& path);
     CView* OpenFileView(const QString& path);
     CDocument* FindOpenDocument(const QString& path);
     CDocument* OpenAsText(const QString& path);
@@ -43,6 +46,8 @@ public:
     // Starts zvd from the program directory, detached.
     bool StartDifferenceTool(const QStringList& args);
     void OnFileOpen();
+    // Where the file dialogs start: the active document's folder, else the last one used.
+    QString StartFolder() const;
     void OnFileSaveAll();
     void OpenRecentFile(int nIndex);
     void AddToRecentFileList(const QString& path);
@@ -84,6 +89,7 @@ private:
     bool ProcessShellCommand();
     void ShowMainWindow();
     void OnChannelMessage(const QString& text);
+    void RaiseMainWindow();
     void OnUninstall();
     void PrintFromCommandLine();
     void Uninstall();
@@ -93,5 +99,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_lastRun; // "AutoSave" names, their copies
     CInstanceChannel* m_pChannel = nullptr;
     bool m_bSettingsRead = false;
+    int m_nExitCode = 0;
+    QString m_strLastFolder;
     QStringList m_args;
 };

@@ -20,6 +20,7 @@
 #include "tools/MacroCommand.h"
 #include "tools/MacroHost.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -69,6 +70,9 @@ void CZandrelApp::CreateDocTemplates() {
 
     CPlovView::s_fnEscape = [this] { return MainFrame() && MainFrame()->OnEscape(); };
     CPlovView::s_fnOpenFile = [this](const QString& path) { OpenDocumentFile(path); };
+    CDocument::s_fnStartFolder = [this] { return StartFolder(); };
+    CDocument::s_fnFolderUsed = [this](const QString& folder) { m_strLastFolder = folder; };
+    CPlovView::s_fnOpenFileView = [this](const QString& path) { return OpenFileView(path); };
     Macros::s_fnOpenTextView = [this](const QString& path) {
         CDocument* pDoc = OpenAsText(path);
         return pDoc ? qobject_cast<CPlovView*>(pDoc->GetFirstView()) : nullptr;
@@ -121,9 +125,25 @@ CDocument* CZandrelApp::FindOpenDocument(const QString& path) {
     return nullptr;
 }
 
+CDocument* CZandrelApp::OpenCommandLineFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() || !info.absoluteDir().exists())
+        return OpenDocumentFile(path);
+    if (CDocument* pDoc = FindOpenDocument(path))
+        return pDoc;
+    m_nLastType = CPlovDoc::SyntaxForPath(path);
+    return m_pTextTemplate->OpenNewDocumentNamed(info.absoluteFilePath(), MainFrame());
+}
+
 CDocument* CZandrelApp::OpenDocumentFile(const QString& path) {
     if (CDocument* pDoc = FindOpenDocument(path))
         return pDoc;
+    // Reading a pipe or a device would wait for ever, or never end.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        ZMessageBox(QStringLiteral("Cannot open \"%1\": it is not a regular file.").arg(path),
+                    QStringLiteral("Error:"), ZMB_OK | ZMB_ICONERROR);
+        return nullptr;
+    }
     const int nClass = ClassifyFile(QFile::encodeName(path).toStdString());
     if (nClass == FILECLASS_UNREADABLE) {
         ZMessageBox(QStringLiteral("Cannot open file: ") + path, QStringLiteral("Error:"),
@@ -215,9 +235,14 @@ void CZandrelApp::OnFileOpen() {
                               std::string(SynView(list.At(i).m_szExtensions)));
     const int nSyntaxes = list.Count() - 1;
     CFileDlgExt dlg(MainFrame(), QString::fromStdString(OpenFilterText(syntaxes)), &m_recentDirs);
-    dlg.SetFilterIndex(m_nOpenFilter);
+    // Until the user picks one, every file shows.
+    dlg.SetFilterIndex(m_nOpenFilter >= 1 ? m_nOpenFilter : AllFilesFilter(nSyntaxes));
+    if (const QString folder = StartFolder(); !folder.isEmpty())
+        dlg.SetInitialDir(folder);
     if (dlg.DoModal() != ZID_OK)
         return;
+    if (!dlg.GetPathNames().isEmpty())
+        m_strLastFolder = QFileInfo(dlg.GetPathNames().first()).absolutePath();
     const int nFilter = dlg.GetFilterIndex();
     m_nLastType = m_nOpenFilter = nFilter;
     CWaitCursor wait;
@@ -240,6 +265,13 @@ void CZandrelApp::OnFileOpen() {
             break;
         }
     }
+}
+
+QString CZandrelApp::StartFolder() const {
+    if (CMainFrame* pMain = MainFrame())
+        if (CDocument* pDoc = pMain->GetActiveDocument(); pDoc && !pDoc->GetPathName().isEmpty())
+            return QFileInfo(pDoc->GetPathName()).absolutePath();
+    return m_strLastFolder.isEmpty() ? m_recentDirs.GetEntries().value(0) : m_strLastFolder;
 }
 
 void CZandrelApp::AddToRecentFileList(const QString& path) {

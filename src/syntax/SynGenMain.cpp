@@ -10,13 +10,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <output folder> <source>...\n", argv[0]);
         return 2;
     }
+    std::string names;
     for (int i = 2; i < argc; ++i) {
         std::ifstream f(argv[i], std::ios::binary);
         std::stringstream text;
         text << f.rdbuf();
         CSyntax s;
+        CSynFileNames fileNames;
         std::string error;
-        if (!f || !ParseSynSource(text.str(), s, error)) {
+        if (!f || !ParseSynSource(text.str(), s, error, &fileNames)) {
             std::fprintf(stderr, "%s: %s\n", argv[i], f ? error.c_str() : "cannot read");
             return 1;
         }
@@ -24,6 +26,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: cannot write into %s\n", argv[i], argv[1]);
             return 1;
         }
+        names += FormatSyntaxNames(std::string(SynView(s.m_szName)), fileNames);
+    }
+    std::ofstream list(std::string(argv[1]) + "/" + kSyntaxNamesFile, std::ios::binary);
+    list << names;
+    if (!list) {
+        std::fprintf(stderr, "cannot write the names list into %s\n", argv[1]);
+        return 1;
     }
     return 0;
 }

@@ -213,7 +213,8 @@ private:
 
 } // namespace
 
-bool ParseSynSource(const std::string& text, CSyntax& out, std::string& error) {
+bool ParseSynSource(const std::string& text, CSyntax& out, std::string& error,
+                    CSynFileNames* pNames) {
     CSyntax s;
     CParser parser(s);
     std::istringstream in(text);
@@ -225,6 +226,13 @@ bool ParseSynSource(const std::string& text, CSyntax& out, std::string& error) {
         auto w = Words(line);
         if (w.empty() || w[0][0] == '#')
             continue;
+        if (w[0] == "names" || w[0] == "interpreters") {
+            if (pNames) {
+                auto& list = w[0] == "names" ? pNames->m_names : pNames->m_interpreters;
+                list.insert(list.end(), w.begin() + 1, w.end());
+            }
+            continue;
+        }
         bool ok = false;
         try {
             ok = parser.Line(w);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "syntax/Syntax.h"
+#include "syntax/SyntaxNames.h"
 
 #include <string>
 
@@ -13,6 +14,10 @@
 //                  style|number|keyword <colour...>
 //   group <name>   then: style <colour...>, words <word>...
 //
+//   names <file name>...              interpreters <program>...
+//
 // One directive per line; "#" at the start of a line begins a comment. Sequences take the
-// escapes \\ \n \t and \s (a space).
-bool ParseSynSource(const std::string& text, CSyntax& out, std::string& error);
+// escapes \\ \n \t and \s (a space). Names and interpreters are not part of the .syn
+// format: they go to pNames, for the names list beside the .syn files.
+bool ParseSynSource(const std::string& text, CSyntax& out, std::string& error,
+                    CSynFileNames* pNames = nullptr);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +34,36 @@ void CSyntaxList::LoadAll(const std::string& dir) {
         if (s->Load(dir, name))
             m_list.push_back(std::move(s));
     }
+    LoadNames(dir);
+}
+
+void CSyntaxList::LoadNames(const std::string& dir) {
+    m_names.clear();
+    std::ifstream f(fs::path(dir) / kSyntaxNamesFile, std::ios::binary);
+    std::stringstream text;
+    text << f.rdbuf();
+    for (CSyntaxNameEntry& e : ParseSyntaxNames(text.str()))
+        if (IndexOfName(e.m_strSyntax) > 0)
+            m_names.push_back(std::move(e));
+}
+
+int CSyntaxList::IndexOfName(const std::string& syntaxName) const {
+    for (size_t i = 1; i < m_list.size(); ++i)
+        if (SynView(m_list[i]->m_szName) == syntaxName)
+            return int(i);
+    return 0;
+}
+
+int CSyntaxList::SyntaxForName(const std::string& fileName, std::string_view firstLine) const {
+    for (const CSyntaxNameEntry& e : m_names)
+        if (!e.m_bInterpreter && e.m_strValue == fileName)
+            return IndexOfName(e.m_strSyntax);
+    if (const std::string program = ShebangInterpreter(firstLine); !program.empty())
+        for (const CSyntaxNameEntry& e : m_names)
+            if (e.m_bInterpreter && e.m_strValue == program)
+                return IndexOfName(e.m_strSyntax);
+    const size_t dot = fileName.rfind('.');
+    return SyntaxForExtension(dot == std::string::npos ? std::string() : fileName.substr(dot + 1));
 }
 
 int CSyntaxList::Add(const CSyntax& syntax) {

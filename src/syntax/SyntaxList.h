@@ -1,9 +1,11 @@
 #pragma once
 
 #include "syntax/Syntax.h"
+#include "syntax/SyntaxNames.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The application's syntax list: entry 0 stands for no colouring; indices stay fixed once loaded.
@@ -22,6 +24,9 @@ public:
     CSyntax& Modify(int index) { return *m_list.at(size_t(index)); }
 
     int SyntaxForExtension(std::string ext) const;
+    // By the file's whole name, then by the "#!" interpreter of its first line, then by its
+    // extension.
+    int SyntaxForName(const std::string& fileName, std::string_view firstLine) const;
     // Index of the definition whose file path is given, or -1 when it is none of ours.
     int SyntaxForFile(const std::string& path, const std::string& appDir) const;
 
@@ -29,5 +34,9 @@ public:
     static CSyntaxList& App();
 
 private:
+    void LoadNames(const std::string& dir);
+    int IndexOfName(const std::string& syntaxName) const;
+
     std::vector<std::unique_ptr<CSyntax>> m_list;
+    std::vector<CSyntaxNameEntry> m_names;
 };

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 class CView;
 class QWidget;
 
@@ -40,6 +42,8 @@ public:
     void EndUndoGroup() { m_core.EndUndoGroup(); }
 
     bool OnNewDocument() override;
+    bool ReloadFromDisk() override;
+    void KeepModified() override;
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
     void DeleteContents() override;
@@ -52,7 +56,9 @@ public:
     bool Load(const QString& path);
 
     // Syntax chosen by the extension of path.
-    static int SyntaxForPath(const QString& path);
+    // By the file's name, the "#!" line of its text, or its extension.
+    static int SyntaxForPath(const QString& path, std::string_view firstLine = {});
+    std::string_view FirstLine() const;
 
     CView* m_pMacroView = nullptr;
 

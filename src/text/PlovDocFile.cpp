@@ -28,11 +28,14 @@ void ShowSaved() {
 
 } // namespace
 
-int CPlovDoc::SyntaxForPath(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot < 0 ? QString() : name.mid(dot + 1);
-    return CSyntaxList::App().SyntaxForExtension(ext.toStdString());
+int CPlovDoc::SyntaxForPath(const QString& path, std::string_view firstLine) {
+    return CSyntaxList::App().SyntaxForName(
+        QFile::encodeName(QFileInfo(path).fileName()).toStdString(), firstLine);
+}
+
+std::string_view CPlovDoc::FirstLine() const {
+    const std::string_view text(m_core.Text(), size_t(m_core.Length()));
+    return text.substr(0, std::min(text.find('\n'), size_t(256)));
 }
 
 void CPlovDoc::SetPathName(const QString& path) {
@@ -42,6 +45,13 @@ void CPlovDoc::SetPathName(const QString& path) {
 bool CPlovDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
         return false;
+    // On this system a new file has LF line ends: a CR would break a shell script.
+    m_core.m_store.m_bUnix = true;
+    // A new document may already bear the name it will be saved under.
+    if (!GetPathName().isEmpty()) {
+        m_core.m_store.m_nSyntax = SyntaxForPath(GetPathName());
+        m_core.m_store.Rebuild();
+    }
     m_core.UpdateAllViewsLayout();
     StartAutoSave();
     return true;
@@ -85,7 +95,7 @@ bool CPlovDoc::Load(const QString& path) {
     m_bRecovered = !copy.isEmpty();
     if (!ReadContent(m_bRecovered ? copy : path, path))
         return false;
-    m_core.m_store.m_nSyntax = SyntaxForPath(path);
+    m_core.m_store.m_nSyntax = SyntaxForPath(path, FirstLine());
     if (m_bRecovered)
         AdoptCopy(copy);
     return true;
@@ -130,6 +140,30 @@ bool CPlovDoc::ReadContent(const QString& source, const QString& path) {
     return true;
 }
 
+// Through the edit primitives, so that it can be undone; the autosave copy is not read, since it
+// holds the text the user chose to leave.
+bool CPlovDoc::ReloadFromDisk() {
+    CTextFileContent content;
+    if (ReadTextFile(Native(GetPathName()), content) != ETextRead::Ok)
+        return false;
+    content.ReplaceNul(' ');
+    m_core.m_store.m_bUnix = content.bUnix && content.nLoneCR == 0;
+    // One undo group: Ctrl+Z brings the window's text back.
+    m_core.BeginUndoGroup();
+    m_core.DeleteText(0, m_core.Length());
+    m_core.InsertText(0, content.pText, content.nLength);
+    m_core.EndUndoGroup();
+    m_core.UpdateAllViewsLayout();
+    SetCounter(0);
+    WriteAutoSave();
+    return true;
+}
+
+void CPlovDoc::KeepModified() {
+    if (!IsModified())
+        SetCounter(1);
+}
+
 bool CPlovDoc::OnSaveDocument(const QString& path) {
     if (!SaveTextFile(Native(path), m_core.Text(), m_core.Length(), m_core.m_store.m_bUnix)) {
         ZMessageBox(QStringLiteral("Cannot open \" %1 \" for writing.").arg(path),
@@ -150,7 +184,7 @@ bool CPlovDoc::DoSave(const QString& path) {
         DeleteProfileTree(FromProfile(AutoSaveKey(ToProfile(oldKey))));
         RewriteAutoSaveEntry();
     }
-    const int nSyntax = SyntaxForPath(GetPathName());
+    const int nSyntax = SyntaxForPath(GetPathName(), FirstLine());
     if (nSyntax != m_core.m_store.m_nSyntax) {
         m_core.m_store.m_nSyntax = nSyntax;
         m_core.UpdateAllViewsLayout();

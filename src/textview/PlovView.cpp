@@ -10,10 +10,12 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 constexpr int kVRange = 32000;
@@ -23,6 +25,7 @@ constexpr int kHColumns = 2048;
 bool CPlovView::s_bOverwrite = false;
 std::function<bool()> CPlovView::s_fnEscape;
 std::function<void(const QString&)> CPlovView::s_fnOpenFile;
+std::function<void(CPlovView*)> CPlovView::s_fnFocusedReport;
 
 QString TextPositionText(int nLine, int nCol, int nSelLen) {
     if (nSelLen > 0)
@@ -84,10 +87,23 @@ void CPlovView::RegisterCommands() {
               [] { AppSettings().Change([](CSettings& s) { s.m_bViewWhite = !s.m_bViewWhite; }); });
     CCmdTarget::OnUpdate(ID_VIEW_WHITESPACE,
                          [](CCmdUI& ui) { ui.SetCheck(AppSettings().Get().m_bViewWhite ? 1 : 0); });
+    OnCommand(ID_VIEW_LINENUMBERS, [] {
+        AppSettings().Change([](CSettings& s) { s.m_bLineNumbers = !s.m_bLineNumbers; });
+    });
+    CCmdTarget::OnUpdate(ID_VIEW_LINENUMBERS, [](CCmdUI& ui) {
+        ui.SetCheck(AppSettings().Get().m_bLineNumbers ? 1 : 0);
+    });
+    OnCommand(ID_VIEW_CURRENTLINE, [] {
+        AppSettings().Change([](CSettings& s) { s.m_bCurrentLine = !s.m_bCurrentLine; });
+    });
+    CCmdTarget::OnUpdate(ID_VIEW_CURRENTLINE, [](CCmdUI& ui) {
+        ui.SetCheck(AppSettings().Get().m_bCurrentLine ? 1 : 0);
+    });
     OnCommand(ID_EDIT_UNDO, [this] { UndoRedo(true); });
     OnCommand(ID_EDIT_REDO, [this] { UndoRedo(false); });
     RegisterClipboardCommands();
     RegisterExportCommands();
+    RegisterCompleteCommands();
     RegisterEditCommands();
     RegisterPrintCommands();
     RegisterFindCommands();
@@ -127,6 +143,24 @@ QRect CPlovView::ClientRect() const {
     return QRect(0, 0, std::max(0, width() - e), std::max(0, height() - e));
 }
 
+QRect CPlovView::TextRect() const {
+    return ClientRect().adjusted(std::min(m_nMarginWidth, ClientRect().width()), 0, 0, 0);
+}
+
+// Wide enough for the highest line number, at least three digits.
+void CPlovView::FollowMarginWidth() {
+    int nWidth = 0;
+    if (AppSettings().Get().m_bLineNumbers && GetDocument()) {
+        const int nDigits = std::max(3, int(std::to_string(GetDocument()->Core().Lines()).size()));
+        nWidth = nDigits * std::max(1, m_metrics.CellWidth()) + 8;
+    }
+    if (nWidth == m_nMarginWidth)
+        return;
+    m_nMarginWidth = nWidth;
+    UpdateScrollBars();
+    update();
+}
+
 int CPlovView::VisibleRows() const {
     return ClientRect().height() / std::max(1, LineHeight());
 }
@@ -153,7 +187,7 @@ void CPlovView::UpdateScrollBars() {
     m_pVScroll->setMaximum(std::max(0, kVRange - page));
     m_pVScroll->setValue(int(m_nTopLine * ratio));
     const int colW = std::max(1, m_metrics.ColumnWidth());
-    m_pHScroll->setPageStep(std::max(1, ClientRect().width() / colW));
+    m_pHScroll->setPageStep(std::max(1, TextRect().width() / colW));
     m_pHScroll->setValue(m_nScrollX / colW);
 }
 
@@ -250,7 +284,7 @@ void CPlovView::ScrollColumns(int n) {
     m_nScrollX = newX;
     UpdateScrollBars();
     update(m_caretRect);
-    scroll(-dx, 0, ClientRect());
+    scroll(-dx, 0, TextRect());
     UpdateCaret(false);
 }
 
@@ -323,7 +357,11 @@ void CPlovView::OnSettingChanged(ESetting id) {
     case ESetting::FontSize:
         OnUpdate(nullptr, CPlovDoc::HintFonts, nullptr);
         break;
+    case ESetting::LineNumbers:
+        UpdateCaret(false);
+        break;
     case ESetting::ViewWhite:
+    case ESetting::CurrentLine:
     case ESetting::BGColor:
     case ESetting::FGColor:
     case ESetting::SelBgColor:
@@ -361,8 +399,17 @@ void CPlovView::UpdateCaret(bool bEnsureVisible) {
         return;
     KeepCaretInText(bEnsureVisible);
     const int line = CaretLine();
+    const int rows = VisibleRows();
+    FollowCurrentLine(line);
+    if (bEnsureVisible) {
+        if (line < m_nTopLine)
+            SetTopLine(line);
+        else if (line >= m_nTopLine + rows)
+            SetTopLine(line - rows + 1);
+    }
     const int x = VirtualSpace() ? m_nCaretX : PosToX(m_nCaret);
-    const int clientW = ClientRect().width();
+    FollowMarginWidth();
+    const int clientW = TextRect().width();
     const int colW = std::max(1, m_metrics.ColumnWidth());
     if (bEnsureVisible && clientW > colW) {
         const int step = std::max(1, clientW / 8);
@@ -379,7 +426,7 @@ void CPlovView::UpdateCaret(bool bEnsureVisible) {
             for (CPlovView* pView : Siblings())
                 pView->ScrollColumns(shift / colW);
     }
-    PlaceCaret(x - m_nScrollX, (line - m_nTopLine) * LineHeight());
+    PlaceCaret(x + TextOriginX(), (line - m_nTopLine) * LineHeight());
     RestartBlink();
     ReportPosition();
 }
@@ -410,12 +457,31 @@ void CPlovView::timerEvent(QTimerEvent* pEvent) {
     update(m_caretRect);
 }
 
+// The rows of the old and the new current line repaint when the caret changes lines.
+void CPlovView::FollowCurrentLine(int line) {
+    const int nLine = AppSettings().Get().m_bCurrentLine && hasFocus() ? line : -1;
+    if (nLine == m_nHighlightLine)
+        return;
+    const int lh = LineHeight();
+    for (int n : {m_nHighlightLine, nLine})
+        if (n >= 0)
+            update(QRect(0, (n - m_nTopLine) * lh, width(), lh));
+    m_nHighlightLine = nLine;
+}
+
 void CPlovView::ReportPosition() {
     CPlovDoc* pDoc = GetDocument();
     const int line = CaretLine();
     const int col = m_nCaret - pDoc->Core().LineStart(line);
     const int selLen = SelEnd() - SelStart();
     QString text = TextPositionText(line, col, selLen);
+    if (s_fnFocusedReport && hasFocus())
+        s_fnFocusedReport(this);
+    // Published after the event: a drag or Shift+keys change the range many times.
+    if (selLen > 0 && !m_bPrimaryPending && hasFocus()) {
+        m_bPrimaryPending = true;
+        QTimer::singleShot(0, this, &CPlovView::PublishPrimary);
+    }
     emit textPosition(line, col, selLen);
     if (text != m_strStatus) {
         m_strStatus = text;
@@ -439,6 +505,7 @@ void CPlovView::focusInEvent(QFocusEvent* pEvent) {
 
 void CPlovView::focusOutEvent(QFocusEvent* pEvent) {
     CView::focusOutEvent(pEvent);
+    FollowCurrentLine(-1);
     HideCaret();
     m_bCaretOn = false;
     m_caretRect = QRect();

@@ -15,12 +15,14 @@
 #include <functional>
 #include <string>
 
+class CCompletePopup;
 class CHistoryList;
 class CPlovDoc;
 class QPrinter;
 struct CScreenFont;
 class QMenu;
 class QMimeData;
+class QPainter;
 class QScrollBar;
 
 // "Ln %-5d Col %-4d " (line and column from 0), or "Len %-14d" while selLen > 0.
@@ -32,6 +34,8 @@ QString TextPositionText(int nLine, int nCol, int nSelLen);
 class CPlovView : public CView, public CTextEditModel {
     Q_OBJECT
 public:
+    // The plain screen face.
+    const QFont& PlainFont() const { return m_fonts.Font(0); }
     explicit CPlovView(QWidget* pParent = nullptr);
     ~CPlovView() override;
 
@@ -110,6 +114,16 @@ public:
     static std::function<bool()> s_fnEscape;
     // Opens a file by name as a document (the shell's OpenDocumentFile).
     static std::function<void(const QString&)> s_fnOpenFile;
+    // Told before a view with the keyboard focus reports its caret, so that the status bar
+    // follows the view the keys go to even when it missed a focus change (as after a drag).
+    static std::function<void(CPlovView*)> s_fnFocusedReport;
+    // The X primary selection: read by a middle click, set by selecting (tests replace both).
+    static std::function<QString()> s_fnGetPrimary;
+    static std::function<void(const QString&)> s_fnSetPrimary;
+    // Opens a file as a text document and returns its view (the shell's OpenFileView).
+    static std::function<CView*(const QString&)> s_fnOpenFileView;
+    // The Complete Word popup while it is open.
+    CCompletePopup* CompletePopup() const;
     // Runs a drag with the data and allowed actions; the default is QDrag::exec.
     static std::function<Qt::DropAction(CPlovView*, QMimeData*, Qt::DropActions)> s_fnDragExec;
     // The open text documents, in the order of the document list (the application's).
@@ -214,6 +228,11 @@ private:
     void OnCopyAsHtml();
     void OnFileExport();
 
+    // Complete Word
+    void RegisterCompleteCommands();
+    void OnCompleteWord();
+    void ShowMemberFileFault(const QString& name, int nLine);
+
     // mouse and drag
     int MouseCaretX(int pos, int x) const;
     void DragSelectTo(const QPoint& pt);
@@ -222,7 +241,22 @@ private:
     QString OpenNameAt(int pos) const;
     int DropOffset(const QPoint& pt, int& snapX) const;
 
+    void FollowCurrentLine(int line);
+    void PastePrimaryAt(const QPoint& pt);
+    void PublishPrimary();
+    // The line-number margin left of the gutter (0 while it is off) and what it takes from
+    // the client: document x = client x - TextOriginX().
+    int TextOriginX() const { return m_nMarginWidth - m_nScrollX; }
+    int DocX(int x) const { return x - TextOriginX(); }
+    QRect TextRect() const;
+    void FollowMarginWidth();
+    void PaintMargin(QPainter& p, const QRect& clip);
+
     CViewFonts m_fonts;
+    int m_nHighlightLine = -1; // the line painted as current, -1 for none
+    int m_nMarginWidth = 0;
+    bool m_bPrimaryPending = false;
+    int m_nPrimaryLo = -1, m_nPrimaryHi = -1; // the range last made the primary selection
     QScrollBar* m_pVScroll;
     QScrollBar* m_pHScroll;
     QRect m_caretRect;
@@ -238,4 +272,5 @@ private:
     QString m_strStatus;
     QMenu* m_pMenu = nullptr; // owned by the view (child widget)
     int m_nWheelRest = 0;
+    QPointer<QWidget> m_pComplete; // a CCompletePopup
 };

@@ -25,7 +25,8 @@ namespace {
 const QString kExportFilters = QStringLiteral("Rich Text files (*.rtf);;HTML file (*.htm *.html)");
 
 std::string FontName() {
-    return AppSettings().Get().m_strFontName;
+    const std::string& name = AppSettings().Get().m_strFontName;
+    return name.empty() ? DefaultFixedFace().toStdString() : name;
 }
 
 } // namespace

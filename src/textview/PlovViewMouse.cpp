@@ -9,9 +9,11 @@
 #include "textview/TextMoves.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDrag>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -73,7 +75,48 @@ int CPlovView::MouseCaretX(int pos, int x) const {
     return snapEnd;
 }
 
+std::function<QString()> CPlovView::s_fnGetPrimary = [] {
+    QClipboard* pClip = QGuiApplication::clipboard();
+    return pClip->supportsSelection() ? pClip->text(QClipboard::Selection) : QString();
+};
+std::function<void(const QString&)> CPlovView::s_fnSetPrimary = [](const QString& text) {
+    QClipboard* pClip = QGuiApplication::clipboard();
+    if (pClip->supportsSelection())
+        pClip->setText(text, QClipboard::Selection);
+};
+
+// The middle button pastes the primary selection where it is pressed.
+void CPlovView::PastePrimaryAt(const QPoint& pt) {
+    const std::string bytes = QStringToAnsi(s_fnGetPrimary ? s_fnGetPrimary() : QString());
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    int snapX = 0;
+    const int pos = PointToPos(DocX(pt.x()), pt.y(), snapX);
+    if (HasSelection())
+        update();
+    m_nAnchor = m_nCaret = pos;
+    if (!bytes.empty())
+        InsertAtCaret(bytes.data(), int(bytes.size()));
+    m_nCaretX = PosToX(m_nCaret);
+    UpdateCaret(true);
+}
+
+// What is selected becomes the primary selection, once per change of the range.
+void CPlovView::PublishPrimary() {
+    m_bPrimaryPending = false;
+    const int lo = SelStart(), hi = SelEnd();
+    if (lo == hi || (lo == m_nPrimaryLo && hi == m_nPrimaryHi) || !s_fnSetPrimary)
+        return;
+    m_nPrimaryLo = lo;
+    m_nPrimaryHi = hi;
+    s_fnSetPrimary(AnsiToQString(Text() + lo, hi - lo));
+}
+
 void CPlovView::mousePressEvent(QMouseEvent* e) {
+    if (GetDocument() && e->button() == Qt::MiddleButton) {
+        PastePrimaryAt(e->position().toPoint());
+        return;
+    }
     if (!GetDocument() || e->button() != Qt::LeftButton) {
         CView::mousePressEvent(e);
         return;
@@ -82,7 +125,7 @@ void CPlovView::mousePressEvent(QMouseEvent* e) {
         setFocus(Qt::MouseFocusReason);
     const QPoint pt = e->position().toPoint();
     int snapX = 0;
-    const int pos = PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
+    const int pos = PointToPos(DocX(pt.x()), pt.y(), snapX);
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     if (!shift && pos >= SelStart() && pos < SelEnd()) {
         m_bDragPending = true;
@@ -96,7 +139,7 @@ void CPlovView::mousePressEvent(QMouseEvent* e) {
         m_nAnchor = m_nCaret;
     if (shift || hadSel)
         update();
-    m_nCaretX = MouseCaretX(pos, pt.x() + m_nScrollX);
+    m_nCaretX = MouseCaretX(pos, DocX(pt.x()));
     m_bCaptured = true;
     UpdateCaret(true);
 }
@@ -104,8 +147,8 @@ void CPlovView::mousePressEvent(QMouseEvent* e) {
 void CPlovView::DragSelectTo(const QPoint& pt) {
     CPlovDoc* pDoc = GetDocument();
     int snapX = 0;
-    int pos = PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
-    if (pt.x() < kTextLeft)
+    int pos = PointToPos(DocX(pt.x()), pt.y(), snapX);
+    if (pt.x() < m_nMarginWidth + kTextLeft)
         pos = pDoc->Core().LineStart(pDoc->Core().LineOfPos(pos) + 1);
     if (pos == m_nAnchor || pos == m_nCaret)
         return;
@@ -118,7 +161,7 @@ void CPlovView::DragSelectTo(const QPoint& pt) {
 
 void CPlovView::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pt = e->position().toPoint();
-    setCursor(pt.x() < kTextLeft ? LineSelectCursor() : QCursor(Qt::IBeamCursor));
+    setCursor(pt.x() < m_nMarginWidth + kTextLeft ? LineSelectCursor() : QCursor(Qt::IBeamCursor));
     if (!GetDocument())
         return;
     if (m_bDragPending && (e->buttons() & Qt::LeftButton) &&
@@ -164,7 +207,7 @@ void CPlovView::mouseDoubleClickEvent(QMouseEvent* e) {
     m_bDragPending = false;
     const QPoint pt = e->position().toPoint();
     int snapX = 0;
-    const int pos = PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
+    const int pos = PointToPos(DocX(pt.x()), pt.y(), snapX);
     if (pos >= Length())
         return;
     int lo = 0, hi = 0;
@@ -199,6 +242,8 @@ void CPlovView::StartDrag() {
     pData->setText(AnsiToQString(Text() + lo, hi - lo));
     m_bGreyCaret = true;
     update(m_caretRect);
+    // The drop's insertion and the removal here undo as one.
+    pDoc->Core().BeginUndoGroup();
     const Qt::DropAction action = s_fnDragExec(this, pData, Qt::CopyAction | Qt::MoveAction);
     if (action == Qt::MoveAction) {
         if (pDoc->property(kDroppedHere).toBool()) {
@@ -224,6 +269,12 @@ void CPlovView::StartDrag() {
         if (hadSel)
             update();
     }
+    // The group reports its edits to the views when it ends: this view's caret is the one
+    // placed above, not one moved along by its own edits.
+    const int nAnchor = m_nAnchor, nCaret = m_nCaret;
+    pDoc->Core().EndUndoGroup();
+    m_nAnchor = nAnchor;
+    m_nCaret = nCaret;
     m_bGreyCaret = false;
     m_nCaretX = PosToX(m_nCaret);
     update(m_caretRect);
@@ -231,7 +282,7 @@ void CPlovView::StartDrag() {
 }
 
 int CPlovView::DropOffset(const QPoint& pt, int& snapX) const {
-    return PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
+    return PointToPos(DocX(pt.x()), pt.y(), snapX);
 }
 
 void CPlovView::dragEnterEvent(QDragEnterEvent* e) {
@@ -261,7 +312,7 @@ void CPlovView::dragMoveEvent(QDragMoveEvent* e) {
     }
     const bool wasOn = m_bCaretOn;
     m_bCaretOn = true;
-    PlaceCaret(snapX - m_nScrollX,
+    PlaceCaret(snapX + TextOriginX(),
                (GetDocument()->Core().LineOfPos(pos) - m_nTopLine) * LineHeight());
     m_bCaretOn = wasOn; // a view without the focus shows only the grey drop caret
     e->setDropAction((e->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
@@ -314,7 +365,7 @@ QString CPlovView::OpenNameAt(int pos) const {
 void CPlovView::ShowContextMenu(const QPoint& pt) {
     CPlovDoc* pDoc = GetDocument();
     int snapX = 0;
-    const int pos = PointToPos(pt.x() + m_nScrollX, pt.y(), snapX);
+    const int pos = PointToPos(DocX(pt.x()), pt.y(), snapX);
     delete m_pMenu;
     m_pMenu = new QMenu(this);
     auto add = [this](int nID, const QString& text) {

@@ -83,6 +83,28 @@ private:
 
 } // namespace
 
+// Line numbers, right-aligned, on a shade of the gutter's colour.
+void CPlovView::PaintMargin(QPainter& p, const QRect& clip) {
+    const QRect margin(0, 0, m_nMarginWidth, ClientRect().height());
+    if (m_nMarginWidth <= 0 || !clip.intersects(margin))
+        return;
+    p.setClipRect(clip & margin);
+    const CSettings& s = AppSettings().Get();
+    const QColor gutter = FromColorRef(uint32_t(s.m_clrGutter));
+    p.fillRect(margin, gutter.lighter(106));
+    p.setPen(gutter.darker(190));
+    p.setFont(m_fonts.Font(0));
+    const int lh = std::max(1, LineHeight());
+    const int nLines = GetDocument()->Core().Lines();
+    for (int row = clip.top() / lh; row <= clip.bottom() / lh; ++row) {
+        const int line = m_nTopLine + row;
+        if (line >= nLines)
+            break;
+        p.drawText(QRect(0, row * lh, m_nMarginWidth - 4, lh), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(line + 1));
+    }
+}
+
 void CPlovView::paintEvent(QPaintEvent* pEvent) {
     QPainter p(this);
     const QRect client = ClientRect();
@@ -99,18 +121,22 @@ void CPlovView::paintEvent(QPaintEvent* pEvent) {
     req.nLast = clip.bottom() / lh + 1;
     req.nTopLine = m_nTopLine;
     req.nVisibleRows = VisibleRows();
-    req.nRightEdge = client.width() + m_nScrollX;
+    req.nRightEdge = TextRect().width() + m_nScrollX;
     req.nSelLo = SelStart();
     req.nSelHi = SelEnd();
     req.nTabSize = pDoc->Core().m_nTabSize;
-    p.setClipRect(clip);
+    if (AppSettings().Get().m_bCurrentLine && hasFocus())
+        req.nCurrentRow = CaretLine() - m_nTopLine;
+    PaintMargin(p, clip);
+    p.setClipRect(clip & TextRect());
     p.save();
-    p.translate(-m_nScrollX, 0);
+    p.translate(TextOriginX(), 0);
     CQtRowCanvas canvas(p, m_fonts, m_metrics);
     CPaintedRows rows = PaintTextRows(pDoc->Store(), pDoc->Core().m_bookmarks, m_metrics,
                                       CPaintColors(AppSettings().Get()), req, canvas);
     m_nPaintedRows += rows.nLast - rows.nFirst;
     p.restore();
+    p.setClipRect(clip);
     if (IsCaretShown() && m_caretRect.intersects(clip)) {
         if (m_bGreyCaret) {
             p.fillRect(m_caretRect, QColor(0x80, 0x80, 0x80));

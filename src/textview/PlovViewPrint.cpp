@@ -16,7 +16,8 @@ std::function<bool(QPrinter&)> CPlovView::s_fnPrintDialog;
 
 CScreenFont CPlovView::ScreenFont() const {
     CScreenFont f;
-    f.m_strFace = QString::fromStdString(AppSettings().Get().m_strFontName);
+    // The face the screen shows, also when "FontName" is not set.
+    f.m_strFace = m_fonts.Face().isEmpty() ? DefaultFixedFace() : m_fonts.Face();
     f.m_nLineHeight = LineHeight();
     f.m_nCellWidth = Metrics().CellWidth();
     f.m_nDpiX = logicalDpiX();

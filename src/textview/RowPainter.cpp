@@ -28,6 +28,7 @@ public:
 private:
     bool Selected(int p) const { return p >= m_req.nSelLo && p < m_req.nSelHi; }
     int Y() const { return m_nRow * m_m.m_nLineHeight; }
+    uint32_t Bg() const { return m_nRow == m_req.nCurrentRow ? m_c.m_clrCurrentLine : m_c.m_clrBG; }
     int Y1() const { return Y() + m_m.m_nLineHeight; }
     int Width(unsigned char c, int font) const {
         return m_m.m_charWidths[size_t(font)][c] - m_m.m_overhang[size_t(font)];
@@ -58,7 +59,7 @@ int CRowWalk::Stretch(int p, int runEnd, int font, uint32_t color) {
         return p;
     if (w != 0)
         m_canvas.DrawText(m_x, Y(), font, m_text + p, q - p, w, sel ? m_c.m_clrSelFg : color,
-                          sel ? m_c.m_clrSelBg : m_c.m_clrBG);
+                          sel ? m_c.m_clrSelBg : Bg());
     if (q == runEnd)
         m_x += m_m.m_overhang[size_t(font)];
     m_x += w;
@@ -67,7 +68,7 @@ int CRowWalk::Stretch(int p, int runEnd, int font, uint32_t color) {
 
 void CRowWalk::Blank(unsigned char c, bool sel) {
     int w = c == ' ' ? m_m.CellWidth() : m_layout.TabAdvance(m_x);
-    m_canvas.FillRect(m_x, Y(), m_x + w, Y1(), sel ? m_c.m_clrSelBg : m_c.m_clrBG);
+    m_canvas.FillRect(m_x, Y(), m_x + w, Y1(), sel ? m_c.m_clrSelBg : Bg());
     if (m_c.m_bViewWhite)
         m_canvas.DrawMark(m_x, Y(), c == ' ' ? kMarkSpace : kMarkTab,
                           sel ? m_c.m_clrSelFg : m_c.m_clrWS);
@@ -75,7 +76,7 @@ void CRowWalk::Blank(unsigned char c, bool sel) {
 }
 
 void CRowWalk::LineEnd(bool sel) {
-    m_canvas.FillRect(m_x, Y(), m_req.nRightEdge, Y1(), m_c.m_clrBG);
+    m_canvas.FillRect(m_x, Y(), m_req.nRightEdge, Y1(), Bg());
     if (sel)
         m_canvas.FillRect(m_x, Y(), m_x + m_m.CellWidth() - m_m.m_overhang[0], Y1(),
                           m_c.m_clrSelBg);
@@ -118,13 +119,24 @@ void CRowWalk::Run(int first, int last, int start, int end) {
         }
     }
     if (p >= len && m_nRow < last) {
-        m_canvas.FillRect(m_x, Y(), m_req.nRightEdge, Y1(), m_c.m_clrBG);
+        m_canvas.FillRect(m_x, Y(), m_req.nRightEdge, Y1(), Bg());
         for (++m_nRow; m_nRow < last; ++m_nRow)
             m_canvas.FillRect(kTextLeft, Y(), m_req.nRightEdge, Y1(), m_c.m_clrBG);
     }
 }
 
 } // namespace
+
+uint32_t CPaintColors::CurrentLineOf(uint32_t bg) {
+    const auto mix = [bg](int shift, int to) {
+        const int c = int((bg >> shift) & 0xFF);
+        return uint32_t(c + (to - c) / 10) << shift;
+    };
+    const bool bLight = ((bg & 0xFF) + ((bg >> 8) & 0xFF) + ((bg >> 16) & 0xFF)) > 384;
+    // COLORREF is 0x00BBGGRR.
+    return bLight ? mix(0, 0x60) | mix(8, 0x90) | mix(16, 0xF0)
+                  : mix(0, 0x80) | mix(8, 0x80) | mix(16, 0x80);
+}
 
 CPaintedRows PaintTextRows(CTextStore& store, const std::vector<CTextBookmark>& bookmarks,
                            const CViewMetrics& m, const CPaintColors& colors,

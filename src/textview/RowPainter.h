@@ -26,14 +26,18 @@ public:
 struct CPaintColors {
     explicit CPaintColors(const CSettings& s = CSettings())
         : m_clrBG(Rgb(s.m_clrBG)), m_clrSelBg(Rgb(s.m_clrSelBg)), m_clrSelFg(Rgb(s.m_clrSelFg)),
-          m_clrGutter(Rgb(s.m_clrGutter)), m_clrWS(Rgb(s.m_clrWS)), m_bViewWhite(s.m_bViewWhite) {}
+          m_clrGutter(Rgb(s.m_clrGutter)), m_clrWS(Rgb(s.m_clrWS)),
+          m_clrCurrentLine(CurrentLineOf(Rgb(s.m_clrBG))), m_bViewWhite(s.m_bViewWhite) {}
     static uint32_t Rgb(int c) { return uint32_t(c) & 0xFFFFFF; }
+    // The background moved a little towards a pale blue (towards grey on a dark one).
+    static uint32_t CurrentLineOf(uint32_t bg);
 
     uint32_t m_clrBG;
     uint32_t m_clrSelBg;
     uint32_t m_clrSelFg;
     uint32_t m_clrGutter;
     uint32_t m_clrWS;
+    uint32_t m_clrCurrentLine;
     bool m_bViewWhite;
 };
 
@@ -46,6 +50,7 @@ struct CPaintRequest {
     int nRightEdge = 0; // client width plus the scroll offset
     int nSelLo = 0, nSelHi = 0;
     int nTabSize = CSettings().m_nTabSize;
+    int nCurrentRow = -1; // the window row painted with the current-line background
 };
 
 // Paints window rows of the text by walking the scanner from the first painted line; returns

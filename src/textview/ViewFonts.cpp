@@ -3,6 +3,7 @@
 #include "common/Ansi.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 
 #include <cstdlib>
@@ -10,7 +11,7 @@
 namespace {
 
 QFont MakeFont(const QString& face, int nHeight, int style) {
-    QFont f = face.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(face);
+    QFont f(face.isEmpty() ? DefaultFixedFace() : face);
     f.setPixelSize(std::max(1, std::abs(nHeight)));
     f.setBold(style & 1);
     f.setItalic(style & 2);
@@ -21,6 +22,11 @@ QFont MakeFont(const QString& face, int nHeight, int style) {
 }
 
 } // namespace
+
+QString DefaultFixedFace() {
+    const QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    return QFontInfo(f).fixedPitch() ? QFontInfo(f).family() : QStringLiteral("Liberation Mono");
+}
 
 bool CViewFonts::Build(const QString& face, int nHeight, CViewMetrics& m) {
     for (int i = 0; i < 8; ++i) {

@@ -8,6 +8,9 @@
 
 #include <array>
 
+// The desktop's fixed-pitch face, or "Liberation Mono" where that face is not fixed-pitch.
+QString DefaultFixedFace();
+
 // The eight screen fonts of a view with the glyph of every byte, so that painting never
 // measures or shapes text.
 class CViewFonts {

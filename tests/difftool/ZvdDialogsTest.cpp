@@ -197,6 +197,38 @@ private slots:
         QVERIFY(ReadFile(P("rebuilt.bin")) == m_new);
     }
 
+    // The success box is information, and the progress window is gone when it shows.
+    void successComesAfterTheProgressWindowCloses() {
+        QStringList seen;
+        ZMessageAnswerer previous =
+            SetMessageAnswerer([&](const QString& text, const QString&, unsigned style) {
+                bool bProgress = false;
+                for (QWidget* pWnd : QApplication::allWidgets())
+                    bProgress =
+                        bProgress || (qobject_cast<CZvdProgressWnd*>(pWnd) && pWnd->isVisible());
+                seen << QStringLiteral("%1 icon=%2 progress=%3")
+                            .arg(text)
+                            .arg((style & ZMB_ICONMASK) == ZMB_ICONINFORMATION ? "info" : "other")
+                            .arg(bProgress);
+                return ZID_OK;
+            });
+        CZvdNewDlg dlg;
+        ShowActive(&dlg);
+        dlg.OldEdit()->setText(P("old.bin"));
+        dlg.NewEdit()->setText(P("new.bin"));
+        dlg.OutEdit()->setText(P("shown"));
+        QTest::mouseClick(dlg.GenerateButton(), Qt::LeftButton);
+        CZvdOpenDlg open(P("shown.zvd"));
+        QVERIFY(open.Init());
+        ShowActive(&open);
+        open.BaseEdit()->setText(P("old.bin"));
+        open.OutEdit()->setText(P("shown.bin"));
+        QTest::mouseClick(open.UpgradeButton(), Qt::LeftButton);
+        SetMessageAnswerer(previous);
+        QCOMPARE(seen, QStringList({QString(ZvdMsg::kReady) + " icon=info progress=0",
+                                    QString(ZvdMsg::kUpdated) + " icon=info progress=0"}));
+    }
+
     void upgradeRefusalsKeepDialogOpen() {
         MakeDiff();
         Bytes other = m_old;
@@ -282,7 +314,9 @@ private slots:
         QCOMPARE(open.BaseEdit()->text(), P("picked.bin"));
         QCOMPARE(open.OutEdit()->text(), P("chosen"));
         SetFileDialogAnswerer({});
-        QCOMPARE(asked, QStringList({"open:", "open:", "save:Untitled", "open:old.bin", "save:"}));
+        // Each starts at its field's path, a bare name or an empty field beside the other files.
+        QCOMPARE(asked, QStringList({"open:", "open:" + m_dir.path(), "save:" + P("Untitled"),
+                                     "open:" + P("old.bin"), "save:" + m_dir.path()}));
     }
 
     void f1OpensHelpAtKeyword() {

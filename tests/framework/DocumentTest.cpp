@@ -90,10 +90,10 @@ void DocumentTest::templateNumbersUntitledDocuments() {
     QCOMPARE(p2->GetTitle(), QStringLiteral("Untitled2"));
     QCOMPARE(tmpl->GetDocuments().size(), 2);
     QCOMPARE(frame.ChildFrames().size(), 2);
-    QTRY_COMPARE(frame.windowTitle(), QStringLiteral("Zandrel V2.1 - Untitled2"));
+    QTRY_COMPARE(frame.windowTitle(), QStringLiteral("Zandrel V2.1 - [Untitled2]"));
     p2->AddChanges(1);
     QCOMPARE(frame.GetActiveFrame()->windowTitle(), QStringLiteral("Untitled2*"));
-    QCOMPARE(frame.windowTitle(), QStringLiteral("Zandrel V2.1 - Untitled2*"));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Zandrel V2.1 - [Untitled2*]"));
     p2->SetChanges(0);
     tmpl->CloseAllDocuments();
     QTRY_COMPARE(frame.ChildFrames().size(), 0);

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 namespace {
 const char* const s_manual = R"(<!DOCTYPE html>
@@ -39,6 +40,7 @@ private slots:
     void missingFilesFailAndOtherFilesOpenAtTheTop();
     void indexAndContextTopics();
     void openerFailureIsReported();
+    void withoutADesktopHandlerOurWindowShowsTheManual();
     void shippedManualHasItsAnchorsAndLinks();
 
 private:
@@ -139,6 +141,30 @@ void HelpTest::openerFailureIsReported() {
     m_bOpenerResult = false;
     QVERIFY(!ShowHelp(QStringLiteral("RegExp")));
     QCOMPARE(m_opened.size(), 1);
+}
+
+void HelpTest::withoutADesktopHandlerOurWindowShowsTheManual() {
+    SetHelpOpener(nullptr);
+    int nDesktopTries = 0;
+    ZHelpOpener previous = SetDesktopHelpOpener([&](const QUrl&) {
+        ++nDesktopTries;
+        return false;
+    });
+    QVERIFY(ShowHelp());
+    QTextBrowser* pWindow = HelpWindow();
+    QVERIFY(pWindow);
+    QVERIFY(pWindow->isVisible());
+    QCOMPARE(pWindow->source(), HelpUrl(HelpFilePath()));
+    QVERIFY(!pWindow->toPlainText().isEmpty());
+    // A keyword lookup goes to the same window, without asking the desktop again.
+    QVERIFY(ShowHelp(QStringLiteral("RegExp")));
+    QCOMPARE(HelpWindow(), pWindow);
+    QCOMPARE(pWindow->source().fragment(), HelpUrl(HelpFilePath(), "RegExp").fragment());
+    QVERIFY(!pWindow->source().fragment().isEmpty());
+    QCOMPARE(nDesktopTries, 1);
+    pWindow->grab().save(QStringLiteral("/tmp/zandrel-help-window.png"));
+    pWindow->close();
+    SetDesktopHelpOpener(previous);
 }
 
 // The manual shipped in the program directory: the topics the programs ask for exist, and

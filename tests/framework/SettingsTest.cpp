@@ -19,7 +19,7 @@ TEST_F(SettingsTest, EmptyStoreGivesEveryDefault) {
     LoadSettings(m_store, s);
     EXPECT_EQ(s.m_nLastType, -1);
     EXPECT_EQ(s.m_strAppDir, "");
-    EXPECT_EQ(s.m_strFontName, "Courier");
+    EXPECT_EQ(s.m_strFontName, "") << "the desktop's fixed-pitch face";
     EXPECT_EQ(s.m_nFontSize, -13);
     EXPECT_EQ(s.m_nTabSize, 4);
     EXPECT_FALSE(s.m_bVirtualSP);
@@ -334,7 +334,7 @@ TEST_F(SettingsOwnerTest, ChangeWritesAndTellsOnlyTheChangedValues) {
         s.m_nTabSize = 3;
         s.m_clrBG = 0x123456;
         s.m_bViewWhite = true;
-        s.m_strFontName = "Courier"; // the value it had: neither written nor told
+        s.m_strFontName = ""; // the value it had: neither written nor told
     }));
     EXPECT_EQ(m_told,
               (std::vector<ESetting>{ESetting::TabSize, ESetting::ViewWhite, ESetting::BGColor}));

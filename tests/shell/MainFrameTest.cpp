@@ -3,6 +3,7 @@
 #include "shell/MainFrame.h"
 #include "framework/AppSettings.h"
 #include "framework/Beep.h"
+#include "framework/CapsLock.h"
 #include "framework/Ids.h"
 #include "framework/Profile.h"
 #include "framework/WindowPlacement.h"
@@ -11,15 +12,19 @@
 #include "text/PlovDoc.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -58,6 +63,7 @@ private slots:
     void menu128HasItsItems();
     void statusBarToggledThroughTheMenu();
     void positionPaneFollowsItsText();
+    void capsPaneFollowsTheKeyboard();
     void screenshot();
     void exitWritesTheSettings();
 };
@@ -70,6 +76,11 @@ void MainFrameTest::startShowsTheEmptyMainWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(pFrame));
     QCOMPARE(pFrame->windowTitle(), QStringLiteral("Zandrel V2.1"));
     QVERIFY(pFrame->MdiArea()->subWindowList().isEmpty());
+    // The empty Output Bar waits for output, which shows it.
+    QVERIFY(!pFrame->OutputBar()->isVisible());
+    pFrame->OutputWritten();
+    QVERIFY(pFrame->OutputBar()->isVisible());
+    pFrame->OutputBar()->hide();
     QCOMPARE(pFrame->GetShownMenuId(), IDR_MAINFRAME);
     QStringList tops;
     for (QAction* pAction : pFrame->menuBar()->actions())
@@ -122,6 +133,8 @@ void MainFrameTest::menu128HasItsItems() {
     QVERIFY(ui.FindAction(ID_VIEW_TOOLBAR)->isEnabled());
     QVERIFY(ui.FindAction(ID_EDIT_FINDINFILES)->isEnabled());
     QVERIFY(ui.FindAction(ID_TOOLS_CUSTOMIZE)->isEnabled());
+    QCOMPARE(ui.FindAction(ID_EDIT_COMPLETEWORD)->statusTip(),
+             QString("Tries to complete the currently edited word"));
     QVERIFY(ui.FindAction(ID_VIEW_SETTINGS)->isEnabled());
     // The Stop items are there only while a search or a tool runs.
     for (int nID : {ID_FILE_MRU_FIRST, ID_EDIT_STOPFIND, ID_TOOLS_STOP, ID_FILE_NEWSYNTAX})
@@ -200,6 +213,23 @@ void MainFrameTest::positionPaneFollowsItsText() {
     QVERIFY(bGrey);
 }
 
+void MainFrameTest::capsPaneFollowsTheKeyboard() {
+    CMainFrame* pFrame = CZandrelApp::Instance()->MainFrame();
+    QLabel* pCaps = pFrame->StatusBar()->Pane(CStatusBarEx::paneCaps);
+    // Headless the system says nothing: the pane stays off.
+    QCOMPARE(CapsLockOn(), std::optional<bool>());
+    pFrame->CmdUI().UpdateAll();
+    QVERIFY(!pCaps->isEnabled());
+    bool bOn = true;
+    ZCapsLockReader previous = SetCapsLockReader([&] { return std::optional<bool>(bOn); });
+    pFrame->CmdUI().UpdateAll();
+    QVERIFY(pCaps->isEnabled());
+    bOn = false;
+    QTest::keyRelease(pFrame, Qt::Key_CapsLock);
+    QVERIFY(!pCaps->isEnabled());
+    SetCapsLockReader(previous);
+}
+
 void MainFrameTest::screenshot() {
     CMainFrame* pFrame = CZandrelApp::Instance()->MainFrame();
     pFrame->ShowTextPosition(0, 0, 0);
@@ -210,6 +240,24 @@ void MainFrameTest::screenshot() {
     QVERIFY(pStatus->Pane(CStatusBarEx::paneCaps)->geometry().right() <
             pStatus->Pane(CStatusBarEx::paneOvr)->geometry().left());
     QVERIFY(pFrame->grab().save("/tmp/zandrel-main.png"));
+    // Cut is no trash can and Paste no check mark.
+    const auto image = [&](int nID) {
+        for (QAction* pAction : pFrame->ToolBar()->actions())
+            if (pAction->data().toInt() == nID)
+                return pAction->icon().pixmap(16, 16).toImage();
+        return QImage();
+    };
+    const auto styleImage = [&](QStyle::StandardPixmap sp) {
+        return pFrame->style()->standardIcon(sp).pixmap(16, 16).toImage();
+    };
+    QVERIFY(!image(ID_EDIT_CUT).isNull() && !image(ID_EDIT_PASTE).isNull());
+    QVERIFY(image(ID_EDIT_CUT) != styleImage(QStyle::SP_DialogDiscardButton));
+    QVERIFY(image(ID_EDIT_PASTE) != styleImage(QStyle::SP_DialogApplyButton));
+    QVERIFY(image(ID_EDIT_CUT) != image(ID_EDIT_COPY));
+    // Its windows carry the program's icon.
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(pFrame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    pFrame->ToolBar()->grab().save("/tmp/zandrel-toolbar.png");
     QMenu* pFile = pFrame->TopMenu(IDR_MAINFRAME, 0);
     QMenuBar* pBar = pFrame->menuBar();
     QTest::mouseClick(pBar, Qt::LeftButton, {}, pBar->actionGeometry(pFile->menuAction()).center());

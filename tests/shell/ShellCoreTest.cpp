@@ -124,10 +124,36 @@ TEST(CommandLine, Forms) {
     EXPECT_FALSE(IsCommandFlag("-", name));
 }
 
-TEST(CommandLine, TextJoinsWithSingleSpaces) {
-    EXPECT_EQ(CommandLineText({}), "");
-    EXPECT_EQ(CommandLineText({"a.c"}), "a.c");
-    EXPECT_EQ(CommandLineText({"\"a b\"", "c", "-p"}), "\"a b\" c -p");
+TEST(CommandLine, TextQuotesWhatWouldNotComeBackWhole) {
+    const struct {
+        std::vector<std::string> m_args;
+        const char* m_pszText;
+    } cases[] = {
+        {{}, ""},
+        {{"a.c"}, "a.c"},
+        {{"/tmp/a.c", "b.c", "-p"}, "/tmp/a.c b.c -p"},
+        {{"/tmp/a b.c"}, "\"/tmp/a b.c\""},
+        {{"tab\there"}, "\"tab\there\""},
+        {{"say \"hi\".c", "back\\slash"}, "\"say \\\"hi\\\".c\" \"back\\\\slash\""},
+        {{""}, "\"\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CommandLineText(c.m_args), c.m_pszText);
+        EXPECT_EQ(SplitCommandLineText(c.m_pszText), c.m_args) << c.m_pszText;
+    }
+    // A text of an older sender, unquoted, splits at its spaces.
+    EXPECT_EQ(SplitCommandLineText("  a  b "), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(CommandLine, SeveralFilesAndTheirPaths) {
+    CCommandLineInfo info = ParseCommandLine({"a.c", "-Embedding", "b c.c"});
+    EXPECT_EQ(info.m_strFileName, "a.c");
+    EXPECT_EQ(info.m_files, (std::vector<std::string>{"a.c", "b c.c"}));
+    const auto abs = [](const std::string& s) { return "/cwd/" + s; };
+    EXPECT_EQ(MapFileArgs({"a.c", "-p", "b.c"}, abs),
+              (std::vector<std::string>{"/cwd/a.c", "-p", "/cwd/b.c"}));
+    EXPECT_EQ(MapFileArgs({"/pt", "x.c", "Laser", "drv", "lpt1", "y.c"}, abs),
+              (std::vector<std::string>{"/pt", "/cwd/x.c", "Laser", "drv", "lpt1", "/cwd/y.c"}));
 }
 
 TEST(InstanceReader, WellFormedMessageInPieces) {

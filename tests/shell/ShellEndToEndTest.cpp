@@ -1,125 +1,15 @@
 // The built programs started as a person starts them, each test with a settings folder and a
 // program folder of its own: the single instance, reopening the last run, recovery after a
 // kill, and the start forms that end at once.
-#include "framework/ProfileStore.h"
+#include "EndToEnd.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-const QString kBuiltDir = qEnvironmentVariable("ZANDREL_PROGRAM_DIR");
-QString DriverPath() {
-    return QCoreApplication::applicationDirPath() + "/zandrel_driver";
-}
-
-// A program folder of its own: the editor, two syntaxes and a stand-in difference tool that
-// notes how it was started.
-class CPlace {
-public:
-    CPlace() {
-        QDir().mkpath(AppDir());
-        QDir().mkpath(Home());
-        QFile::copy(kBuiltDir + "/zandrel", AppDir() + "/zandrel");
-        for (const char* syn : {"C++.syn", "Python.syn"})
-            QFile::copy(kBuiltDir + "/" + syn, AppDir() + "/" + syn);
-        QFile zvd(AppDir() + "/zvd");
-        zvd.open(QIODevice::WriteOnly);
-        zvd.write("#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/zvd-started\"\n");
-        zvd.close();
-        zvd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    ~CPlace() {
-        for (QProcess* p : m_processes) {
-            p->kill();
-            p->waitForFinished(3000);
-            delete p;
-        }
-    }
-    QString AppDir() const { return m_dir.path() + "/app"; }
-    QString Home() const { return m_dir.path() + "/home"; }
-    // The editors' temporary folder, where their autosave copies go.
-    QString Tmp() const { return m_tmp.path(); }
-    QStringList Copies() const { return QDir(Tmp()).entryList({"$Zn*"}, QDir::Files); }
-    QString Data() const { return m_dir.path() + "/data"; }
-    void Ship(const QString& name) const {
-        QFile::copy(kBuiltDir + "/" + name, AppDir() + "/" + name);
-    }
-    QString File(const QString& name, const QByteArray& bytes) const {
-        QFile f(m_dir.path() + "/" + name);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return f.fileName();
-    }
-    CProfileStore Store() const { return CProfileStore(Home().toStdString()); }
-
-    // home: a settings folder other than Home(), for a second editor beside the first.
-    QProcess* Start(const QString& program, const QStringList& args,
-                    const QString& home = QString()) {
-        auto* p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZANDREL_CONFIG_HOME", home.isEmpty() ? Home() : home);
-        env.insert("TMPDIR", Tmp());
-        env.insert("ZANDREL_DATA_HOME", Data());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        // The editor finds its folder from where it runs; the driver is told.
-        if (program == DriverPath())
-            env.insert("ZANDREL_PROGRAM_DIR", AppDir());
-        else
-            env.remove("ZANDREL_PROGRAM_DIR");
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::SeparateChannels);
-        p->start(program, args);
-        m_processes.append(p);
-        return p;
-    }
-    QProcess* Editor(const QStringList& args = {}) { return Start(AppDir() + "/zandrel", args); }
-    QProcess* Driver(const QString& script, const QStringList& args = {},
-                     const QString& home = QString()) {
-        return Start(DriverPath(), QStringList{script} + args, home);
-    }
-    // The running editor has written its program folder, after it registered the channel.
-    bool WaitUntilRunning() {
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired()) {
-            if (!Store().GetString("Settings", "AppDir", "").empty())
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QTemporaryDir m_tmp{"/tmp/zp-XXXXXX"}; // short: the channel's socket is made below it
-    QList<QProcess*> m_processes;
-};
-
-QStringList Output(QProcess* p) {
-    return QString::fromLocal8Bit(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-QStringList Finish(QProcess* p) {
-    if (!p->waitForFinished(20000))
-        return {"not finished"};
-    return Output(p);
-}
-
-QStringList DocLines(const QStringList& lines) {
-    return lines.filter(QRegularExpression("^doc "));
-}
-
-QStringList HexLines(const QStringList& lines) {
-    return lines.filter(QRegularExpression("^hex "));
-}
 
 // 300 numbered lines with CR LF ends.
 QByteArray LongText() {
@@ -135,16 +25,6 @@ QByteArray BinaryBytes() {
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i % 251 ? i * 7 : 0);
     return bytes;
-}
-
-bool WaitFor(const std::function<bool()>& fn, int nMs = 10000) {
-    QDeadlineTimer deadline(nMs);
-    while (!deadline.hasExpired()) {
-        if (fn())
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
 }
 
 // The one document line of a report, else the whole report.
@@ -193,6 +73,8 @@ private slots:
     void embeddingStartsHidden();
     void viewAsBarShowsThePngHeader();
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
+    void completeWordWithTheShippedMembers();
+    void completeWordOpensAFaultyMemberFileAtItsRow();
     void macroRunsOnTheSelection();
     void runawayMacroStopsWithEscape();
     void startFormsThatEndAtOnce();
@@ -623,6 +505,74 @@ void ShellEndToEndTest::findInFilesJumpAndDirectory() {
     QVERIFY2(docs[0].startsWith("doc title=a.c caret=8 "), qPrintable(docs[0]));
     QCOMPARE(lines.filter(QRegularExpression("^dir: ")), QStringList({"dir: a.c", "dir: b.txt"}));
     QVERIFY(lines.filter("box:").isEmpty());
+}
+
+// Ctrl+Space in a C++ file: the shipped member file lists std::string's members after a
+// string's name and a dot, Down and Enter pick one; a prefix of one earlier word is completed
+// at once. Then a copy in the user data folder is read in place of the shipped file.
+void ShellEndToEndTest::completeWordWithTheShippedMembers() {
+    CPlace place;
+    place.Ship("C++.mbr");
+    const QString source = place.File("main.cpp", "int counter = 0;\n");
+    const QString shot = QDir::tempPath() + "/zandrel-complete-e2e.png";
+    QStringList lines = Finish(place.Driver(
+        "open:" + source +
+        ";key:Ctrl+End;type:for (std::string s : names) s.;key:Ctrl+Space;"
+        "reportpopup;focuskey:Down;focuskey:Down;reportpopup;grabpopup:" +
+        shot + ";focuskey:Return;reportpopup;type:() + cou;key:Ctrl+Space;report;close"));
+    QStringList popups = lines.filter(QRegularExpression("^popup "));
+    QVERIFY2(popups.size() == 3, qPrintable(lines.join('\n')));
+    QVERIFY2(popups[0].startsWith("popup current=0 tip=string& append(const string& str): adds "
+                                  "str at the end items=append,assign,at,back,begin,c_str,"),
+             qPrintable(popups[0]));
+    QVERIFY2(popups[1].startsWith("popup current=2 tip=reference at(size_type pos)"),
+             qPrintable(popups[1]));
+    QCOMPARE(popups[2], QString("popup none"));
+    QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 1);
+    const QByteArray text = "int counter = 0;\nfor (std::string s : names) s.at() + counter";
+    QVERIFY2(docs[0].contains("text=" + text.left(40).toPercentEncoding()), qPrintable(docs[0]));
+    QVERIFY2(docs[0].contains(QString("caret=%1 ").arg(text.size())), qPrintable(docs[0]));
+    QVERIFY(QFile::exists(shot));
+    // only the question of saving the edited file at the end
+    QCOMPARE(lines.filter("box:").size(), 1);
+    QVERIFY(lines.filter("box:")[0].startsWith("box: Save changes to "));
+
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/C++.mbr");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("/\\.$/ JustBefore mine\n!mine\nmine_one\nmine_two\n");
+    own.close();
+    lines = Finish(place.Driver("open:" + source +
+                                ";key:Ctrl+End;type:x.;key:Ctrl+Space;"
+                                "reportpopup;close"));
+    QVERIFY2(lines.contains("popup current=0 tip= items=mine_one,mine_two"),
+             qPrintable(lines.join('\n')));
+}
+
+// A faulty row of the user's member file: the message, and the file opened at that row.
+void ShellEndToEndTest::completeWordOpensAFaultyMemberFileAtItsRow() {
+    CPlace place;
+    const QString source = place.File("main.cpp", "int counter = 0;\n");
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/C++.mbr");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    const QByteArray before = "# mine\n\n/x/ JustBefore x\n";
+    own.write(before + "/unclosed JustBefore y\n");
+    own.close();
+    const QStringList lines = Finish(place.Driver(
+        "open:" + source + ";key:Ctrl+End;type:cou;key:Ctrl+Space;reportpopup;report;close"));
+    QVERIFY2(lines.contains("box: The closing '/' of /regExp/ is missing"),
+             qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("popup none"));
+    const QStringList docs = DocLines(lines);
+    QCOMPARE(docs.size(), 2);
+    QVERIFY2(docs.filter(QString("doc title=C++.mbr caret=%1 anchor=%1 top=3 ").arg(before.size()))
+                     .size() == 1,
+             qPrintable(docs.join('\n')));
+    // the source is unchanged but for the typed prefix, which stays selected
+    QVERIFY2(docs.filter("doc title=main.cpp* caret=20 anchor=17 ").size() == 1,
+             qPrintable(docs.join('\n')));
 }
 
 void ShellEndToEndTest::macroRunsOnTheSelection() {

@@ -4,6 +4,7 @@
 
 #include "framework/AppSettings.h"
 #include "framework/DocTemplate.h"
+#include "framework/FileDialog.h"
 #include "framework/Help.h"
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -12,6 +13,7 @@
 #include "hex/HexFrame.h"
 #include "hex/HexView.h"
 #include "shell/ChildFrame.h"
+#include "shell/CommandLine.h"
 #include "shell/FileDlgExt.h"
 #include "shell/InstanceChannel.h"
 #include "shell/InstanceProtocol.h"
@@ -36,6 +38,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -83,6 +87,10 @@ private slots:
     void statusFollowsTheFocusedView();
     void fullScreenRestoresExactlyTheBars();
     void maximizeFollowsTheLastChoice();
+    void positionPaneEmptiesWithTheLastWindow();
+    void windowMenuListsTheOpenWindows();
+    void mainTitleNamesTheFileOnce();
+    void screenshotWithMarginCurrentLineAndIcons();
     void windowListTilesTheSelectedWindows();
     void saveAllAsksForEachModifiedText();
     void everyWindowHasItsAutosaveTimer();
@@ -351,6 +359,34 @@ void ShellWindowsTest::statusFollowsTheFocusedView() {
     QVERIFY(Main()->grab().save("/tmp/zandrel-hex.png"));
     QCOMPARE(pOvr->isEnabled(), static_cast<CHexDoc*>(pBin)->m_bOverwrite);
 
+    // A split row that got the keys back without a focus change (as after a drag from it)
+    // still drives the pane.
+    Main()->ActivateFrame(CMdiChildFrame::FrameOf(pView));
+    QTRY_VERIFY(pView->hasFocus());
+    auto* pFrame = qobject_cast<CChildFrame*>(CMdiChildFrame::FrameOf(pView));
+    CPlovView* pLower = pFrame->SplitView();
+    QVERIFY(pLower);
+    pLower->setFocus();
+    QTRY_VERIFY(pLower->hasFocus());
+    pView->setFocus();
+    QTRY_VERIFY(pView->hasFocus());
+    {
+        const QSignalBlocker quiet(qApp);
+        pLower->setFocus();
+    }
+    QVERIFY(pLower->hasFocus());
+    QTest::keyClick(pLower, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(pPos->text(), QStringLiteral("Ln 1     Col 1    "));
+    QTest::keyClick(pLower, Qt::Key_Down);
+    QCOMPARE(pPos->text(), QStringLiteral("Ln 2     Col 1    "));
+    pFrame->Splitter()->setSizes({400, 0});
+    emit pFrame->Splitter()->splitterMoved(400, 1);
+    QApplication::processEvents();
+    pView = qobject_cast<CPlovView*>(pFrame->GetActiveView());
+    QTest::keyClick(pView, Qt::Key_End);
+    QTest::keyClick(pView, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(pView, Qt::Key_Left, Qt::ShiftModifier);
+
     // Back to the text window: its own text returns.
     Main()->ActivateFrame(CMdiChildFrame::FrameOf(pView));
     QTRY_VERIFY(pView->hasFocus());
@@ -373,6 +409,7 @@ void ShellWindowsTest::fullScreenRestoresExactlyTheBars() {
     QVERIFY(!Main()->ToolBar()->isVisible());
     QVERIFY(!Main()->StatusBar()->isVisible());
     QVERIFY(Main()->FullScreenBar() && Main()->FullScreenBar()->isVisible());
+    QVERIFY(Main()->FullScreenBar()->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(Main()->FullScreenBar()->pos(), QPoint(300, 200));
     QVERIFY(Main()->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(Main()->GetActiveFrame()->isMaximized());
@@ -423,6 +460,98 @@ void ShellWindowsTest::maximizeFollowsTheLastChoice() {
     QCOMPARE(pFrame3->size(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
     QVERIFY(qobject_cast<CPlovView*>(p3->GetFirstView())->VisibleRows() > 5);
     QCOMPARE(FrameShowCmd(), 0);
+}
+
+// A window as a person sees it: line numbers, the current line, the theme's tool icons; the
+// document window carries the program's icon.
+void ShellWindowsTest::screenshotWithMarginCurrentLineAndIcons() {
+    QByteArray text;
+    for (int i = 1; i <= 40; ++i)
+        text += "int value" + QByteArray::number(i) + " = " + QByteArray::number(i * 7) + ";\r\n";
+    CDocument* pDoc = App()->OpenDocumentFile(Write("shot.cpp", text));
+    QVERIFY(pDoc);
+    QVERIFY(Main()->CmdUI().Execute(ID_VIEW_LINENUMBERS));
+    auto* pView = qobject_cast<CPlovView*>(pDoc->GetFirstView());
+    QTRY_VERIFY(pView->hasFocus());
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(pView, Qt::Key_Down);
+    CMdiChildFrame* pFrame = Main()->GetActiveFrame();
+    QCOMPARE(pFrame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QVERIFY(QApplication::windowIcon().pixmap(64, 64).save("/tmp/zandrel-program-icon.png"));
+    pFrame->showNormal();
+    pFrame->setGeometry(10, 10, 560, 360);
+    QTest::qWait(50);
+    QVERIFY(Main()->grab().save("/tmp/zandrel-main-margin.png"));
+    QVERIFY(Main()->CmdUI().Execute(ID_VIEW_LINENUMBERS));
+    pFrame->showMaximized();
+    CloseAll();
+}
+
+void ShellWindowsTest::mainTitleNamesTheFileOnce() {
+    const QString path = Write("stdio.h", "int x;\r\n");
+    CDocument* pDoc = App()->OpenDocumentFile(path);
+    QVERIFY(pDoc);
+    CMdiChildFrame* pFrame = Main()->GetActiveFrame();
+    const QString folder = m_dir.path();
+    for (bool bMaximized : {true, false, true}) {
+        if (bMaximized)
+            pFrame->showMaximized();
+        else
+            pFrame->showNormal();
+        QTRY_COMPARE(Main()->windowTitle(), "Zandrel V2.1 - [stdio.h] - " + folder);
+    }
+    QTest::keyClicks(pDoc->GetFirstView(), "a");
+    QTRY_COMPARE(Main()->windowTitle(), "Zandrel V2.1 - [stdio.h*] - " + folder);
+    QTest::qWait(50);
+    QCOMPARE(Main()->windowTitle().count("stdio.h"), 1);
+    CloseAll();
+    QTRY_COMPARE(Main()->windowTitle(), QStringLiteral("Zandrel V2.1"));
+}
+
+void ShellWindowsTest::windowMenuListsTheOpenWindows() {
+    CDocument* pA = App()->OpenDocumentFile(Write("first & one.txt", "a\r\n"));
+    CDocument* pB = App()->OpenDocumentFile(Write("second.bin", QByteArray(20, '\0')));
+    QVERIFY(pA && pB);
+    QMenuBar* pBar = Main()->menuBar();
+    QMenu* pWindow = nullptr;
+    for (QAction* pTop : pBar->actions())
+        if (pTop->menu() && pTop->menu()->title() == "&Window")
+            pWindow = pTop->menu();
+    QVERIFY(pWindow);
+    QTest::mouseClick(pBar, Qt::LeftButton, {},
+                      pBar->actionGeometry(pWindow->menuAction()).center());
+    QTRY_VERIFY(pWindow->isVisible());
+    QStringList items;
+    QAction* pFirst = nullptr;
+    for (QAction* pAction : pWindow->actions())
+        if (pAction->property("windowListItem").toBool() && !pAction->isSeparator()) {
+            items << pAction->text() + (pAction->isChecked() ? " (active)" : "");
+            pFirst = pFirst ? pFirst : pAction;
+        }
+    QCOMPARE(items, QStringList({"&1 first && one.txt", "&2 second.bin (active)"}));
+    pWindow->grab().save("/tmp/zandrel-window-menu.png");
+    QTest::mouseClick(pWindow, Qt::LeftButton, {}, pWindow->actionGeometry(pFirst).center());
+    QTRY_COMPARE(Main()->GetActiveDocument(), pA);
+    CloseAll();
+}
+
+void ShellWindowsTest::positionPaneEmptiesWithTheLastWindow() {
+    CDocument* pDoc = App()->OpenDocumentFile(Write("last.txt", "int x;\r\n"));
+    QVERIFY(pDoc);
+    auto* pView = qobject_cast<CPlovView*>(pDoc->GetFirstView());
+    QTRY_VERIFY(pView->hasFocus());
+    QTest::keyClick(pView, Qt::Key_End);
+    QLabel* pPos = Main()->StatusBar()->Pane(CStatusBarEx::panePosition);
+    QCOMPARE(pPos->text(), QStringLiteral("Ln 1     Col 7    "));
+    CloseAll();
+    QTRY_VERIFY(pPos->text().trimmed().isEmpty());
+    CDocument* pBin = App()->OpenDocumentFile(Write("last.bin", QByteArray(40, '\0')));
+    QTRY_VERIFY(pBin->GetFirstView()->hasFocus());
+    QTest::keyClick(pBin->GetFirstView(), Qt::Key_Right);
+    QCOMPARE(pPos->text(), QStringLiteral("Pos: 1h (1)"));
+    CloseAll();
+    QTRY_VERIFY(pPos->text().trimmed().isEmpty());
 }
 
 void ShellWindowsTest::windowListTilesTheSelectedWindows() {
@@ -558,6 +687,23 @@ void ShellWindowsTest::acceleratorsReachTheirCommands() {
     Main()->CmdUI().UpdateAll();
     QTest::keyClick(pView, Qt::Key_F6);
     QTRY_VERIFY(pLower->hasFocus());
+    // The desktop's own keys: Ctrl+Shift+Z redoes, Ctrl+Shift+S saves as, Ctrl+W closes.
+    const int nLength = static_cast<CPlovDoc*>(pNew)->Core().Length();
+    QTest::keyClick(pLower, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(static_cast<CPlovDoc*>(pNew)->Core().Length(), 3);
+    QVERIFY(nLength < 3);
+    QStringList asked;
+    ZFileDialogAnswerer previous =
+        SetFileDialogAnswerer([&](EFileDialog, const QString& caption, const QString&) {
+            asked << caption;
+            return QString();
+        });
+    QTest::keyClick(pLower, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    SetFileDialogAnswerer(previous);
+    QCOMPARE(asked, QStringList({"Save As"}));
+    CMessageBoxRecorder boxes(ZID_NO);
+    QTest::keyClick(pLower, Qt::Key_W, Qt::ControlModifier);
+    QTRY_COMPARE(Main()->MdiArea()->subWindowList().size(), 0);
 }
 
 void ShellWindowsTest::openCommandRoutesEachChoice() {
@@ -602,8 +748,12 @@ void ShellWindowsTest::openCommandRoutesEachChoice() {
     QCOMPARE(first.m_nameFilters.value(nSyntaxes), QStringLiteral("Syntax Files (*.syn)"));
     // The dialog shows "*.*" as the "*" that matches every name here.
     QCOMPARE(first.m_nameFilters.value(nSyntaxes + 2), QStringLiteral("All Files (*)"));
-    QCOMPARE(first.m_nFilterIndex, 0);
+    // At first every file shows, in the newest recent folder (no document is open).
+    QCOMPARE(first.m_nFilterIndex, nSyntaxes + 3);
     QCOMPARE(first.m_recentDirs.value(0), QStringLiteral("/tmp"));
+    QCOMPARE(first.m_strInitialDir, QStringLiteral("/tmp"));
+    // Then in the active document's folder.
+    QCOMPARE(requests[1].m_strInitialDir, m_dir.path());
     // The filter chosen last is where the next dialog starts.
     QCOMPARE(requests[1].m_nFilterIndex, 1);
     QCOMPARE(requests[3].m_nFilterIndex, nSyntaxes + 2);
@@ -618,6 +768,20 @@ void ShellWindowsTest::openCommandRoutesEachChoice() {
     // The chosen folder went to the front of the recent folders.
     QCOMPARE(App()->m_recentDirs.GetEntries().value(0), m_dir.path());
     QCOMPARE(App()->m_nOpenFilter, nSyntaxes + 2);
+
+    // Save As starts at the document's own file; an untitled one in the folder worked in.
+    QStringList savePaths;
+    ZFileDialogAnswerer previous =
+        SetFileDialogAnswerer([&](EFileDialog, const QString&, const QString& path) {
+            savePaths << path;
+            return QString();
+        });
+    QVERIFY(Main()->CmdUI().Execute(ID_FILE_SAVE_AS));
+    QVERIFY(Main()->CmdUI().Execute(ID_FILE_NEW));
+    const QString untitled = Main()->GetActiveDocument()->GetTitle();
+    QVERIFY(Main()->CmdUI().Execute(ID_FILE_SAVE_AS));
+    SetFileDialogAnswerer(previous);
+    QCOMPARE(savePaths, QStringList({autoText, m_dir.path() + "/" + untitled}));
 }
 
 void ShellWindowsTest::channelOpensWellFormedMessagesOnly() {
@@ -643,13 +807,19 @@ void ShellWindowsTest::channelOpensWellFormedMessagesOnly() {
     QCOMPARE(Main()->MdiArea()->subWindowList().size(), 0);
     QCOMPARE(boxes.Count(), 0);
 
-    QVERIFY(CInstanceChannel::SendToRunning(path.toLocal8Bit()));
+    // Quoted as the second start quotes it, the name with its space arrives whole.
+    QVERIFY(CInstanceChannel::SendToRunning(
+        QByteArray::fromStdString(CommandLineText({path.toStdString()}))));
     QTRY_VERIFY(App()->FindOpenDocument(path));
-    // Several names or quotes arrive as one path, which cannot be opened.
-    QVERIFY(CInstanceChannel::SendToRunning("\"a.txt\" b.txt"));
-    QTRY_COMPARE(boxes.Count(), 1);
-    QCOMPARE(boxes.Last().m_strText, QStringLiteral("Cannot open file: \"a.txt\" b.txt"));
-    QCOMPARE(Main()->MdiArea()->subWindowList().size(), 1);
+    // Several names each open; one in a folder that does not exist says so.
+    const QString other = Write("other one.txt", "other\r\n");
+    const QString missing = m_dir.path() + "/no such folder/x.txt";
+    QVERIFY(CInstanceChannel::SendToRunning(
+        QByteArray::fromStdString(CommandLineText({missing.toStdString(), other.toStdString()}))));
+    QTRY_VERIFY(App()->FindOpenDocument(other));
+    QCOMPARE(boxes.Count(), 1);
+    QCOMPARE(boxes.Last().m_strText, "Cannot open file: " + missing);
+    QCOMPARE(Main()->MdiArea()->subWindowList().size(), 2);
 }
 
 void ShellWindowsTest::helpCommandsOpenTheManual() {

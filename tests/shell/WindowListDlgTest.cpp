@@ -9,6 +9,7 @@
 #include "framework/View.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPointer>
@@ -259,7 +260,7 @@ void WindowListDlgTest::saveSavesTheSelectedAndRefills() {
             if (kind != EFileDialog::Save)
                 return QString();
             asked << path;
-            return PathOf(QStringLiteral("named-") + path);
+            return PathOf(QStringLiteral("named-") + QFileInfo(path).fileName());
         });
     CWindowListDlg dlg(m_pMain->MdiArea(), m_pMain.get());
     dlg.show();
@@ -268,7 +269,8 @@ void WindowListDlgTest::saveSavesTheSelectedAndRefills() {
     SetFileDialogAnswerer(previous);
 
     QCOMPARE(m_docs.at(1)->m_savedTo, QStringList{PathOf(QStringLiteral("alpha.c"))});
-    QCOMPARE(asked, (QStringList{"locked.c", "Untitled3"}));
+    // Save As starts at the file's own path; the untitled one has none.
+    QCOMPARE(asked, (QStringList{PathOf("locked.c"), "Untitled3"}));
     QCOMPARE(m_docs.at(5)->m_savedTo, QStringList{PathOf(QStringLiteral("named-locked.c"))});
     QCOMPARE(m_docs.at(6)->m_savedTo, QStringList{PathOf(QStringLiteral("named-Untitled3"))});
     QVERIFY(m_docs.at(0)->m_savedTo.isEmpty());

@@ -11,8 +11,16 @@
 // dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT typed
 // into its focused field and Enter), macro:NAME (the next "Run a macro" dialog gets NAME clicked
 // and then Run), escapesoon:MS (Escape is pressed in the active view MS later, whatever runs
-// then); and the tools' steps of DriverTools.cpp (fif, jump, dir).
-// Every message box is answered No and printed as "box: <text>".
+// then); focuskey:SEQUENCE (to the widget with the focus), reportpopup and grabpopup:PNG (the
+// Complete Word popup of the active view, with its tip); and the tools' steps of DriverTools.cpp
+// (fif, jump, dir).
+// Also: save (File Save of the active window), saveas:PATH, minimize (the main window),
+// waitdoc:TITLE (until a window of that title is open), answer:yes|no (the answer to every box
+// from now on), boxpause:MS (each box stays up that long, its events running, as a person takes
+// time to read it), enter (the Return key), waitexists:PATH (until that file exists), refocus
+// (another window takes the focus, then the editor gets it back), cmd:ID (the command of that
+// id, routed as a key gives it).
+// Every message box is answered No unless told and printed as "box: <text>".
 #include "DriverTools.h"
 
 #include "framework/Ids.h"
@@ -24,11 +32,15 @@
 #include "shell/MainFrame.h"
 #include "shell/PPGeneral.h"
 #include "shell/PSSettings.h"
+#include "shell/StatusBarEx.h"
 #include "shell/ZandrelApp.h"
 #include "structview/ViewAsBar.h"
 #include "structview/ViewAsList.h"
+#include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
+#include "textview/CompletePopup.h"
 #include "textview/PlovView.h"
+#include "textview/TipWnd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +53,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -63,11 +76,18 @@ void Print(const QString& line) {
     std::fflush(stdout);
 }
 
+int g_nBoxAnswer = ZID_NO;
+int g_nBoxPauseMs = 0;
+
 void Report() {
     CMainFrame* pMain = CZandrelApp::Instance()->MainFrame();
     Print(QStringLiteral("main visible=%1").arg(pMain && pMain->isVisible()));
     if (!pMain)
         return;
+    Print(QStringLiteral("main minimized=%1 caps=%2 title=%3")
+              .arg(pMain->isMinimized())
+              .arg(pMain->StatusBar()->Pane(CStatusBarEx::paneCaps)->isEnabled())
+              .arg(pMain->windowTitle()));
     for (CMdiChildFrame* pFrame : pMain->ChildFrames()) {
         if (auto* pHex = qobject_cast<CHexView*>(pFrame->GetActiveView());
             pHex && pHex->GetDocument()) {
@@ -82,12 +102,16 @@ void Report() {
         if (!pDoc)
             continue;
         const QByteArray text(pDoc->Core().Text(), qMin(pDoc->Core().Length(), 40));
-        Print(QStringLiteral("doc title=%1 caret=%2 anchor=%3 top=%4 text=%5")
+        // The encoded text holds "%": it goes in after the numbered fields, and last.
+        Print(QStringLiteral("doc title=%1 caret=%2 anchor=%3 top=%4 syntax=")
                   .arg(pDoc->GetTitle())
                   .arg(pView->m_nCaret)
                   .arg(pView->m_nAnchor)
-                  .arg(pView->m_nTopLine)
-                  .arg(QString::fromLatin1(text.toPercentEncoding())));
+                  .arg(pView->m_nTopLine) +
+              QString::fromStdString(std::string(
+                  SynView(CSyntaxList::App().At(pDoc->Core().m_store.m_nSyntax).m_szName))) +
+              QStringLiteral(" frame=") + pFrame->windowTitle() + QStringLiteral(" text=") +
+              QString::fromLatin1(text.toPercentEncoding()));
     }
 }
 
@@ -117,6 +141,38 @@ void CloseWindow(const QString& title) {
             return;
         }
     Print(QStringLiteral("no window ") + title);
+}
+
+bool WaitDocument(const QString& title) {
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+        for (CMdiChildFrame* pFrame : CZandrelApp::Instance()->MainFrame()->ChildFrames())
+            if (pFrame->GetDocument() && pFrame->GetDocument()->GetBaseTitle() == title)
+                return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+void WaitExists(const QString& path) {
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && !QFile::exists(path))
+        QTest::qWait(50);
+}
+
+void Refocus(QWidget* pMain) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTest::qWait(100);
+    other.hide();
+    pMain->activateWindow();
+    QTest::qWait(100);
+}
+
+CDocument* ActiveDocument() {
+    CView* pView = ActiveView();
+    return pView ? pView->GetDocument() : nullptr;
 }
 
 // The View As bar: shown or not, its Type entries, its rows and its Description.
@@ -155,6 +211,44 @@ void RunMenuCommand(int nID) {
         pAction->trigger();
     else
         Print(QStringLiteral("no command %1").arg(nID));
+}
+
+CCompletePopup* ActivePopup() {
+    CPlovView* pView = ActiveTextView();
+    CCompletePopup* pPopup = pView ? pView->CompletePopup() : nullptr;
+    return pPopup && pPopup->isVisible() ? pPopup : nullptr;
+}
+
+void ReportPopup() {
+    CCompletePopup* pPopup = ActivePopup();
+    if (!pPopup) {
+        Print(QStringLiteral("popup none"));
+        return;
+    }
+    QStringList items;
+    for (int i = 0; i < pPopup->List()->count(); ++i)
+        items << pPopup->List()->item(i)->text();
+    Print(QStringLiteral("popup current=%1 tip=%2 items=%3")
+              .arg(pPopup->List()->currentRow())
+              .arg(pPopup->Tip()->isVisible() ? pPopup->Tip()->Text() : QString())
+              .arg(items.join(',')));
+}
+
+// The popup and its tip side by side, as they stand on the screen.
+void GrabPopup(const QString& path) {
+    CCompletePopup* pPopup = ActivePopup();
+    if (!pPopup)
+        return;
+    CTipWnd* pTip = pPopup->Tip();
+    const QRect all = pPopup->geometry() | (pTip->isVisible() ? pTip->geometry() : QRect());
+    QPixmap shot(all.size());
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    pPopup->render(&painter, pPopup->pos() - all.topLeft());
+    if (pTip->isVisible())
+        pTip->render(&painter, pTip->pos() - all.topLeft());
+    painter.end();
+    shot.save(path);
 }
 
 // Waits for the next modal dialog, types into it and presses Enter.
@@ -239,8 +333,17 @@ int main(int argc, char** argv) {
     CFileFrame::s_fnAutoSavePeriod = [](int) { return 200; };
     SetMessageAnswerer([](const QString& text, const QString&, unsigned) {
         Print(QStringLiteral("box: ") + text);
-        return ZID_NO;
+        if (g_nBoxPauseMs > 0)
+            QTest::qWait(g_nBoxPauseMs);
+        return g_nBoxAnswer;
     });
+    // Set before the start: a box may come up while it runs.
+    for (const QString& step : steps) {
+        if (step.startsWith(QLatin1String("boxpause:")))
+            g_nBoxPauseMs = step.section(QLatin1Char(':'), 1).toInt();
+        else if (step == QLatin1String("answer:yes"))
+            g_nBoxAnswer = ZID_YES;
+    }
     if (!app.InitInstance()) {
         Print(QStringLiteral("start ended"));
         return app.ExitInstance();
@@ -260,6 +363,12 @@ int main(int argc, char** argv) {
             QTest::keyClicks(ActiveTextView(), arg);
         else if (step.startsWith(QLatin1String("key:")))
             QTest::keySequence(ActiveView(), QKeySequence(arg));
+        else if (step.startsWith(QLatin1String("focuskey:")))
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence(arg));
+        else if (step == QLatin1String("reportpopup"))
+            ReportPopup();
+        else if (step.startsWith(QLatin1String("grabpopup:")))
+            GrabPopup(arg);
         else if (step.startsWith(QLatin1String("down:")))
             Repeat(Qt::Key_Down, arg.toInt());
         else if (step.startsWith(QLatin1String("right:")))
@@ -290,6 +399,26 @@ int main(int argc, char** argv) {
             Print(QStringLiteral("ready"));
         else if (step == QLatin1String("hang"))
             return app.exec();
+        else if (step == QLatin1String("enter"))
+            QTest::keyClick(ActiveView(), Qt::Key_Return);
+        else if (step.startsWith(QLatin1String("waitexists:")))
+            WaitExists(arg);
+        else if (step == QLatin1String("refocus"))
+            Refocus(app.MainFrame());
+        else if (step.startsWith(QLatin1String("cmd:")))
+            app.MainFrame()->CmdUI().Execute(arg.toInt());
+        else if (step == QLatin1String("save"))
+            app.MainFrame()->CmdUI().Execute(ID_FILE_SAVE);
+        else if (step.startsWith(QLatin1String("saveas:")) && ActiveDocument())
+            ActiveDocument()->DoSave(arg);
+        else if (step == QLatin1String("minimize"))
+            app.MainFrame()->showMinimized();
+        else if (step.startsWith(QLatin1String("waitdoc:")) && !WaitDocument(arg))
+            Print(QStringLiteral("no window ") + arg);
+        else if (step.startsWith(QLatin1String("answer:")))
+            g_nBoxAnswer = arg == QLatin1String("yes") ? ZID_YES : ZID_NO;
+        else if (step.startsWith(QLatin1String("boxpause:")))
+            g_nBoxPauseMs = arg.toInt();
         else if (step == QLatin1String("close"))
             app.MainFrame()->close();
         QTest::qWait(20);

@@ -76,6 +76,14 @@ TEST(ShippedSyntax, EveryLanguageLoads) {
 
 TEST(ShippedSyntax, SamplesAreColouredSensibly) {
     const Sample samples[] = {
+        // "#" in an expansion starts no comment.
+        {"sh", "if [ $# -eq 0 ]; then exit; fi", "exit", "group:Builtins"},
+        {"sh", "n=${#x}; echo $n", "echo", "group:Builtins"},
+        {"sh", "v=${p##*/}; echo $v", "echo", "group:Builtins"},
+        {"sh", "echo $#", "echo", "group:Builtins"},
+        {"sh", "x=1 # note", "note", "block:Comment"},
+        {"sh", "# only a note\nexit", "only", "block:Comment"},
+        {"sh", "# only a note\nexit", "exit", "group:Builtins"},
         {"cpp", "int main() { return 0x1F; } // done", "return", "group:Keywords"},
         {"cpp", "int main() { return 0x1F; } // done", "0x1F", "number"},
         {"cpp", "int main() { return 0x1F; } // done", "done", "block:Line comment"},
@@ -123,5 +131,54 @@ TEST(ShippedSyntax, SamplesAreColouredSensibly) {
         const int index = list.SyntaxForExtension(t.ext);
         ASSERT_GT(index, 0) << t.ext;
         EXPECT_EQ(ClassAt(list.At(index), t.text, t.token), t.cls) << t.ext << ": " << t.text;
+    }
+}
+
+TEST(SyntaxNames, InterpreterOfTheFirstLine) {
+    const struct {
+        const char* m_pszLine;
+        const char* m_pszProgram;
+    } cases[] = {
+        {"#!/bin/sh", "sh"},
+        {"#! /bin/bash -e", "bash"},
+        {"#!/usr/bin/env python3", "python"},
+        {"#!/usr/bin/env -S LC_ALL=C python3.11 -u", "python"},
+        {"#!/usr/bin/perl -w", "perl"},
+        {"#!/usr/bin/env", ""},
+        {"# a comment", ""},
+        {"", ""},
+        {"int main() {}", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShebangInterpreter(c.m_pszLine), c.m_pszProgram) << c.m_pszLine;
+}
+
+TEST(ShippedSyntax, FilesByTheirNameOrFirstLine) {
+    const CSyntaxList& list = Shipped();
+    const struct {
+        const char* m_pszName;
+        const char* m_pszFirstLine;
+        const char* m_pszSyntax; // "" for no colouring
+    } cases[] = {
+        {"Makefile", "all: x", "Makefile"},
+        {"GNUmakefile", "", "Makefile"},
+        {"CMakeLists.txt", "project(x)", "CMake"},
+        {"notes.txt", "", ""},
+        {"Dockerfile", "FROM debian", "Dockerfile"},
+        {".bashrc", "", "Shell"},
+        {".profile", "", "Shell"},
+        {"run", "#!/bin/sh", "Shell"},
+        {"build", "#!/usr/bin/env bash", "Shell"},
+        {"tool", "#!/usr/bin/python3", "Python"},
+        {"report", "#!/usr/bin/perl -w", "Perl"},
+        {"plain", "no shebang", ""},
+        // The name wins over the first line, the first line over the extension.
+        {"Makefile", "#!/bin/sh", "Makefile"},
+        {"script.txt", "#!/bin/bash", "Shell"},
+        {"main.cpp", "", "C++"},
+    };
+    for (const auto& c : cases) {
+        const int i = list.SyntaxForName(c.m_pszName, c.m_pszFirstLine);
+        EXPECT_EQ(std::string(SynView(list.At(i).m_szName)), c.m_pszSyntax) << c.m_pszName;
     }
 }

@@ -49,6 +49,29 @@ TEST(SynSource, ReadsEveryDirective) {
     EXPECT_EQ(SynView(s.m_groups[0].keywords[2]), "while");
 }
 
+// Names and interpreters stay out of the definition and go to the names list.
+TEST(SynSource, NamesAndInterpretersGoBesideTheDefinition) {
+    const std::string src = "name Sh\nextensions sh\nnames Makefile .bashrc\n"
+                            "interpreters sh\ninterpreters bash\n";
+    CSyntax s;
+    CSynFileNames names;
+    std::string error;
+    ASSERT_TRUE(ParseSynSource(src, s, error, &names)) << error;
+    EXPECT_EQ(names.m_names, (std::vector<std::string>{"Makefile", ".bashrc"}));
+    EXPECT_EQ(names.m_interpreters, (std::vector<std::string>{"sh", "bash"}));
+    const std::string list = FormatSyntaxNames("Sh", names);
+    EXPECT_EQ(list, "Sh name Makefile\nSh name .bashrc\nSh interpreter sh\n"
+                    "Sh interpreter bash\n");
+    const auto entries = ParseSyntaxNames(list + "junk line\n");
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[3].m_strSyntax, "Sh");
+    EXPECT_TRUE(entries[3].m_bInterpreter);
+    EXPECT_EQ(entries[3].m_strValue, "bash");
+    CSyntax plain;
+    ASSERT_TRUE(ParseSynSource(src, plain, error)) << "without a list the names are skipped";
+    EXPECT_EQ(SynView(plain.m_szExtensions), ".sh.");
+}
+
 TEST(SynSource, RejectsWhatTheFileCannotHold) {
     const char* bad[] = {
         "name X\nextensions aaaaaaaaaa bbbbbbbbbb cccccccccc\n", // over 31 with dots

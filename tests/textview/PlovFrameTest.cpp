@@ -158,6 +158,22 @@ private slots:
         m_pFirst = pKept;
     }
 
+    // The row that had the focus was hidden during the drag and the focus went nowhere:
+    // the remaining row takes it.
+    void barDraggedShutGivesTheFocusToTheRemainingRow() {
+        DragSplitBox(150);
+        CPlovView* pKept = First();
+        m_pFrame->TextView(1)->setFocus();
+        QTRY_VERIFY(m_pFrame->TextView(1)->hasFocus());
+        m_pFrame->TextView(1)->clearFocus();
+        DragBar(400);
+        QApplication::processEvents();
+        QCOMPARE(m_pFrame->Rows(), 1);
+        QTRY_VERIFY(pKept->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "k");
+        QCOMPARE(DocText(*m_pDoc).left(1), QByteArray("k"));
+    }
+
     void closingASplitWindowAsksToSave() {
         DragSplitBox(150);
         QTest::keyClicks(First(), "z");

@@ -8,6 +8,7 @@
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "text/TextExport.h"
+#include "textview/ViewFonts.h"
 
 #include "ViewFixture.h"
 
@@ -127,7 +128,8 @@ private slots:
         const QMimeData* pData = QApplication::clipboard()->mimeData();
         QVERIFY(pData);
         CStringTarget want;
-        WriteRtf(want, m_pDoc->Store(), 0, 14, AppSettings().Get().m_strFontName);
+        // Without a "FontName" the table names the face the view shows.
+        WriteRtf(want, m_pDoc->Store(), 0, 14, DefaultFixedFace().toStdString());
         QCOMPARE(pData->data("text/rtf"), QByteArray::fromStdString(want.Str()));
         QCOMPARE(pData->data("application/rtf"), QByteArray::fromStdString(want.Str()));
         QVERIFY(want.Str().find("\\'e9") != std::string::npos);

@@ -8,12 +8,15 @@
 #include "syntax/SyntaxList.h"
 #include "text/PlovDoc.h"
 #include "textview/PlovFrame.h"
+#include "textview/RowPainter.h"
 
 #include "CSample.h"
 #include "DocFixtures.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -540,6 +543,48 @@ private slots:
         delete pFirst;
     }
 
+    // Without a "FontName" the face is the desktop's fixed-pitch one.
+    void defaultFaceIsTheDesktopsFixedFont() {
+        CPlovView& v = Open("fixed");
+        QCOMPARE(AppSettings().Get().m_strFontName, std::string());
+        const QFontInfo info(v.PlainFont());
+        QCOMPARE(info.family(), DefaultFixedFace());
+        QVERIFY(info.fixedPitch());
+        QCOMPARE(QFontMetrics(v.PlainFont()).horizontalAdvance('i'),
+                 QFontMetrics(v.PlainFont()).horizontalAdvance('M'));
+    }
+
+    // Selecting sets the primary selection; the middle button pastes it where it is pressed.
+    void middleClickPastesThePrimarySelection() {
+        CPlovView& v = Open("alpha beta\ngamma\n");
+        QString primary = QStringLiteral("from elsewhere");
+        QStringList published;
+        const auto get = CPlovView::s_fnGetPrimary;
+        const auto set = CPlovView::s_fnSetPrimary;
+        const QScopeGuard restore([&] {
+            CPlovView::s_fnGetPrimary = get;
+            CPlovView::s_fnSetPrimary = set;
+        });
+        CPlovView::s_fnGetPrimary = [&] { return primary; };
+        CPlovView::s_fnSetPrimary = [&](const QString& text) {
+            published << text;
+            primary = text;
+        };
+        v.setFocus();
+        QTRY_VERIFY(v.hasFocus());
+        QTest::mouseClick(&v, Qt::MiddleButton, Qt::NoModifier, At(0, 1));
+        QCOMPARE(DocText(*m_pDoc), QByteArray("alpha beta\nfrom elsewheregamma\n"));
+        QTest::mousePress(&v, Qt::LeftButton, Qt::NoModifier, At(6, 0));
+        QTest::mouseMove(&v, At(8, 0));
+        QTest::mouseMove(&v, At(10, 0));
+        QTest::mouseRelease(&v, Qt::LeftButton, Qt::NoModifier, At(10, 0));
+        QTRY_COMPARE(published.value(published.size() - 1), QStringLiteral("beta"));
+        QVERIFY2(published.size() <= 2, qPrintable(published.join('|')));
+        QTest::mouseClick(&v, Qt::MiddleButton, Qt::NoModifier, At(0, 0));
+        QCOMPARE(DocText(*m_pDoc).left(14), QByteArray("betaalpha beta"));
+        QVERIFY(!v.HasSelection());
+    }
+
     void dragMovesInsideOneDocument() {
         CPlovView& v = Open("hello world");
         DragRoute route;
@@ -557,6 +602,11 @@ private slots:
         QCOMPARE(v.m_nCaret, 11);
         QVERIFY(!v.HasSelection());
         QVERIFY(!v.IsCaretGrey());
+        // One undo takes the whole move back, one redo makes it again.
+        QVERIFY(v.OnCmdMsg(ID_EDIT_UNDO));
+        QCOMPARE(DocText(*m_pDoc), QByteArray("hello world"));
+        QVERIFY(v.OnCmdMsg(ID_EDIT_REDO));
+        QCOMPARE(DocText(*m_pDoc), QByteArray(" worldhello"));
         // Moving to the front shifts the dragged range.
         Caret(6, 11);
         route.at = At(0, 0);
@@ -806,11 +856,92 @@ private slots:
 
     void emptyDocumentPaintsBackgroundAndGutter() {
         CPlovView& v = Open("");
+        const auto highlight = [](bool bOn) {
+            AppSettings().Change([bOn](CSettings& s) { s.m_bCurrentLine = bOn; });
+        };
+        highlight(false);
         QImage img = v.grab().toImage();
         const QRect client = v.ClientRect();
         for (QPoint p : {QPoint(30, 5), QPoint(client.width() - 2, client.height() - 2)})
             QCOMPARE(img.pixelColor(p), QColor(255, 255, 255));
         QCOMPARE(img.pixelColor(10, client.height() - 2), QColor(0xE0, 0xE0, 0xE0));
+        highlight(true);
+    }
+
+    // The margin of line numbers stands left of the gutter and moves the text right by its
+    // width; clicks, the caret and horizontal scrolling follow. Off, nothing moves.
+    void lineNumberMarginMovesTheTextRight() {
+        QByteArray text;
+        for (int i = 1; i <= 1200; ++i)
+            text += "line " + QByteArray::number(i) + "\n";
+        CPlovView& v = Open(text);
+        v.setFocus();
+        QTRY_VERIFY(v.hasFocus());
+        const int caretXOff = v.CaretRect().left();
+        QVERIFY(v.OnCmdMsg(ID_VIEW_LINENUMBERS));
+        QVERIFY(AppSettings().Get().m_bLineNumbers);
+        const QScopeGuard off(
+            [] { AppSettings().Change([](CSettings& s) { s.m_bLineNumbers = false; }); });
+        // 1201 lines: four digits.
+        const int margin = 4 * Cell() + 8;
+        QCOMPARE(v.CaretRect().left(), caretXOff + margin);
+        QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, At(3, 2) + QPoint(margin, 0));
+        QCOMPARE(v.m_nCaret, m_pDoc->Core().LineStart(2) + 3);
+        // A click in the margin selects its line, as one in the gutter does.
+        QTest::mousePress(&v, Qt::LeftButton, Qt::NoModifier, QPoint(2, Lh() / 2));
+        QTest::mouseMove(&v, QPoint(2, Lh() + Lh() / 2));
+        QTest::mouseRelease(&v, Qt::LeftButton, Qt::NoModifier, QPoint(2, Lh() + Lh() / 2));
+        QCOMPARE(v.SelEnd(), m_pDoc->Core().LineStart(2));
+        const QImage img = v.grab().toImage();
+        const QColor marginBg = img.pixelColor(1, v.ClientRect().height() - 2);
+        bool bDigits = false;
+        for (int x = 0; x < margin; ++x)
+            for (int y = 0; y < Lh(); ++y)
+                bDigits = bDigits || img.pixelColor(x, y) != marginBg;
+        QVERIFY2(bDigits, "the first line's number is drawn");
+        QCOMPARE(img.pixelColor(margin + 10, v.ClientRect().height() - 2),
+                 QColor(0xE0, 0xE0, 0xE0));
+        // Scrolled sideways, the margin stays where it is, over the text.
+        v.ScrollColumns(2);
+        const QImage scrolled = v.grab().toImage();
+        QCOMPARE(scrolled.pixelColor(1, v.ClientRect().height() - 2), marginBg);
+        QCOMPARE(scrolled.copy(0, 0, margin, Lh()), img.copy(0, 0, margin, Lh()));
+        v.ScrollColumns(-2);
+        Caret(m_pDoc->Core().LineStart(1), m_pDoc->Core().LineStart(1) + 4);
+        v.grab().save(QStringLiteral("/tmp/zandrel-line-numbers.png"));
+        QVERIFY(v.OnCmdMsg(ID_VIEW_LINENUMBERS));
+        QCOMPARE(At(3, 2).x() - kTextLeft, 3 * Cell() + 1);
+        QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, At(3, 2));
+        QCOMPARE(v.m_nCaret, m_pDoc->Core().LineStart(2) + 3);
+        QCOMPARE(v.CaretRect().left(), caretXOff + 3 * Cell());
+    }
+
+    // The caret's line has a background of its own while the view has the focus, and the
+    // View menu switch turns it off.
+    void currentLineIsHighlighted() {
+        CPlovView& v = Open("first\nsecond\nthird\n");
+        v.setFocus();
+        QTRY_VERIFY(v.hasFocus());
+        const QColor bg(255, 255, 255);
+        const uint32_t c = CPaintColors::CurrentLineOf(0xFFFFFF);
+        const QColor current(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        QVERIFY(current != bg);
+        const int lh = v.LineHeight();
+        const int x = v.ClientRect().width() - 4;
+        const auto rowColour = [&](int row) {
+            return v.grab().toImage().pixelColor(x, row * lh + lh / 2);
+        };
+        QCOMPARE(rowColour(0), current);
+        QCOMPARE(rowColour(1), bg);
+        QTest::keyClick(&v, Qt::Key_Down);
+        QCOMPARE(rowColour(0), bg);
+        QCOMPARE(rowColour(1), current);
+        v.grab().save(QStringLiteral("/tmp/zandrel-current-line.png"));
+        QVERIFY(v.OnCmdMsg(ID_VIEW_CURRENTLINE));
+        QVERIFY(!AppSettings().Get().m_bCurrentLine);
+        QCOMPARE(rowColour(1), bg);
+        QVERIFY(v.OnCmdMsg(ID_VIEW_CURRENTLINE));
+        QCOMPARE(rowColour(1), current);
     }
 };
 
