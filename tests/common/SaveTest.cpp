@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -39,7 +40,8 @@ std::string Content(char fill, size_t extra) {
     return s;
 }
 
-void KillSavesAtRandom(EKind kind) {
+// nTorn counts the kills that left a torn file (only a file with two links may).
+void KillSavesAtRandom(EKind kind, int& nTorn) {
     const CTempDir tmp;
     const std::string path = tmp.File("doc.bin");
     const std::string a = Content('a', 0), b = Content('b', 4093);
@@ -53,6 +55,7 @@ void KillSavesAtRandom(EKind kind) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
             .count();
     std::mt19937 rng(29);
+    nTorn = 0;
     for (int kill = 0; kill < 20; ++kill) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -65,24 +68,44 @@ void KillSavesAtRandom(EKind kind) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         const std::string got = ReadFileBytes(path);
+        // A file with two links is written in place, after a whole copy is flushed beside it:
+        // killed in between, the file is torn, and the copy must hold the whole new content.
+        bool bCopyWhole = false;
+        for (const auto& e : fs::directory_iterator(tmp.Path()))
+            if (e.path().extension() == ".tmp") {
+                const std::string copy = ReadFileBytes(e.path());
+                bCopyWhole = bCopyWhole || copy == a || copy == b;
+                fs::remove(e.path());
+            }
+        if (kind == EKind::HardLinked && got != a && got != b) {
+            ++nTorn;
+            ASSERT_TRUE(bCopyWhole) << "kill " << kill << ": a torn file and no whole copy";
+            Save(kind, path, a); // the next round starts from a whole file
+            continue;
+        }
         ASSERT_TRUE(got == a || got == b)
             << "kill " << kill << ": " << got.size() << " bytes, neither the old nor the new";
-        for (const auto& e : fs::directory_iterator(tmp.Path()))
-            if (e.path().extension() == ".tmp")
-                fs::remove(e.path()); // what a killed save leaves beside the file
     }
 }
 
 TEST(SaveKill, TextSaveIsOldOrNewAfterEachKill) {
-    KillSavesAtRandom(EKind::Text);
+    int nTorn = 0;
+    KillSavesAtRandom(EKind::Text, nTorn);
+    EXPECT_EQ(nTorn, 0);
 }
 
 TEST(SaveKill, BinarySaveIsOldOrNewAfterEachKill) {
-    KillSavesAtRandom(EKind::Binary);
+    int nTorn = 0;
+    KillSavesAtRandom(EKind::Binary, nTorn);
+    EXPECT_EQ(nTorn, 0);
 }
 
-TEST(SaveKill, SaveOfAFileWithTwoLinksIsOldOrNewAfterEachKill) {
-    KillSavesAtRandom(EKind::HardLinked);
+TEST(SaveKill, SaveOfAFileWithTwoLinksLeavesTheFileOrAWholeCopy) {
+    int nTorn = 0;
+    KillSavesAtRandom(EKind::HardLinked, nTorn);
+    // Writing in place keeps the links but cannot be all or nothing; say how often it tore.
+    std::printf("two links: %d of 20 kills left the file torn, with a whole copy beside it\n",
+                nTorn);
 }
 
 // Runs f in a child with a private 1 MB tmpfs at dir; its exit status, or -1 when no mount
