@@ -55,14 +55,15 @@ bool CHexDoc::OnNewDocument() {
     return true;
 }
 
-bool CHexDoc::LoadFrom(const QString& path, bool& bRecovered) {
+HexFileIo::ReadResult CHexDoc::LoadFrom(const QString& path, bool& bRecovered) {
     const QString copy = RecoverableCopy(path);
     bRecovered = !copy.isEmpty();
     const QString strRead = bRecovered ? copy : path;
     uint8_t* pData = nullptr;
     int32_t nSize = 0;
-    if (HexFileIo::ReadWholeFile(Native(strRead), pData, nSize) != HexFileIo::ReadResult::Ok)
-        return false;
+    const HexFileIo::ReadResult result = HexFileIo::ReadWholeFile(Native(strRead), pData, nSize);
+    if (result != HexFileIo::ReadResult::Ok)
+        return result;
     if (bRecovered) {
         AdoptCopy(copy);
         uint8_t* pDisk = nullptr;
@@ -72,16 +73,22 @@ bool CHexDoc::LoadFrom(const QString& path, bool& bRecovered) {
         std::free(pDisk);
     }
     AssignData(pData, nSize);
-    return true;
+    return HexFileIo::ReadResult::Ok;
 }
 
 bool CHexDoc::OnOpenDocument(const QString& path) {
     DeleteContents();
     m_strKeyPath = path;
     bool bRecovered = false;
-    if (!LoadFrom(path, bRecovered)) {
+    const HexFileIo::ReadResult result = LoadFrom(path, bRecovered);
+    if (result != HexFileIo::ReadResult::Ok) {
         m_strKeyPath.clear();
-        ZMessageBox("Cannot open the file specified", AppCaption(), ZMB_OK | ZMB_ICONERROR);
+        // Positions are 32-bit: a larger file is refused whole, never cut short.
+        ZMessageBox(
+            result == HexFileIo::ReadResult::TooLarge
+                ? QStringLiteral("The file is too large to open in binary mode (2 GB at most).")
+                : QStringLiteral("Cannot open the file specified"),
+            AppCaption(), ZMB_OK | ZMB_ICONERROR);
         return false;
     }
     ResetChanges();

@@ -2,6 +2,7 @@
 
 #include "framework/FileDocument.h"
 #include "hex/HexDocCore.h"
+#include "hex/HexFileIo.h"
 
 #include <QList>
 #include <QString>
@@ -42,7 +43,7 @@ private:
     void ResizeRefused() override;
     void ModifiedChanged(bool bModified) override;
     void BytesChanged(const CChange& change) override;
-    bool LoadFrom(const QString& path, bool& bRecovered);
+    HexFileIo::ReadResult LoadFrom(const QString& path, bool& bRecovered);
     bool WriteAutoSaveCopy(const std::string& path) override;
     bool ReadRecoveredCopy(const QString& copy) override;
 };

@@ -77,6 +77,7 @@ CHexView::CHexView(QWidget* pParent)
     CCmdTarget::OnUpdate(ID_EDIT_COPY, [this](CCmdUI& ui) { ui.Enable(HasSelection()); });
     CCmdTarget::OnUpdate(ID_EDIT_CUT, [this](CCmdUI& ui) { ui.Enable(HasSelection()); });
     CCmdTarget::OnUpdate(ID_EDIT_PASTE, [](CCmdUI& ui) { ui.Enable(HexClipboard::HasText()); });
+    RegisterToolCommands();
     m_opts = CHexViewOptions(AppSettings().Get());
     connect(&AppSettings(), &CAppSettings::changed, this, [this](ESetting id) {
         switch (id) {

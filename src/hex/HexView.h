@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPointer>
 #include <QRawFont>
 #include <QString>
@@ -17,6 +18,7 @@
 
 class CHexDoc;
 class CHexDocCore;
+class QComboBox;
 class QMenu;
 class QScrollBar;
 
@@ -81,6 +83,25 @@ public:
     void OnBookmarkToggle();
     void OnBookmarkNext();
 
+    // Find and replace, go to, insert, compare, checksums and properties (HexViewTools.cpp).
+    // Searches with the newest binary history entry from s in the view's mode and direction.
+    void FindInView(int s);
+    void OnFindNext(bool bDown);
+    void OnEditFind();
+    void OnEditReplace();
+    void ReplaceAll(bool bInSelection);
+    // Enter in the toolbar find box: its text becomes the newest entry and is searched for.
+    void FindFromBox(QComboBox* pBox);
+    void OnEditGoto();
+    void OnEditInsert();
+    void OnViewProperties();
+    void OnEditCrc();
+    void OnEditCompare();
+    void CompareNext();
+    // Both views point at each other; former partners of either are let go.
+    void SetComparePartner(CHexView* pOther, int nMyPos, int nOtherPos);
+    CHexView* ComparePartner() const { return m_pCmpView; }
+
     void OnInitialUpdate() override;
     bool GetPosition(int& nCaret, int& nTop) const override {
         return (nCaret = m_nCaret, nTop = m_nTopRow, true);
@@ -112,12 +133,18 @@ public:
     int m_nCaret = 0;
     int m_nPane = 1;
     int m_nLastPos = 0;
+    int m_nFindMode = 0; // EHexFindMode
+    bool m_bFindDown = true;
+    QString m_strReplace;
+    int m_nCmpPos = 0;
 
 signals:
     void statusTextChanged(const QString& text);
     void binaryPosition(int nOffset, int nSelLen);
     void overwriteChanged(bool bOverwrite);
     void focusGained();
+    // A message for the status bar; an alert is emphasised and beeps.
+    void statusMessage(const QString& text, bool bAlert);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -165,6 +192,10 @@ private:
     void FollowChange(const CChange& change);
     // Edits of this view: reported as typing, caret placed by the view (see COwnEditScope).
     COwnEditScope<CHexDocCore> OwnEdit();
+    void RegisterToolCommands();
+    void StatusMessage(const QString& text, bool bAlert);
+    QList<CHexDoc*> OtherHexDocuments() const;
+    void TileWith(CHexView* pOther);
 
     CHexViewOptions m_opts;
     CHexLayout m_layout;
@@ -184,6 +215,7 @@ private:
     bool m_bDragging = false;
     QString m_strStatus;
     QMenu* m_pMenu = nullptr;
-    int m_nOwnEdits = 0; // own edit scopes alive
-    int m_nTopByte = 0;  // the byte the top row follows (when still in that row)
+    int m_nOwnEdits = 0;           // own edit scopes alive
+    int m_nTopByte = 0;            // the byte the top row follows (when still in that row)
+    QPointer<CHexView> m_pCmpView; // cleared when the partner goes
 };

@@ -132,16 +132,31 @@ bool CHexView::HandleAccelerator(QKeyEvent* pEvent) {
         case Qt::Key_F2:
             nID = ID_BOOKMARK_TOGGLE;
             break;
+        case Qt::Key_F:
+            nID = ID_EDIT_FIND;
+            break;
+        case Qt::Key_H:
+            nID = ID_EDIT_REPLACE;
+            break;
+        case Qt::Key_G:
+            nID = ID_EDIT_GOTO;
+            break;
         }
     } else if (mods == Qt::ShiftModifier) {
         if (key == Qt::Key_Delete)
             nID = ID_EDIT_CUT;
         else if (key == Qt::Key_Insert)
             nID = ID_EDIT_PASTE;
+        else if (key == Qt::Key_F3)
+            nID = ID_EDIT_FINDPREV;
     } else if (mods == Qt::AltModifier && key == Qt::Key_Backspace) {
         nID = ID_EDIT_UNDO;
     } else if (mods == Qt::NoModifier && key == Qt::Key_F2) {
         nID = ID_BOOKMARK_NEXT;
+    } else if (mods == Qt::NoModifier && key == Qt::Key_F3) {
+        nID = ID_EDIT_FINDNEXT;
+    } else if (mods == Qt::NoModifier && key == Qt::Key_F4) {
+        nID = ID_EDIT_COMPARENEXT;
     }
     if (!nID)
         return false;

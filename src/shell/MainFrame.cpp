@@ -14,6 +14,7 @@
 #include "framework/ProfileSections.h"
 #include "framework/View.h"
 #include "hex/HexDoc.h"
+#include "hex/HexFindDlg.h"
 #include "hex/HexFrame.h"
 #include "hex/HexView.h"
 #include "shell/ChildFrame.h"
@@ -252,6 +253,7 @@ void CMainFrame::AttachStatusView(CView* pView) {
     if (auto* pText = qobject_cast<CPlovView*>(pView)) {
         connect(pText, &CPlovView::textPosition, this, &CMainFrame::ShowTextPosition);
         connect(pText, &CPlovView::overwriteChanged, this, &CMainFrame::SetOverwrite);
+        FillFindBox();
         if (!pText->StatusText().isEmpty())
             SetPositionText(pText->StatusText());
         SetOverwrite(CPlovView::s_bOverwrite);
@@ -260,6 +262,8 @@ void CMainFrame::AttachStatusView(CView* pView) {
         connect(pHex, &CHexView::binaryPosition, this,
                 [this](int nOffset, int nSelLen) { ShowBinaryPosition(nOffset, nSelLen); });
         connect(pHex, &CHexView::overwriteChanged, this, &CMainFrame::SetOverwrite);
+        connect(pHex, &CHexView::statusMessage, this, &CMainFrame::ShowStatusMessage);
+        BinaryFindHistory().FillCombo(m_pFindBox);
         if (!pHex->StatusText().isEmpty())
             SetPositionText(pHex->StatusText());
         if (CHexDoc* pDoc = pHex->GetDocument())

@@ -1,6 +1,8 @@
 // The toolbar with its drop-downs and find box, the two docking bars and full-screen mode.
 #include "shell/MainFrame.h"
 
+#include "hex/HexView.h"
+
 #include "framework/AppSettings.h"
 #include "framework/Beep.h"
 #include "framework/Ids.h"
@@ -193,6 +195,11 @@ bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent) {
 }
 
 void CMainFrame::OnFindBoxEnter() {
+    // A hex window searches the box's text with its own find and history.
+    if (auto* pHex = qobject_cast<CHexView*>(GetActiveView())) {
+        pHex->FindFromBox(m_pFindBox);
+        return;
+    }
     const QString text = m_pFindBox->currentText();
     auto* pApp = CZandrelApp::Instance();
     if (text.isEmpty() || !pApp) {
@@ -207,7 +214,6 @@ void CMainFrame::OnFindBoxEnter() {
     if (!pView)
         return;
     pView->setFocus();
-    // A hex window searches with its own find; it has none of this kind yet.
     if (auto* pText = qobject_cast<CPlovView*>(pView))
         pText->FindFromBox();
 }

@@ -8,6 +8,7 @@
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
+#include "hex/HexFindDlg.h"
 #include "shell/FileClass.h"
 #include "shell/InstanceChannel.h"
 #include "shell/MainFrame.h"
@@ -59,6 +60,7 @@ CZandrelApp::~CZandrelApp() {
     CDocument::s_fnStartFolder = nullptr;
     CDocument::s_fnFolderUsed = nullptr;
     delete m_pMainWnd;
+    SetBinaryFindHistory(nullptr);
 }
 
 CZandrelApp* CZandrelApp::Instance() {
@@ -135,6 +137,7 @@ bool CZandrelApp::StartUp() {
     LoadSyntaxFiles();
     m_searchHistory.Load(QStringLiteral("Search"), QStringLiteral("Find"));
     m_hexSearchHistory.Load(QStringLiteral("HexSearch"), QStringLiteral("Find"));
+    SetBinaryFindHistory(&m_hexSearchHistory);
     m_recentDirs.Load(QStringLiteral("RecentDirs"), QStringLiteral("Dir"));
     pFrame->FillFindBox();
     // Documents reopened now open at the window's real size, although it is still hidden.

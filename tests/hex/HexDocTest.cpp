@@ -120,6 +120,19 @@ private slots:
         QCOMPARE(rec.Last().m_strText, QString("Cannot open the file specified"));
     }
 
+    // A sparse file past 2 GB: refused with its own message, no byte read.
+    void openOfAFileOver2GBIsRefused() {
+        const QString path = Path("huge.bin");
+        WriteFile(path, "x");
+        QVERIFY(QFile::resize(path, (qint64(1) << 31) + 10));
+        CMessageBoxRecorder rec(ZID_OK);
+        CHexDoc doc;
+        QVERIFY(!doc.OnOpenDocument(path));
+        QCOMPARE(rec.Count(), 1);
+        QVERIFY2(rec.Last().m_strText.contains("too large"), qPrintable(rec.Last().m_strText));
+        QCOMPARE(doc.Size(), 0);
+    }
+
     void autosaveCopyLivesWithTheDocument() {
         AppSettings().Change([](CSettings& s) { s.m_nAutoSaveMins = 0; });
         {

@@ -72,6 +72,7 @@ private slots:
     void differenceFileStartsTheToolAndEnds();
     void embeddingStartsHidden();
     void viewAsBarShowsThePngHeader();
+    void binaryFindGoToAndInsertByKeys();
     void viewAsBarErrorOpensTheDefinitionsAtTheToken();
     void completeWordWithTheShippedMembers();
     void completeWordOpensAFaultyMemberFileAtItsRow();
@@ -453,6 +454,44 @@ void ShellEndToEndTest::viewAsBarShowsThePngHeader() {
     QCOMPARE(bars[8], QString("bar visible=0 type=PngHeader"));
     QVERIFY(QFile::exists(shot));
     QVERIFY(lines.filter("box:").isEmpty());
+}
+
+// Ctrl+F with a typed pattern, F3 to the end and past it, Shift+F3, the toolbar find box, Go To
+// by Ctrl+G, Insert from the menu and one Ctrl+Z, in the built program.
+void ShellEndToEndTest::binaryFindGoToAndInsertByKeys() {
+    CPlace place;
+    QByteArray bytes(64, '\0');
+    bytes.replace(4, 2, "AB");
+    bytes.replace(40, 2, "AB");
+    const QString bin = place.File("find.bin", bytes);
+    const QString shot = QDir::tempPath() + "/zandrel-hex-find-e2e.png";
+    QStringList lines = Finish(place.Driver(
+        "open:" + bin +
+        ";answer:AB;key:Ctrl+F;hexreport;key:F3;hexreport;key:F3;hexreport;key:Shift+F3;hexreport"
+        ";findbox:u2(0x4241);hexreport;grab:" +
+        shot +
+        ";answer:20;key:Ctrl+G;hexreport;answer:3\\tu;command:32809;hexreport;key:Ctrl+Z;hexreport"
+        ";close"));
+    const QStringList hex = lines.filter(QRegularExpression("^hexdata "));
+    const QStringList status = lines.filter(QRegularExpression("^status="));
+    QVERIFY2(hex.size() == 8, qPrintable(lines.join('\n')));
+    const QString head = QString::fromLatin1(bytes.left(24).toHex());
+    QCOMPARE(hex[0], "hexdata title=find.bin anchor=6 caret=4 size=64 head=" + head);
+    QCOMPARE(hex[1], "hexdata title=find.bin anchor=42 caret=40 size=64 head=" + head);
+    QCOMPARE(hex[2], "hexdata title=find.bin anchor=40 caret=40 size=64 head=" + head);
+    QCOMPARE(status[2], QString("status=No more occurances found"));
+    QCOMPARE(hex[3], "hexdata title=find.bin anchor=6 caret=4 size=64 head=" + head);
+    // The box's text is searched down from the caret: the match it stands on.
+    QCOMPARE(hex[4], "hexdata title=find.bin anchor=6 caret=4 size=64 head=" + head);
+    QCOMPARE(hex[5], "hexdata title=find.bin anchor=20 caret=20 size=64 head=" + head);
+    // Three chars "u" at 20, then one Undo takes them back.
+    QByteArray inserted = bytes;
+    inserted.insert(20, "uuu");
+    QCOMPARE(hex[6], "hexdata title=find.bin* anchor=23 caret=23 size=67 head=" +
+                         QString::fromLatin1(inserted.left(24).toHex()));
+    QCOMPARE(hex[7], "hexdata title=find.bin anchor=20 caret=20 size=64 head=" + head);
+    QVERIFY2(lines.filter("box:").isEmpty(), qPrintable(lines.join('\n')));
+    QVERIFY(QFile::exists(shot));
 }
 
 void ShellEndToEndTest::viewAsBarErrorOpensTheDefinitionsAtTheToken() {

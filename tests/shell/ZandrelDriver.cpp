@@ -21,6 +21,7 @@
 // (another window takes the focus, then the editor gets it back), cmd:ID (the command of that
 // id, routed as a key gives it).
 // Every message box is answered No unless told and printed as "box: <text>".
+#include "DriverHex.h"
 #include "DriverTools.h"
 
 #include "framework/Ids.h"
@@ -351,7 +352,7 @@ int main(int argc, char** argv) {
     QTest::qWait(100);
     for (const QString& step : steps) {
         const QString arg = step.section(QLatin1Char(':'), 1);
-        if (RunToolStep(step))
+        if (RunToolStep(step) || RunHexStep(step))
             ;
         else if (step.startsWith(QLatin1String("open:")))
             app.OpenDocumentFile(arg);
