@@ -9,7 +9,7 @@ using namespace CharClass;
 
 namespace {
 
-enum : unsigned char { kSpace = 1, kWord = 2 };
+enum : unsigned char { kSpace = 1, kWord = 2, kDigit = 4, kSign = 8 };
 
 // The classes a run starts or continues on, looked up once per byte; the same sets as
 // SynChar's, built at compile time so that no scan can run before it.
@@ -23,12 +23,22 @@ constexpr CClassTable MakeClasses() {
     for (int i = 0; i < 256; ++i)
         if ((i >= 'A' && i <= 'Z') || (i >= 'a' && i <= 'z') || (i >= '0' && i <= '9') || i == '_')
             t.c[i] = kWord;
+    for (int i = '0'; i <= '9'; ++i)
+        t.c[i] |= kDigit;
+    t.c[static_cast<unsigned char>('$')] = t.c[static_cast<unsigned char>('#')] = kSign;
     return t;
 }
 constexpr CClassTable kClasses = MakeClasses();
 
+inline unsigned Class(char c) {
+    return kClasses.c[static_cast<unsigned char>(c)];
+}
 inline bool Space(char c) {
-    return kClasses.c[static_cast<unsigned char>(c)] & kSpace;
+    return Class(c) & kSpace;
+}
+// Only a digit, '$' or '#' can start a number.
+inline int NumberAt(const char* p) {
+    return (Class(*p) & (kDigit | kSign)) ? SynNumberLength(p) : 0;
 }
 
 } // namespace
@@ -70,8 +80,6 @@ void CSynScanner::Seek(int pos) {
 void CSynScanner::FindSegment() {
     const auto& segs = m_blocks.Segments();
     const int size = int(segs.size());
-    if (size == 0)
-        return;
     if (m_c.m_nSeg >= size || m_c.m_nSeg < 0 || m_c.m_nPos < m_c.m_nSegStart) {
         // The cursor is stale (an edit since the last Seek) or moved back: locate afresh.
         int start = 0;
@@ -88,10 +96,15 @@ void CSynScanner::FindSegment() {
 
 const CTextStyle* CSynScanner::NextRun() {
     m_c.m_nRunStart = m_c.m_nPos;
-    FindSegment();
     const auto& segs = m_blocks.Segments();
-    if (segs.empty())
+    const size_t size = segs.size();
+    if (size == 0)
         return PlainRun();
+    // Most runs stay in the segment of the run before.
+    const size_t seg = size_t(m_c.m_nSeg);
+    if (seg >= size || m_c.m_nPos < m_c.m_nSegStart ||
+        (seg + 1 < size && m_c.m_nSegStart + segs[seg].nLength <= m_c.m_nPos))
+        FindSegment();
     const int nBlock = segs[size_t(m_c.m_nSeg)].nBlock;
     if (nBlock < 0 || size_t(nBlock) >= m_syntax.m_blocks.size())
         return PlainRun();
@@ -108,10 +121,14 @@ static int WordLength(const char* p) {
 
 const CTextStyle* CSynScanner::PlainRun() {
     int& pos = m_c.m_nPos;
-    const unsigned char c = static_cast<unsigned char>(m_pText[pos]);
-    if (Space(char(c))) {
-        while (Space(m_pText[pos]))
-            ++pos;
+    const char* p = m_pText + pos;
+    const unsigned char c = static_cast<unsigned char>(*p);
+    const unsigned cls = Class(char(c));
+    if (cls & kSpace) {
+        const char* q = p + 1;
+        while (Space(*q))
+            ++q;
+        pos += int(q - p);
         return &m_syntax.m_default;
     }
     if (c == 0)
@@ -120,21 +137,23 @@ const CTextStyle* CSynScanner::PlainRun() {
         ++pos;
         return &m_syntax.m_operator;
     }
-    if (int n = SynNumberLength(m_pText + pos)) {
+    if (int n = NumberAt(p)) {
         pos += n;
         return &m_syntax.m_number;
     }
-    char* word = m_pText + pos;
-    const int n = WordLength(word);
-    if (n == 0) {
+    if (!(cls & kWord)) {
         ++pos;
         return &m_syntax.m_default;
     }
+    char* word = m_pText + pos;
+    const int n = WordLength(word);
     pos += n;
+    if (n > 31 || m_syntax.m_groups.empty())
+        return &m_syntax.m_default;
     const int mode = m_syntax.KeywordMode();
     for (const auto& g : m_syntax.m_groups) {
         const uint32_t count = std::min<uint32_t>(g.nKeywords, uint32_t(g.keywords.size()));
-        if (KeywordLookup(g.keywords.data(), count, word, n, mode))
+        if (count && KeywordLookup(g.keywords.data(), count, word, n, mode))
             return &g.style;
     }
     return &m_syntax.m_default;
@@ -144,8 +163,10 @@ const CTextStyle* CSynScanner::BlockRun(const CSynBlock& b) {
     int& pos = m_c.m_nPos;
     const unsigned char c = static_cast<unsigned char>(m_pText[pos]);
     if (Space(char(c))) {
-        while (Space(m_pText[pos]))
-            ++pos;
+        const char* q = m_pText + pos + 1;
+        while (Space(*q))
+            ++q;
+        pos = int(q - m_pText);
         return &b.style;
     }
     if (c == 0)
@@ -163,7 +184,7 @@ const CTextStyle* CSynScanner::BlockRun(const CSynBlock& b) {
             return &b.style;
         }
     }
-    if (int n = SynNumberLength(m_pText + pos)) {
+    if (int n = NumberAt(m_pText + pos)) {
         pos += n;
         return &b.number;
     }

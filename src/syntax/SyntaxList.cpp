@@ -71,12 +71,6 @@ int CSyntaxList::Add(const CSyntax& syntax) {
     return int(m_list.size()) - 1;
 }
 
-const CSyntax& CSyntaxList::At(int index) const {
-    if (index < 0 || index >= Count())
-        return *m_list[0];
-    return *m_list[size_t(index)];
-}
-
 int CSyntaxList::SyntaxForExtension(std::string ext) const {
     if (ext.empty())
         return 0;

@@ -20,7 +20,9 @@ public:
 
     int Count() const { return int(m_list.size()); }
     // Entry 0 for an index out of range.
-    const CSyntax& At(int index) const;
+    const CSyntax& At(int index) const {
+        return *m_list[index < 0 || index >= Count() ? 0 : size_t(index)];
+    }
     CSyntax& Modify(int index) { return *m_list.at(size_t(index)); }
 
     int SyntaxForExtension(std::string ext) const;

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-const CSyntax& CTextStore::Syntax() const {
-    return m_pSyntaxes ? m_pSyntaxes->At(m_nSyntax) : CSyntax::None();
-}
-
 bool CTextStore::Insert(int pos, const char* bytes, int n) {
     bool r = m_buffer.Insert(pos, bytes, n);
     return m_blocks.Update(Syntax(), m_buffer.Text(), pos, r, n);

@@ -17,7 +17,9 @@ public:
     // The list m_nSyntax indexes; none means everything is plain.
     void SetSyntaxList(const CSyntaxList* list) { m_pSyntaxes = list; }
     const CSyntaxList* SyntaxList() const { return m_pSyntaxes; }
-    const CSyntax& Syntax() const;
+    const CSyntax& Syntax() const {
+        return m_pSyntaxes ? m_pSyntaxes->At(m_nSyntax) : CSyntax::None();
+    }
 
     // Buffer edits followed by the block structure; true when only the edit's line changed.
     bool Insert(int pos, const char* bytes, int n);
