@@ -93,7 +93,7 @@ uint64_t Prefix(const char* s, int n, bool fold) {
         const auto c = static_cast<unsigned char>(s[i]);
         v = v << 8 | (fold ? CharClass::Fold(c) : c);
     }
-    return v << (8 * (8 - i));
+    return i == 0 ? 0 : v << (8 * (8 - i)); // a shift by all 64 bits is undefined
 }
 
 // Where the keywords of each first byte begin in a sorted list, and their prefixes. It is a
