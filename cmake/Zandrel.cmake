@@ -8,6 +8,7 @@
 #   zandrel_qt_benchmark(<name> SOURCES ... [DEPS ...])   the same with a Qt application
 #   zandrel_program(<name> SOURCES ... [DEPS ...])        program in the program directory build/bin
 #                                                         (installed whole, see Install.cmake)
+#   zandrel_fuzz_target(<name> SOURCES ... [DEPS ...])    libFuzzer target in build/fuzz-bin
 
 set(ZANDREL_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
 set(ZANDREL_TEST_DIR ${CMAKE_BINARY_DIR}/tests-bin)
@@ -17,9 +18,13 @@ file(MAKE_DIRECTORY ${ZANDREL_PROGRAM_DIR})
 set(ZANDREL_WARNINGS -Wall -Wextra)
 set(ZANDREL_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
-if(ZANDREL_SANITIZE)
+if(ZANDREL_SANITIZE OR ZANDREL_FUZZ)
   add_compile_options(${ZANDREL_SANITIZE_FLAGS})
   add_link_options(${ZANDREL_SANITIZE_FLAGS})
+endif()
+if(ZANDREL_FUZZ)
+  # Every library is instrumented for coverage; only the targets link the fuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 function(_zandrel_common target)
@@ -106,4 +111,15 @@ function(zandrel_program name)
   _zandrel_common(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDREL_PROGRAM_DIR})
+endfunction()
+
+set(ZANDREL_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzz-bin)
+
+function(zandrel_fuzz_target name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _zandrel_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDREL_FUZZ_DIR})
 endfunction()

@@ -153,6 +153,10 @@ void CHexDocCore::PushUndo(CHexUndoRecord rec, std::vector<uint8_t> copy) {
         return;
     }
     CountChange(true);
+    // The slot may still hold an undone record that began a group; only the first record of
+    // an open group begins one.
+    if (m_nGroupDepth == 0 || m_nUndoPos != m_nGroupStart)
+        m_undo.At(m_nUndoPos).nFlags &= uint8_t(~HEXUNDO_GROUPFIRST);
     if (rec.Kind() == HEXUNDO_INSERTN || rec.Kind() == HEXUNDO_DELETEN)
         std::memcpy(rec.value, &m_nUndoPos, sizeof(int32_t));
     m_undo.Write(m_nUndoPos, rec, std::move(copy));

@@ -1,7 +1,7 @@
 #include "regexp/FindText.h"
 
-#include "regexp/ByteScan.h"
-#include "regexp/RegChars.h"
+#include "common/ByteScan.h"
+#include "common/CharClass.h"
 #include "regexp/RegExp.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ int Commonness(unsigned char c) {
         return kLetters[c - 'A'] / 8 + 1;
     if (c == ' ' || c == '\n' || c == '\t')
         return 1000;
-    if (IsRegDigit(c) || c == '_')
+    if (CharClass::IsDigit(c) || c == '_')
         return 20;
     return c < 0x80 ? 15 : 1;
 }
@@ -38,13 +38,13 @@ struct CPlainSearch {
             return false;
         if (bMatchCase ? std::memcmp(s + p, what.data(), n) != 0 : !FoldedAt(p))
             return false;
-        return !bWholeWord || ((p == 0 || !IsRegWordChar(s[p - 1])) &&
-                               (p + n >= nLen || !IsRegWordChar(s[p + n])));
+        return !bWholeWord || ((p == 0 || !CharClass::IsWord(s[p - 1])) &&
+                               (p + n >= nLen || !CharClass::IsWord(s[p + n])));
     }
 
     bool FoldedAt(int p) const {
         for (size_t i = 0; i < what.size(); ++i)
-            if (RegFoldCase(s[p + i]) != RegFoldCase(what[i]))
+            if (CharClass::Fold(s[p + i]) != CharClass::Fold(what[i]))
                 return false;
         return true;
     }
@@ -53,7 +53,7 @@ struct CPlainSearch {
         int nBest = 0, nBestScore = 1 << 30;
         for (int i = 0; i < static_cast<int>(what.size()); ++i) {
             const unsigned char c = what[i];
-            const unsigned char o = RegOtherCase(c);
+            const unsigned char o = CharClass::OtherCase(c);
             const int nScore = Commonness(c) + (bMatchCase || o == c ? 0 : Commonness(o));
             if (nScore < nBestScore) {
                 nBest = i;
@@ -84,8 +84,9 @@ int FindPlain(std::string_view text, std::string_view strWhat, int nPos, bool bF
     // Candidates are the places of the anchor byte; each is checked where what would start.
     const int k = search.AnchorOffset();
     const unsigned char a = strWhat[k];
-    CByteScan scan;
-    scan.Init(a, bMatchCase ? a : RegOtherCase(a));
+    ByteScan::CByteSet scan;
+    scan.Add(a);
+    scan.Add(bMatchCase ? a : CharClass::OtherCase(a));
     if (bForward) {
         for (int q = scan.Next(text.data(), nPos + k, nLen); q < nLen;
              q = scan.Next(text.data(), q + 1, nLen))

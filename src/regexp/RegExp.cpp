@@ -1,6 +1,6 @@
 #include "regexp/RegExp.h"
 
-#include "regexp/RegChars.h"
+#include "common/CharClass.h"
 #include "regexp/RegParser.h"
 
 #include <cstring>
@@ -198,7 +198,7 @@ bool CRegExp::Test(const CRegItem& item, const char* s, int nLen, int& nCur) con
         if (nCur + i >= nLen)
             return false;
         const unsigned char c = static_cast<unsigned char>(s[nCur + i]);
-        if (m_bMatchCase ? c != item.data[i] : RegFoldCase(c) != RegFoldCase(item.data[i]))
+        if (m_bMatchCase ? c != item.data[i] : CharClass::Fold(c) != CharClass::Fold(item.data[i]))
             return false;
     }
     nCur += i;
@@ -220,15 +220,23 @@ void CRegExp::StoreResults(const char* s, int nStart, int nEnd) {
     }
 }
 
+// One pass over the template: a backslash and a digit d stand for result d when there is one;
+// the results go in as they are, so a tag inside captured text is data, not another tag.
 std::string CRegExp::ExpandReplacement(std::string_view strTemplate) const {
-    std::string strOut(strTemplate);
-    for (size_t i = 0; i < m_results.size(); ++i) {
-        std::string strTag(1, '\\');
-        strTag += std::to_string(i);
-        for (size_t nAt = strOut.find(strTag); nAt != std::string::npos;
-             nAt = strOut.find(strTag, nAt + m_results[i].size())) {
-            strOut.replace(nAt, strTag.size(), m_results[i]);
+    std::string strOut;
+    strOut.reserve(strTemplate.size());
+    for (size_t i = 0; i < strTemplate.size(); ++i) {
+        const char c = strTemplate[i];
+        if (c == '\\' && i + 1 < strTemplate.size() &&
+            CharClass::IsDigit(static_cast<unsigned char>(strTemplate[i + 1]))) {
+            const size_t d = size_t(strTemplate[i + 1] - '0');
+            if (d < m_results.size()) {
+                strOut += m_results[d];
+                ++i;
+                continue;
+            }
         }
+        strOut += c;
     }
     return strOut;
 }

@@ -1,6 +1,6 @@
 #include "regexp/RegParser.h"
 
-#include "regexp/RegChars.h"
+#include "common/CharClass.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,13 +13,13 @@ bool IsRepeatToken(unsigned char c) {
 }
 
 bool IsHexDigit(unsigned char c) {
-    return IsRegDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return CharClass::IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 int DigitValue(unsigned char c) {
-    if (IsRegDigit(c))
+    if (CharClass::IsDigit(c))
         return c - '0';
-    return RegFoldCase(c) - 'a' + 10;
+    return CharClass::Fold(c) - 'a' + 10;
 }
 
 void FillClass(CRegItem& item, bool (*fnIn)(unsigned char), bool bNegate) {
@@ -31,10 +31,10 @@ bool IsSpaceByte(unsigned char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 bool IsAlnumByte(unsigned char c) {
-    return IsRegLetter(c) || IsRegDigit(c);
+    return CharClass::IsLetter(c) || CharClass::IsDigit(c);
 }
 bool IsDigitByte(unsigned char c) {
-    return IsRegDigit(c);
+    return CharClass::IsDigit(c);
 }
 
 unsigned char ControlEscape(unsigned char c) {
@@ -113,7 +113,7 @@ bool CRegParser::ParseToken() {
         break;
     }
     default:
-        if (IsRegWordChar(c) && IsRegWordChar(At(m_nPos + 1)))
+        if (CharClass::IsWord(c) && CharClass::IsWord(At(m_nPos + 1)))
             return ParseRun();
         AddFoldedChar(c);
         break;
@@ -126,7 +126,7 @@ bool CRegParser::ParseToken() {
 // follows. Runs longer than one item holds go into consecutive string items.
 bool CRegParser::ParseRun() {
     size_t nEnd = m_nPos;
-    while (IsRegWordChar(At(nEnd)))
+    while (CharClass::IsWord(At(nEnd)))
         ++nEnd;
     if (IsRepeatToken(At(nEnd)))
         --nEnd;
@@ -142,7 +142,7 @@ bool CRegParser::ParseRun() {
 
 bool CRegParser::ParseBraces() {
     size_t j = m_nPos + 1;
-    if (!IsRegDigit(At(j)))
+    if (!CharClass::IsDigit(At(j)))
         return Fail(RegMsg::kCannotUnderstand);
     const int nMin = ReadNumber(j);
     int nMax = nMin;
@@ -150,7 +150,7 @@ bool CRegParser::ParseBraces() {
         ++j;
         if (At(j) == '}')
             nMax = REG_NO_MAX;
-        else if (IsRegDigit(At(j)))
+        else if (CharClass::IsDigit(At(j)))
             nMax = ReadNumber(j);
         else
             return Fail(RegMsg::kCloseBraceMissing);
@@ -165,7 +165,7 @@ bool CRegParser::ParseBraces() {
 // Decimal number at j, saturated at the largest count an item holds.
 int CRegParser::ReadNumber(size_t& j) const {
     long long n = 0;
-    while (IsRegDigit(At(j))) {
+    while (CharClass::IsDigit(At(j))) {
         n = std::min<long long>(n * 10 + (At(j) - '0'), INT_MAX);
         ++j;
     }
@@ -219,7 +219,7 @@ bool CRegParser::ParseEscape() {
         return ParseNumberEscape(16, RegMsg::kHexFormat);
     if (c == 'o')
         return ParseNumberEscape(8, RegMsg::kOctalFormat);
-    if (IsRegDigit(c))
+    if (CharClass::IsDigit(c))
         return Fail(RegMsg::kTagged);
     if (std::strchr("$()+.?[\\]^{|}", c) != nullptr) {
         AddExactChar(c);
@@ -227,7 +227,7 @@ bool CRegParser::ParseEscape() {
         AddExactChar(ControlEscape(c));
     } else {
         bool (*fnClass)(unsigned char) = nullptr;
-        switch (RegFoldCase(c)) {
+        switch (CharClass::Fold(c)) {
         case 'd':
             fnClass = IsDigitByte;
             break;
@@ -278,7 +278,7 @@ void CRegParser::AddRepeat(int nMin, int nMax) {
 void CRegParser::AddFoldedChar(unsigned char c) {
     CRegItem& item = Add(REG_SET);
     item.data[c] = 1;
-    item.data[RegOtherCase(c)] = 1;
+    item.data[CharClass::OtherCase(c)] = 1;
 }
 
 // NUL never occurs in a text, so \x0 is a set without members.

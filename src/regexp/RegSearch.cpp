@@ -3,9 +3,9 @@
 // only positions whose attempt is certain to fail the same way.
 #include "regexp/RegExp.h"
 
-#include "regexp/ByteScan.h"
+#include "common/ByteScan.h"
+#include "common/CharClass.h"
 #include "regexp/FindText.h"
-#include "regexp/RegChars.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,9 +41,9 @@ struct CRegExp::CPlan {
     // Every match holds the string item nLiteral, nMinPre to nMaxPre bytes after its start.
     int nLiteral = -1;
     int nMinPre = 0, nMaxPre = 0;
-    CByteScan firstScan;  // over first[]
-    CByteScan memberScan; // leading run: over the members of its set
-    CByteScan restScan;   // leading run: over rest[]
+    ByteScan::CByteSet firstScan;  // over first[]
+    ByteScan::CByteSet memberScan; // leading run: over the members of its set
+    ByteScan::CByteSet restScan;   // leading run: over rest[]
 };
 
 // Plans depend on the case setting, which callers may change after compiling.
@@ -67,7 +67,7 @@ void CRegExp::FirstBytes(int nItem, unsigned char* flags) const {
     std::memset(flags, 0, 256);
     flags[item.data[0]] = 1;
     if (!m_bMatchCase)
-        flags[RegOtherCase(item.data[0])] = 1;
+        flags[CharClass::OtherCase(item.data[0])] = 1;
 }
 
 void CRegExp::MakePlan(CPlan& plan) const {
@@ -82,11 +82,11 @@ void CRegExp::MakePlan(CPlan& plan) const {
     if (n >= 2 && first.nType == REG_SET && m_items[1].nType == REG_REPEAT &&
         (n == 2 || m_items[2].nType != REG_REPEAT)) {
         plan.nKind = CPlan::LEADING_RUN;
-        plan.memberScan.Init(first.data);
+        plan.memberScan.AddFlags(first.data);
         if (n > 2 && m_items[2].IsTest() && FailureStops(3)) {
             plan.bRestFilter = true;
             FirstBytes(2, plan.rest);
-            plan.restScan.Init(plan.rest);
+            plan.restScan.AddFlags(plan.rest);
             plan.bRestAnchor = true;
         } else if (n > 2 && m_items[2].nType == REG_EOL && FailureStops(3)) {
             plan.bRestFilter = true;
@@ -104,7 +104,7 @@ void CRegExp::MakePlan(CPlan& plan) const {
     RequiredLiteral(plan);
     if (LeadBytes(plan.first)) {
         plan.bFilter = true;
-        plan.firstScan.Init(plan.first);
+        plan.firstScan.AddFlags(plan.first);
     } else if (first.nType == REG_BOL && FailureStops(1)) {
         plan.bLineStart = true;
     }
@@ -261,7 +261,7 @@ int CRegExp::SearchLiteral(const char* s, int nLen, int nPos, int& nLength, bool
 
 int CRegExp::SearchEach(const char* s, int nLen, int nPos, int& nLength, bool bForward,
                         const CPlan& plan) {
-    const CByteScan& scan = plan.firstScan;
+    const ByteScan::CByteSet& scan = plan.firstScan;
     while (nPos >= 0 && nPos < nLen) {
         if (plan.bFilter) {
             nPos = bForward ? scan.Next(s, nPos, nLen) : scan.Prev(s, nPos, 0);
@@ -286,7 +286,7 @@ int CRegExp::SearchEach(const char* s, int nLen, int nPos, int& nLength, bool bF
 int CRegExp::SearchLeadingRun(const char* s, int nLen, int nPos, int& nLength, const CPlan& plan) {
     const unsigned char* members = m_items[0].data;
     const CRegItem& repeat = m_items[1];
-    const CByteScan& scan = plan.memberScan;
+    const ByteScan::CByteSet& scan = plan.memberScan;
     while (nPos < nLen) {
         int nMatch = -1;
         if (!members[static_cast<unsigned char>(s[nPos])]) {

@@ -1,6 +1,6 @@
 #include "syntax/BlockStructure.h"
 
-#include "syntax/ByteScan.h"
+#include "common/ByteScan.h"
 #include "syntax/PieceSink.h"
 
 #include <algorithm>
@@ -17,11 +17,21 @@ public:
             const CSynBlock& blk = s.m_blocks[b];
             if (blk.szStart[0])
                 m_start.Add(static_cast<unsigned char>(blk.szStart[0]));
+            m_nLongest = std::max(m_nLongest, int(strnlen(blk.szStart.data(), 31)));
             const size_t n = std::min<size_t>(blk.strings.size(), size_t(blk.nNotEnd) + blk.nEnd);
-            for (size_t i = 0; i < n; ++i)
+            for (size_t i = 0; i < n; ++i) {
                 if (blk.strings[i][0])
                     m_seq[b].Add(static_cast<unsigned char>(blk.strings[i][0]));
+                m_nLongest = std::max(m_nLongest, int(strnlen(blk.strings[i].data(), 31)));
+            }
         }
+    }
+
+    // The longest start, not-end or end sequence: an edit can change a match that begins up
+    // to this many bytes before it.
+    int Longest() const { return m_nLongest; }
+    int StartLength(int b) const {
+        return int(strnlen(m_syntax.m_blocks[size_t(b)].szStart.data(), 31));
     }
 
     CBlockFind Find(const char* text) const {
@@ -78,9 +88,31 @@ public:
 
 private:
     const CSyntax& m_syntax;
+    int m_nLongest = 0;
     ByteScan::CByteSet m_start;
     std::vector<ByteScan::CByteSet> m_seq;
 };
+
+// Whether segments k .. i - 1, the first of them starting at sk and ending after q0, are still
+// what a rebuild makes of them, with the text before q0 unchanged: each block's body ends where
+// it did, and after each plain stretch the same block starts at the same place.
+bool SegmentsHold(const CBlockTables& t, const std::vector<CBlockSegment>& segs, const char* text,
+                  int q0, int k, int sk, int i) {
+    for (; k < i; sk += segs[size_t(k)].nLength, ++k) {
+        const CBlockSegment& seg = segs[size_t(k)];
+        if (seg.nBlock >= 0) {
+            const int nStart = t.StartLength(seg.nBlock);
+            if (nStart + t.Body(size_t(seg.nBlock), text + sk + nStart) != seg.nLength)
+                return false;
+            continue;
+        }
+        const int from = std::max(sk, q0);
+        const CBlockFind f = t.Find(text + from);
+        if (f.offset != sk + seg.nLength - from || f.block != segs[size_t(k) + 1].nBlock)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -194,7 +226,22 @@ bool CBlockStructure::Update(const CSyntax& syntax, const char* text, int pos, b
         Rebuild(syntax, text, i);
         return false;
     }
-    CBlockFind f = syntax.m_blocks.empty() ? CBlockFind{} : CBlockTables(syntax).Find(text + s);
+    if (syntax.m_blocks.empty()) {
+        Rebuild(syntax, text, i);
+        return false;
+    }
+    const CBlockTables tables(syntax);
+    // A match that began up to the longest sequence before the edit may have changed with it,
+    // and that can lie in the segments before segment i.
+    const int q0 = std::max(0, pos - tables.Longest());
+    int sj = s;
+    const int j = q0 < s ? Locate(q0, false, sj) : i;
+    if (j < i && !SegmentsHold(tables, m_segs, text, q0, j, sj, i)) {
+        // From the plain stretch before a block, as a rebuild from the top lays them out.
+        Rebuild(syntax, text, m_segs[size_t(j)].nBlock >= 0 && j > 0 ? j - 1 : j);
+        return false;
+    }
+    const CBlockFind f = tables.Find(text + s);
     CBlockSegment& seg = m_segs[size_t(i)];
     if (seg.nBlock < 0 && f.offset >= 0 && seg.nLength + delta == f.offset) {
         seg.nLength += delta;

@@ -1,11 +1,11 @@
 #include "syntax/LineScanner.h"
 
-#include "syntax/ByteScan.h"
-#include "syntax/CharClass.h"
+#include "common/ByteScan.h"
+#include "common/CharClass.h"
 
 #include <algorithm>
 
-using namespace SynChar;
+using namespace CharClass;
 
 namespace {
 

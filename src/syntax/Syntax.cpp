@@ -1,9 +1,8 @@
 #include "syntax/Syntax.h"
 
+#include "common/ByteScan.h"
+#include "common/CharClass.h"
 #include "common/SafeFile.h"
-
-#include "syntax/ByteScan.h"
-#include "syntax/CharClass.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,8 +62,8 @@ template <bool Fold> static int CompareKeywordAs(const char* key, const char* wo
         if (a == 0)
             return -1; // key is a prefix of the word
         if (Fold) {
-            a = SynChar::Fold(a);
-            b = SynChar::Fold(b);
+            a = CharClass::Fold(a);
+            b = CharClass::Fold(b);
         }
         if (a != b)
             return a < b ? -1 : 1;
@@ -80,7 +79,7 @@ namespace {
 
 unsigned char FirstByte(const char* s, bool fold) {
     const auto c = static_cast<unsigned char>(s[0]);
-    return fold ? SynChar::Fold(c) : c;
+    return fold ? CharClass::Fold(c) : c;
 }
 
 bool KeywordLess(const CSynString& a, const CSynString& b, bool fold) {
@@ -94,9 +93,9 @@ uint64_t Prefix(const char* s, int n, bool fold) {
     int i = 0;
     for (; i < 8 && i < n && s[i]; ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        v = v << 8 | (fold ? SynChar::Fold(c) : c);
+        v = v << 8 | (fold ? CharClass::Fold(c) : c);
     }
-    return v << (8 * (8 - i));
+    return i == 0 ? 0 : v << (8 * (8 - i)); // a shift by all 64 bits is undefined
 }
 
 // Where the keywords of each first byte begin in a sorted list, and their prefixes. It is a

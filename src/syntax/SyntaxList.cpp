@@ -1,6 +1,6 @@
 #include "syntax/SyntaxList.h"
 
-#include "syntax/CharClass.h"
+#include "common/CharClass.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -92,7 +92,7 @@ int CSyntaxList::SyntaxForExtension(std::string ext) const {
     if (ext.empty())
         return 0;
     for (auto& c : ext)
-        c = char(SynChar::Fold(static_cast<unsigned char>(c)));
+        c = char(CharClass::Fold(static_cast<unsigned char>(c)));
     const std::string key = "." + ext + ".";
     for (size_t i = 0; i < m_list.size(); ++i)
         if (SynView(m_list[i]->m_szExtensions).find(key) != std::string_view::npos)

@@ -1,6 +1,7 @@
 #include "text/PlovDocCore.h"
 
-#include "syntax/CharClass.h"
+#include "common/CharClass.h"
+#include "text/TextFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +17,7 @@ std::unique_ptr<char[]> CopyText(const char* text, int n) {
 }
 
 bool IsWordChar(char c) {
-    return SynChar::IsWord(static_cast<unsigned char>(c));
+    return CharClass::IsWord(static_cast<unsigned char>(c));
 }
 
 int LineFeeds(const char* p, int n) {
@@ -128,15 +129,12 @@ void CPlovDocCore::Deliver(const CChange& change) {
 bool CPlovDocCore::InsertText(int pos, const char* text, int n) {
     if (n <= 0)
         return true;
+    // Undo and redo put back exactly the bytes recorded.
     std::string folded;
-    // Undo and redo put back text that was folded when it was recorded.
     if (m_nUndoMode == 0 && std::memchr(text, '\r', size_t(n))) {
-        folded.reserve(size_t(n));
-        for (int i = 0; i < n; ++i)
-            if (!(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n'))
-                folded += text[i];
+        folded.assign(text, size_t(n));
+        n = FoldLineEnds(folded.data(), n);
         text = folded.data();
-        n = int(folded.size());
     }
     CTextUndoRecord rec;
     rec.nPos = pos;
@@ -236,6 +234,10 @@ void CPlovDocCore::PushUndo(CTextUndoRecord&& rec) {
     CountChange(true);
     if (m_nUndoMode == -1)
         return;
+    // The slot may still hold an undone record that began a group; only the first record of
+    // an open group begins one.
+    if (m_nGroupDepth == 0 || m_undo.m_nUndoPos != m_nGroupSlot)
+        m_undo.At(m_undo.m_nUndoPos).nFlags &= ~CTextUndoRecord::GroupFirst;
     m_undo.Write(std::move(rec));
 }
 

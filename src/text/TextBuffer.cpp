@@ -1,7 +1,7 @@
 #include "text/TextBuffer.h"
 
+#include "common/ByteScan.h"
 #include "common/HugePages.h"
-#include "syntax/ByteScan.h"
 #include "syntax/PieceSink.h"
 
 #include <algorithm>

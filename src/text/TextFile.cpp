@@ -40,11 +40,12 @@ void CTextFileContent::ReplaceNul(char with) {
 
 namespace {
 
-// Folds line ends as the image arrives piece by piece: CR LF and a lone CR become LF, the text
-// ends before the first 0x1A. The written text never runs ahead of the bytes still to read.
+// Folds line ends as the image arrives piece by piece: CR LF and a lone CR become LF, and a
+// file's text ends before the first 0x1A. The written text never runs ahead of the bytes still
+// to read.
 class CLineEndFolder {
 public:
-    explicit CLineEndFolder(char* base) : m_r(base), m_w(base) {}
+    explicit CLineEndFolder(char* base, bool bFile = true) : m_r(base), m_w(base), m_bFile(bFile) {}
 
     // Folds up to end; the last byte waits for the next piece unless this is the last.
     void Feed(const char* end, bool last) {
@@ -148,12 +149,14 @@ private:
     }
     void Special(const char* end) {
         const char c = *m_r;
-        if (c == 0x1A) {
+        if (c == 0x1A && m_bFile) {
             m_bCut = true;
             return;
         }
         ++m_r;
-        if (c == 0) {
+        if (c == 0x1A) {
+            *m_w++ = c;
+        } else if (c == 0) {
             *m_w++ = 0;
             ++m_nNul;
         } else if (m_r < end && *m_r == '\n') {
@@ -166,6 +169,7 @@ private:
 
     const char* m_r;
     char* m_w;
+    const bool m_bFile;
     bool m_bCut = false;
     int m_nFolded = 0;
     int m_nLoneCR = 0;
@@ -177,6 +181,13 @@ private:
 int FoldTextImage(char* p, int n, CTextFileContent& info) {
     CLineEndFolder folder(p);
     folder.Feed(p + n, true);
+    return folder.Finish(p, info);
+}
+
+int FoldLineEnds(char* p, int n) {
+    CLineEndFolder folder(p, false);
+    folder.Feed(p + n, true);
+    CTextFileContent info;
     return folder.Finish(p, info);
 }
 

@@ -24,6 +24,11 @@ enum class ETextRead { Ok, CannotOpen, TooLarge };
 ETextRead ReadTextFile(const std::string& path, CTextFileContent& out);
 // Folds a file image in place; returns the new length. Used by ReadTextFile.
 int FoldTextImage(char* p, int n, CTextFileContent& info);
+// The one rule for text that enters the buffer, from a file or anywhere else (paste, drop,
+// automation): a CR before an LF goes and any other CR becomes an LF, so the buffer holds no
+// CR that a later fold could take away. Folds in place; returns the new length; unlike a
+// file, 0x1A is kept.
+int FoldLineEnds(char* p, int n);
 
 // Writes the text with LF or CR LF line ends without ever leaving a half-written file: a
 // temporary file beside the target (through a symbolic link) is renamed over it and takes the

@@ -1,9 +1,9 @@
 #include "textview/CompleteList.h"
 
+#include "common/CharClass.h"
 #include "regexp/FindText.h"
 #include "regexp/RegExp.h"
 #include "syntax/BlockStructure.h"
-#include "syntax/CharClass.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ constexpr int kWordReach = 2000;
 int CompareFolded(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        const unsigned char x = SynChar::Fold(a[i]), y = SynChar::Fold(b[i]);
+        const unsigned char x = CharClass::Fold(a[i]), y = CharClass::Fold(b[i]);
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -98,7 +98,7 @@ std::string_view CCompleteList::Description(int i) const {
 
 int PrefixStart(std::string_view text, int nCaret) {
     int p = std::clamp(nCaret, 0, int(text.size()));
-    while (p > 0 && SynChar::IsWord(text[size_t(p - 1)]))
+    while (p > 0 && CharClass::IsWord(text[size_t(p - 1)]))
         --p;
     return p;
 }
@@ -114,9 +114,9 @@ void AddDocumentWords(CCompleteList& list, std::string_view text, int nPrefixSta
         pos = FindText(text, prefix, pos, nOptions);
         if (pos < 0)
             break;
-        if (pos == 0 || !SynChar::IsWord(text[size_t(pos - 1)])) {
+        if (pos == 0 || !CharClass::IsWord(text[size_t(pos - 1)])) {
             size_t end = size_t(pos) + prefix.size();
-            while (end < text.size() && SynChar::IsWord(text[end]))
+            while (end < text.size() && CharClass::IsWord(text[end]))
                 ++end;
             list.Add(text.substr(size_t(pos), end - size_t(pos)), COMPLETE_WORD);
         }

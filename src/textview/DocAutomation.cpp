@@ -1,9 +1,9 @@
 #include "textview/DocAutomation.h"
 
+#include "common/CharClass.h"
 #include "framework/Ids.h"
 #include "regexp/FindText.h"
 #include "regexp/RegExp.h"
-#include "syntax/CharClass.h"
 #include "text/PlovDocCore.h"
 #include "textview/TextEditModel.h"
 #include "textview/TextFind.h"
@@ -62,7 +62,7 @@ void CheckCount(const Args& a) {
 }
 
 bool IsWordAt(const char* p, int nLen, int nPos) {
-    return nPos >= 0 && nPos < nLen && SynChar::IsWord(static_cast<unsigned char>(p[nPos]));
+    return nPos >= 0 && nPos < nLen && CharClass::IsWord(static_cast<unsigned char>(p[nPos]));
 }
 
 int LineEnd(const char* p, int nLen, int nPos) {
@@ -83,9 +83,9 @@ CVariant Long(int n) {
 std::string TitleCase(std::string s) {
     bool bAfterLetter = false;
     for (char& c : s) {
-        const bool bLetter = SynChar::IsLetter(static_cast<unsigned char>(c));
+        const bool bLetter = CharClass::IsLetter(static_cast<unsigned char>(c));
         if (bLetter)
-            c = bAfterLetter ? char(SynChar::Fold(c)) : char(c & ~0x20);
+            c = bAfterLetter ? char(CharClass::Fold(c)) : char(c & ~0x20);
         bAfterLetter = bLetter;
     }
     return s;
@@ -93,7 +93,7 @@ std::string TitleCase(std::string s) {
 
 std::string CaseOf(std::string s, bool bUpper) {
     for (char& c : s)
-        if (SynChar::IsLetter(static_cast<unsigned char>(c)))
+        if (CharClass::IsLetter(static_cast<unsigned char>(c)))
             c = bUpper ? char(c & ~0x20) : char(c | 0x20);
     return s;
 }

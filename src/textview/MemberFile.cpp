@@ -1,7 +1,7 @@
 #include "textview/MemberFile.h"
 
+#include "common/CharClass.h"
 #include "regexp/RegExp.h"
-#include "syntax/CharClass.h"
 #include "textview/CompleteList.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ bool TakeWord(std::string_view& s, std::string_view word) {
     if (s.size() < word.size())
         return false;
     for (size_t i = 0; i < word.size(); ++i)
-        if (SynChar::Fold(s[i]) != SynChar::Fold(word[i]))
+        if (CharClass::Fold(s[i]) != CharClass::Fold(word[i]))
             return false;
     s.remove_prefix(word.size());
     return true;

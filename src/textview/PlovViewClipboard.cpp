@@ -17,9 +17,9 @@
 
 namespace {
 
-// Clipboard text as code-page bytes up to its first NUL, line ends made LF (a CR before an LF
-// goes, any other CR becomes an LF); a character the code page lacks becomes '?', once even
-// when it takes two UTF-16 units.
+// Clipboard text as code-page bytes up to its first NUL (the document folds the line ends as it
+// does for all text); a character the code page lacks becomes '?', once even when it takes two
+// UTF-16 units.
 std::string PastedBytes(const QString& s) {
     std::string out;
     out.reserve(size_t(s.size()));
@@ -27,11 +27,6 @@ std::string PastedBytes(const QString& s) {
         const QChar c = s[i];
         if (c.unicode() == 0)
             break;
-        if (c == u'\r') {
-            if (i + 1 >= s.size() || s[i + 1] != u'\n')
-                out += '\n';
-            continue;
-        }
         if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
             ++i;
         const int b = UnicodeToAnsi(c.unicode());

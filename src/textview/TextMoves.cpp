@@ -1,6 +1,6 @@
 #include "textview/TextMoves.h"
 
-#include "syntax/CharClass.h"
+#include "common/CharClass.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@ namespace TextMoves {
 
 namespace {
 bool IsWordAt(const char* text, int p) {
-    return SynChar::IsWord(static_cast<unsigned char>(text[p]));
+    return CharClass::IsWord(static_cast<unsigned char>(text[p]));
 }
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -115,8 +115,8 @@ int NameAtPos(const char* text, int len, int pos, const std::vector<std::string>
         // Occurrences start in [pos - n, pos).
         for (int s = std::max(0, pos - n); s < pos && s + n <= len; ++s) {
             bool same = std::equal(name.begin(), name.end(), text + s, [](char a, char b) {
-                return SynChar::Fold(static_cast<unsigned char>(a)) ==
-                       SynChar::Fold(static_cast<unsigned char>(b));
+                return CharClass::Fold(static_cast<unsigned char>(a)) ==
+                       CharClass::Fold(static_cast<unsigned char>(b));
             });
             if (same && (s + n >= len || !IsWordAt(text, s + n)))
                 return int(i);

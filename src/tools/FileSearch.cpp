@@ -1,9 +1,9 @@
 #include "tools/FileSearch.h"
 
+#include "common/ByteScan.h"
 #include "regexp/FindText.h"
 #include "regexp/RegExp.h"
 #include "shell/FileClass.h"
-#include "syntax/ByteScan.h"
 #include "tools/FileTypes.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "tools/MacroFile.h"
 
-#include "syntax/CharClass.h"
+#include "common/CharClass.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string_view NextLine(std::string_view text, size_t& nPos) {
 
 std::string ProcName(std::string_view rest) {
     size_t n = 0;
-    while (n < rest.size() && SynChar::IsWord(static_cast<unsigned char>(rest[n])))
+    while (n < rest.size() && CharClass::IsWord(static_cast<unsigned char>(rest[n])))
         ++n;
     return std::string(rest.substr(0, n));
 }

@@ -59,6 +59,13 @@ struct CVbUnaryExpr : CVbExpr {
 
 struct CVbBinaryExpr : CVbExpr {
     CVbBinaryExpr() : CVbExpr(ekBinary) {}
+    // A long chain hangs to the left; it is freed link by link, not by one destructor per link.
+    ~CVbBinaryExpr() override {
+        while (m_pLeft && m_pLeft->m_eKind == ekBinary) {
+            CVbExprPtr next = std::move(static_cast<CVbBinaryExpr&>(*m_pLeft).m_pLeft);
+            m_pLeft = std::move(next);
+        }
+    }
     EVbBinaryOp m_eOp = opAdd;
     CVbExprPtr m_pLeft, m_pRight;
 };

@@ -207,13 +207,36 @@ CVariant CVbInterpreter::Eval(const CVbExpr& e) {
         return VbNegate(Eval(*static_cast<const CVbUnaryExpr&>(e).m_pOperand));
     case ekNot:
         return VbNot(Eval(*static_cast<const CVbUnaryExpr&>(e).m_pOperand));
-    case ekBinary: {
-        const auto& b = static_cast<const CVbBinaryExpr&>(e);
+    case ekBinary:
+        return EvalBinary(static_cast<const CVbBinaryExpr&>(e));
+    }
+    throw CScriptError(51);
+}
+
+// A chain a + b + c ... hangs to the left, as long as the script makes it: it is walked down
+// and folded back up in a loop, so that its length costs no stack. Operands still go left to
+// right, and nested chains in the operands push above this one's spine.
+CVariant CVbInterpreter::EvalBinary(const CVbBinaryExpr& b) {
+    if (b.m_pLeft->m_eKind != ekBinary) {
         CVariant left = Eval(*b.m_pLeft);
         return VbBinary(b.m_eOp, left, Eval(*b.m_pRight));
     }
+    m_guard.Check();
+    const size_t nBase = m_vChain.size();
+    struct CTrim {
+        std::vector<const CVbBinaryExpr*>& v;
+        size_t n;
+        ~CTrim() { v.resize(n); }
+    } trim{m_vChain, nBase};
+    const CVbExpr* p = &b;
+    for (; p->m_eKind == ekBinary; p = static_cast<const CVbBinaryExpr*>(p)->m_pLeft.get())
+        m_vChain.push_back(static_cast<const CVbBinaryExpr*>(p));
+    CVariant value = Eval(*p);
+    for (size_t i = m_vChain.size(); i-- > nBase;) {
+        const CVbBinaryExpr& node = *m_vChain[i];
+        value = VbBinary(node.m_eOp, value, Eval(*node.m_pRight));
     }
-    throw CScriptError(51);
+    return value;
 }
 
 // The usual cases, a variable of the frame or a global already resolved, are small enough to be

@@ -93,6 +93,7 @@ private:
 
     // expressions (Interpreter.cpp)
     CVariant Eval(const CVbExpr& e);
+    CVariant EvalBinary(const CVbBinaryExpr& b);
     CVariant EvalName(const CVbNameExpr& n);
     CVariant EvalOtherName(const CVbNameExpr& n);
     CVariant EvalCall(const CVbCallExpr& c);
@@ -129,6 +130,7 @@ private:
     std::shared_ptr<CVbErrObject> m_pErr;
     CVbRuntime m_runtime;
     CVbStackGuard m_guard;
+    std::vector<const CVbBinaryExpr*> m_vChain; // left spines being folded, innermost last
     const std::atomic<bool>* m_pInterrupt = nullptr;
     std::function<void()> m_fnPoll;
     mutable uint32_t m_nPollCount = 0;

@@ -10,16 +10,6 @@
 
 namespace {
 
-// Upper/lower pairs of the 8-bit set beyond ASCII.
-bool IsUpperHigh(unsigned char c) {
-    return (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x8A || c == 0x8C || c == 0x8E ||
-           c == 0x9F;
-}
-bool IsLowerHigh(unsigned char c) {
-    return (c >= 0xE0 && c <= 0xFE && c != 0xF7) || c == 0x9A || c == 0x9C || c == 0x9E ||
-           c == 0xFF;
-}
-
 [[noreturn]] void Fail(int n) {
     throw CScriptError(n);
 }
@@ -263,36 +253,6 @@ CVariant Comparison(EVbBinaryOp eOp, const CVariant& a0, const CVariant& b0) {
 
 } // namespace
 
-char VbLowerChar(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'A' && u <= 'Z')
-        return static_cast<char>(u + 32);
-    if (IsUpperHigh(u))
-        return static_cast<char>(u == 0x9F ? 0xFF : u >= 0xC0 ? u + 32 : u + 16);
-    return c;
-}
-
-char VbUpperChar(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z')
-        return static_cast<char>(u - 32);
-    if (IsLowerHigh(u))
-        return static_cast<char>(u == 0xFF ? 0x9F : u >= 0xE0 ? u - 32 : u - 16);
-    return c;
-}
-
-std::string VbLower(std::string str) {
-    for (char& c : str)
-        c = VbLowerChar(c);
-    return str;
-}
-
-std::string VbUpper(std::string str) {
-    for (char& c : str)
-        c = VbUpperChar(c);
-    return str;
-}
-
 CVariant VbValueOf(const CVariant& v) {
     if (!v.IsObject())
         return v;
@@ -385,6 +345,10 @@ double VbMakeDate(int nYear, int nMonth, int nDay) {
 
 void VbDateParts(double dDate, int& nYear, int& nMonth, int& nDay, int& nHour, int& nMinute,
                  int& nSecond) {
+    // Dates run from 1 January 100 to the last second of 9999; a serial outside that range
+    // (2E22 days, say) has no year, and its day count would not fit the conversion.
+    if (!(dDate > -657435.0 && dDate < 2958466.0))
+        Fail(vbeOverflow);
     double dDays = std::trunc(dDate);
     int64_t nSecs = std::llround(std::fabs(dDate - dDays) * 86400.0);
     if (nSecs >= 86400) {
@@ -543,6 +507,9 @@ bool ParseDateString(const std::string& str, double& dOut) {
             return false;
         if (nGot == 2 && std::sscanf(p, "%d:%d%n", &h, &mi, &n) != 2)
             return false;
+        // %d wraps a number too long for an int, which can come out negative.
+        if (h < 0 || mi < 0 || s < 0)
+            return false;
         p += n;
         while (*p == ' ')
             ++p;
@@ -553,7 +520,7 @@ bool ParseDateString(const std::string& str, double& dOut) {
             h = 0;
         else if (!ampm.empty() && ampm != "am" && ampm != "pm")
             return false;
-        if (h > 23 || mi > 59 || s > 59 || h < 0)
+        if (h > 23 || mi > 59 || s > 59)
             return false;
         dTime = (h * 3600 + mi * 60 + s) / 86400.0;
     }

@@ -4,10 +4,12 @@
 // All of them throw CScriptError on values the language refuses (Type mismatch, Overflow,
 // Invalid use of Null ...). An object stands for its default member's value.
 
+#include "common/Ansi.h"
 #include "vbscript/Variant.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 enum EVbBinaryOp {
     opPow,
@@ -32,11 +34,19 @@ enum EVbBinaryOp {
     opImp,
 };
 
-// Case mapping of the editor's 8-bit character set.
-char VbLowerChar(char c);
-char VbUpperChar(char c);
-std::string VbLower(std::string str);
-std::string VbUpper(std::string str);
+// LCase and UCase: the editor's case mapping of its 8-bit character set.
+inline char VbLowerChar(char c) {
+    return static_cast<char>(AnsiLowerByte(static_cast<unsigned char>(c)));
+}
+inline char VbUpperChar(char c) {
+    return static_cast<char>(AnsiUpperByte(static_cast<unsigned char>(c)));
+}
+inline std::string VbLower(std::string str) {
+    return AnsiLower(std::move(str));
+}
+inline std::string VbUpper(std::string str) {
+    return AnsiUpper(std::move(str));
+}
 
 // The value of v with an object replaced by its default member's value.
 CVariant VbValueOf(const CVariant& v);

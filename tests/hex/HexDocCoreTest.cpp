@@ -243,6 +243,26 @@ TEST_F(HexDocCoreTest, GroupWithOneOrNoRecordDoesNotReachIntoOlderEdits) {
     EXPECT_EQ(Bytes(), "1abc");
 }
 
+// Found by fuzz/HexFuzz.cpp: an edit written over an undone group's first record kept that
+// record's group mark, so one Redo redid it and the edit after it together.
+TEST_F(HexDocCoreTest, AnEditOverAnUndoneGroupBeginsNoGroup) {
+    Load("");
+    doc.BeginUndoGroup();
+    Insert(0, "xy");
+    ASSERT_TRUE(doc.DeleteBytes(0, 2));
+    doc.EndUndoGroup();
+    doc.Undo();
+    Insert(0, "a");
+    Insert(0, "b");
+    doc.Undo();
+    doc.Undo();
+    EXPECT_EQ(Bytes(), "");
+    doc.Redo();
+    EXPECT_EQ(Bytes(), "a");
+    doc.Redo();
+    EXPECT_EQ(Bytes(), "ba");
+}
+
 TEST_F(HexDocCoreTest, UndoPastSaveMarksModifiedAndRedoBackClearsIt) {
     Load("abc");
     Insert(0, "x");

@@ -115,6 +115,28 @@ TEST(RegMatch, ExpandReplacementTags) {
         EXPECT_EQ(re.re.ExpandReplacement(c.pszTemplate), c.pszOut) << c.pszTemplate;
 }
 
+// Captured text goes into the replacement as it is: a backslash and a digit inside it are not
+// expanded again (they were, once per result, so nested groups multiplied the text: six groups
+// over 96 bytes took 34 s and 50 MB).
+TEST(RegMatch, ExpandReplacementInsertsCapturedTextAsItIs) {
+    CCompiled tagged("(x)\\\\1");
+    ASSERT_EQ(tagged.re.Match("x\\1", 0), 3);
+    EXPECT_EQ(tagged.re.ExpandReplacement("\\0"), "x\\1");
+    EXPECT_EQ(tagged.re.ExpandReplacement("\\1\\0"), "xx\\1");
+
+    CCompiled nested("((((((.*))))))");
+    std::string text;
+    for (int i = 0; i < 8; ++i)
+        text += "\\1\\2\\3\\4\\5\\6";
+    ASSERT_EQ(nested.re.Match(text.c_str(), 0), int(text.size()));
+    ASSERT_EQ(nested.re.m_results.size(), 7u);
+    EXPECT_EQ(nested.re.ExpandReplacement("\\0"), text);
+    EXPECT_EQ(nested.re.ExpandReplacement("<\\6>"), "<" + text + ">");
+    std::string replaced = text;
+    EXPECT_EQ(ReplaceAllMatches(nested.re, replaced, "\\0"), 1);
+    EXPECT_EQ(replaced, text);
+}
+
 TEST(RegSearch, WalksStartPositionsInBothDirections) {
     const std::string text = "a---------a";
     CCompiled re("a");

@@ -1,7 +1,6 @@
 #include "TempDir.h"
 
 #include <fstream>
-#include <iterator>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -32,8 +31,14 @@ std::string CTempDir::Write(const std::string& name, std::string_view bytes) con
 }
 
 std::string ReadFileBytes(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (!f)
+        return {};
+    std::string s(size_t(f.tellg()), '\0');
+    f.seekg(0);
+    f.read(s.data(), std::streamsize(s.size()));
+    s.resize(size_t(f.gcount()));
+    return s;
 }
 
 void WriteFileBytes(const fs::path& path, std::string_view bytes) {

@@ -104,50 +104,89 @@ TEST(BlockStructure, UpdateRepaintsOneLineOnlyWhenTheShapeHolds) {
     }
 }
 
-TEST(BlockStructure, UpdateAlwaysAgreesWithAFreshRebuild) {
-    const CSyntax c = MakeCLike();
-    std::mt19937 gen(42);
-    const char alphabet[] = "/*\"\\\n ab";
-    std::string text = "int a; /* c */ \"s\" // x\n b";
+// Blocks whose not-end or end sequences are longer than one byte: an edit two or more bytes past
+// a block's end can complete a sequence that began inside it.
+CSyntax MakeLongSequences() {
+    CSyntax s;
+    CSynBlock quote;
+    quote.szStart = MakeSynString("\"");
+    quote.SetStrings({"\"xyz"}, {"\""}, {});
+    CSynBlock here;
+    here.szStart = MakeSynString("<<x");
+    here.SetStrings({"yy/"}, {"/yyy"}, {});
+    CSynBlock bracket;
+    bracket.szStart = MakeSynString("[[[");
+    bracket.SetStrings({}, {"]]"}, {});
+    s.m_blocks = {quote, here, bracket};
+    return s;
+}
+
+TEST(BlockStructure, AnEditPastABlockEndCanExtendTheBlock) {
+    const CSyntax s = MakeLongSequences();
+    std::string text = "\"abc\"xy tail";
     CBlockStructure bs;
-    bs.Rebuild(c, text.c_str(), 0);
-    for (int i = 0; i < 4000; ++i) {
-        const int pos = int(gen() % (text.size() + 1));
-        const int op = int(gen() % 3);
-        int delta = 0, replaced = -1;
-        if (op == 0 || text.empty()) {
-            const int n = 1 + int(gen() % 3);
-            std::string ins;
-            for (int k = 0; k < n; ++k)
-                ins += alphabet[gen() % (sizeof alphabet - 1)];
-            text.insert(size_t(pos), ins);
-            delta = n;
-        } else if (op == 1 && pos < int(text.size())) {
-            const int n = std::min<int>(1 + int(gen() % 4), int(text.size()) - pos);
-            text.erase(size_t(pos), size_t(n));
-            delta = -n;
-        } else if (pos < int(text.size())) {
-            text[size_t(pos)] = alphabet[gen() % (sizeof alphabet - 1)];
-            replaced = 1;
-        }
-        bs.Update(c, text.c_str(), pos, true, delta, replaced);
-        CBlockStructure fresh;
-        fresh.Rebuild(c, text.c_str(), 0);
-        ASSERT_EQ(BlockPerByte(bs), BlockPerByte(fresh)) << "step " << i << ": " << text;
-        // Locate walks from its last answer; it must agree with a walk from the top.
-        int start = 0, sum = 0, expect = -1;
-        const auto& segs = bs.Segments();
-        for (size_t k = 0; k < segs.size(); ++k) {
-            if (sum + segs[k].nLength > pos) {
-                expect = int(k);
-                break;
+    bs.Rebuild(s, text.c_str(), 0);
+    ASSERT_EQ(SegmentsOf(bs), (Segs{{-1, 0}, {0, 5}, {-1, 7}}));
+    text.insert(7, "z");
+    bs.Update(s, text.c_str(), 7, true, 1);
+    EXPECT_EQ(SegmentsOf(bs), (Segs{{-1, 0}, {0, 13}})); // was {-1,0} {0,5} {-1,8}
+    EXPECT_EQ(SegmentsOf(bs), Build(s, text));
+}
+
+TEST(BlockStructure, UpdateAlwaysAgreesWithAFreshRebuild) {
+    const struct {
+        CSyntax syntax;
+        std::string text;
+        std::string alphabet;
+    } kSyntaxes[] = {
+        {MakeCLike(), "int a; /* c */ \"s\" // x\n b", "/*\"\\\n ab"},
+        {MakeLongSequences(), "\"abc\"xy <<x yy/ /yyy [[[ ]] \"", "\"xyz</ "},
+    };
+    std::mt19937 gen(42);
+    for (const auto& syn : kSyntaxes) {
+        const CSyntax& c = syn.syntax;
+        const std::string& alphabet = syn.alphabet;
+        std::string text = syn.text;
+        CBlockStructure bs;
+        bs.Rebuild(c, text.c_str(), 0);
+        for (int i = 0; i < 20000; ++i) {
+            const int pos = int(gen() % (text.size() + 1));
+            const int op = int(gen() % 3);
+            int delta = 0, replaced = -1;
+            if (op == 0 || text.empty()) {
+                const int n = 1 + int(gen() % 3);
+                std::string ins;
+                for (int k = 0; k < n; ++k)
+                    ins += alphabet[gen() % alphabet.size()];
+                text.insert(size_t(pos), ins);
+                delta = n;
+            } else if (op == 1 && pos < int(text.size())) {
+                const int n = std::min<int>(1 + int(gen() % 4), int(text.size()) - pos);
+                text.erase(size_t(pos), size_t(n));
+                delta = -n;
+            } else if (pos < int(text.size())) {
+                text[size_t(pos)] = alphabet[gen() % alphabet.size()];
+                replaced = 1;
             }
-            sum += segs[k].nLength;
+            bs.Update(c, text.c_str(), pos, true, delta, replaced);
+            CBlockStructure fresh;
+            fresh.Rebuild(c, text.c_str(), 0);
+            ASSERT_EQ(BlockPerByte(bs), BlockPerByte(fresh)) << "step " << i << ": " << text;
+            // Locate walks from its last answer; it must agree with a walk from the top.
+            int start = 0, sum = 0, expect = -1;
+            const auto& segs = bs.Segments();
+            for (size_t k = 0; k < segs.size(); ++k) {
+                if (sum + segs[k].nLength > pos) {
+                    expect = int(k);
+                    break;
+                }
+                sum += segs[k].nLength;
+            }
+            const int got = bs.Locate(pos, false, start);
+            if (expect < 0)
+                expect = int(segs.size()) - 1;
+            ASSERT_EQ(got, expect);
         }
-        const int got = bs.Locate(pos, false, start);
-        if (expect < 0)
-            expect = int(segs.size()) - 1;
-        ASSERT_EQ(got, expect);
     }
 }
 

@@ -111,6 +111,18 @@ TEST(LineScanner, KeywordModes) {
     EXPECT_FALSE(KeywordLookup(list, 2, longer, 7, 1));
 }
 
+// Found by fuzz/SynFuzz.cpp: an empty keyword (a loaded .syn may hold one) shifted its 8-byte
+// prefix by 64 bits, which is undefined; the sanitizer build stopped there.
+TEST(LineScanner, AnEmptyKeywordInTheListLeavesTheOthersFound) {
+    CSynString list[] = {MakeSynString(""), MakeSynString("if")};
+    for (int mode : {0, 1}) {
+        char word[] = "if";
+        EXPECT_TRUE(KeywordLookup(list, 2, word, 2, mode)) << mode;
+        char other[] = "x";
+        EXPECT_FALSE(KeywordLookup(list, 2, other, 1, mode)) << mode;
+    }
+}
+
 TEST(LineScanner, AutoCaseCorrectsTheTextWhileScanning) {
     CSyntax c = MakeCLike();
     c.m_bCaseSensitive = false;

@@ -2,7 +2,7 @@
 // case-corrected text must be the same for every syntax, case mode and text.
 #include "ShippedSyntaxes.h"
 #include "SynTestUtil.h"
-#include "syntax/CharClass.h"
+#include "common/CharClass.h"
 #include "syntax/LineScanner.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace SynChar;
+using namespace CharClass;
 
 // ---- reference: the scanner written the straightforward way
 
@@ -151,8 +151,7 @@ struct RefScanner {
         }
         pos += n;
         const size_t first = std::min(nSeq, b.strings.size());
-        const uint32_t count =
-            uint32_t(std::min<size_t>(b.nKeywords, b.strings.size() - first));
+        const uint32_t count = uint32_t(std::min<size_t>(b.nKeywords, b.strings.size() - first));
         if (count && RefLookup(b.strings.data() + first, count, word, n, syn.KeywordMode()))
             return &b.keyword;
         return &b.style;
@@ -202,8 +201,8 @@ std::vector<Run> ReferenceRuns(const CSyntax& syn, std::string& text, int from) 
 // Random text built from the syntax's own pieces (keywords in mixed case, block starts,
 // ends, operators, numbers) and stray bytes, so that every path of the scanner is taken.
 std::string RandomText(const CSyntax& syn, std::mt19937& gen, size_t pieces) {
-    std::vector<std::string> parts = {" ", "\n", "\t", "  ", "0x1F", "42", "$A", "#9", "x_1",
-                                      "\r\n", "_", "\x80\xC3", "9z", "0X", "\\"};
+    std::vector<std::string> parts = {" ",   "\n",   "\t", "  ",       "0x1F", "42", "$A", "#9",
+                                      "x_1", "\r\n", "_",  "\x80\xC3", "9z",   "0X", "\\"};
     for (const auto& g : syn.m_groups)
         for (const auto& k : g.keywords)
             parts.emplace_back(SynView(k));
@@ -261,8 +260,8 @@ TEST(ScannerCrossCheck, ShippedSyntaxesInEveryModeOnRandomText) {
             const CSyntax syn = InMode(list.At(i), mode);
             for (int round = 0; round < 4; ++round) {
                 const std::string text = RandomText(syn, gen, 3000);
-                const std::string what = std::string(SynView(syn.m_szName)) + " mode " +
-                                         std::to_string(mode);
+                const std::string what =
+                    std::string(SynView(syn.m_szName)) + " mode " + std::to_string(mode);
                 ExpectSameRuns(syn, text, 0, what.c_str());
                 ExpectSameRuns(syn, text, int(gen() % text.size()), what.c_str());
             }

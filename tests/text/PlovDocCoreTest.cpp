@@ -1,21 +1,52 @@
 #include "OwnedBuffer.h"
 #include "TextFixtures.h"
+#include "text/TextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
 
-TEST(PlovDocCore, InsertFoldsOnlyCrBeforeLf) {
+// Text entering the buffer takes the file reader's rule: a CR before an LF goes, any other CR
+// becomes an LF, so no CR is left that a later fold could take away.
+TEST(PlovDocCore, InsertedTextHoldsNoCr) {
+    static const struct {
+        std::string in, stored;
+    } kCases[] = {
+        {"x\r\ny\rz", "x\ny\nz"}, {"a\r", "a\n"},       {"\r\r\n", "\n\n"},
+        {"\r\n\r\n", "\n\n"},     {"\x1a\r", "\x1a\n"}, {"no ends", "no ends"},
+    };
+    for (const auto& c : kCases) {
+        CPlovDocCore d;
+        d.InsertText(0, c.in.data(), int(c.in.size()));
+        EXPECT_EQ(TextOf(d), c.stored) << c.in;
+        CTextSelection sel;
+        d.Undo(sel);
+        EXPECT_EQ(TextOf(d), "");
+        d.Redo(sel);
+        EXPECT_EQ(TextOf(d), c.stored) << c.in;
+    }
+    // A CR at the end of the text, put before a line end, does not make a pair.
     CPlovDocCore d;
-    d.InsertText(0, "x\r\ny\rz", 6);
-    EXPECT_EQ(TextOf(d), "x\ny\rz");
-    EXPECT_EQ(d.Lines(), 2);
-    // The undo copy holds the folded text.
-    CTextSelection sel;
-    d.Undo(sel);
-    EXPECT_EQ(TextOf(d), "");
-    d.Redo(sel);
-    EXPECT_EQ(TextOf(d), "x\ny\rz");
+    d.InsertText(0, "ab\ncd", 5);
+    d.InsertText(2, "\r", 1);
+    EXPECT_EQ(TextOf(d), "ab\n\ncd");
+}
+
+// The same rule as a file's, on random bytes (no NUL, no 0x1A, which only a file treats apart).
+TEST(PlovDocCore, FoldIsTheFileReadersFold) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 500; ++round) {
+        std::string t(rng() % 80, 'a');
+        for (char& c : t)
+            c = "\r\nab"[rng() % 4];
+        std::string a = t, b = t;
+        CTextFileContent info;
+        const int na = FoldLineEnds(a.data(), int(a.size()));
+        const int nb = FoldTextImage(b.data(), int(b.size()), info);
+        ASSERT_EQ(a.substr(0, size_t(na)), b.substr(0, size_t(nb))) << t;
+    }
 }
 
 TEST(PlovDocCore, RepaintsOneLineOrToTheBottom) {

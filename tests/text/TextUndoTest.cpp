@@ -1,6 +1,12 @@
+#include "OwnedBuffer.h"
 #include "TextFixtures.h"
+#include "text/TextFile.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
 
 TEST(TextUndo, TypedWordsAreUndoneAndRedoneWhole) {
     CPlovDocCore d;
@@ -138,6 +144,114 @@ TEST(TextUndo, NewEditDiscardsRedo) {
     d.InsertText(0, "z", 1);
     EXPECT_FALSE(d.CanRedo());
     EXPECT_EQ(d.m_nChanges, 1);
+}
+
+// A deleted CR LF comes back whole, and the Redo after it deletes what was deleted (the undo
+// copy used to be folded again: "ab\r\ncd" came back as "ab\ncd", and the Redo gave "ad").
+TEST(TextUndo, UndoAndRedoPutBackExactlyTheRecordedBytes) {
+    const struct {
+        std::string text, insert, undone;
+    } kCases[] = {
+        {"ab\r\ncd", "", "ab\r\ncd"}, // a text set without the folding of a read
+        {"ab\ncd", "\r", "ab\n\ncd"}, // the user's way: a CR dropped at a line end
+    };
+    CTextSelection sel;
+    for (const auto& c : kCases) {
+        CPlovDocCore d;
+        d.SetText(MallocText(c.text), int(c.text.size()));
+        if (!c.insert.empty())
+            d.InsertText(2, c.insert.data(), int(c.insert.size()));
+        d.DeleteText(1, 3);
+        ASSERT_EQ(TextOf(d), "acd") << c.text;
+        d.Undo(sel);
+        EXPECT_EQ(TextOf(d), c.undone);
+        d.Redo(sel);
+        EXPECT_EQ(TextOf(d), "acd") << c.text;
+    }
+    // An overwrite with a CR before an LF, deleted and undone.
+    CPlovDocCore f;
+    f.InsertText(0, "xy\nz", 4);
+    f.OverwriteChar(1, '\r');
+    f.DeleteText(0, 3);
+    f.Undo(sel);
+    EXPECT_EQ(TextOf(f), "x\r\nz");
+    f.Undo(sel);
+    EXPECT_EQ(TextOf(f), "xy\nz");
+}
+
+// Random inserts (CRs included), deletes, overwrites, undos and redos against a string model
+// that keeps every state: each undo step goes back exactly one state.
+TEST(TextUndo, RandomEditsUndoAndRedoToTheModelsStates) {
+    std::mt19937 rng(29);
+    for (int round = 0; round < 40; ++round) {
+        CPlovDocCore d;
+        std::vector<std::string> states{""};
+        size_t at = 0; // the current state
+        CTextSelection sel;
+        for (int step = 0; step < 200; ++step) {
+            const std::string& cur = states[at];
+            const int len = int(cur.size());
+            const unsigned op = rng() % 6;
+            if (op == 4 && at > 0) {
+                ASSERT_TRUE(d.Undo(sel));
+                --at;
+            } else if (op == 5 && at + 1 < states.size()) {
+                ASSERT_TRUE(d.Redo(sel));
+                ++at;
+            } else if (op < 2 || len == 0) {
+                // Two bytes or more: a record of its own, never merged with typing.
+                std::string ins(2 + rng() % 5, 'a');
+                for (char& c : ins)
+                    c = "\r\nab "[rng() % 5];
+                const int pos = int(rng() % unsigned(len + 1));
+                std::string folded = ins;
+                folded.resize(size_t(FoldLineEnds(folded.data(), int(folded.size()))));
+                d.InsertText(pos, ins.data(), int(ins.size()));
+                states.resize(at + 1);
+                states.push_back(cur.substr(0, size_t(pos)) + folded + cur.substr(size_t(pos)));
+                ++at;
+            } else {
+                const int pos = int(rng() % unsigned(len));
+                std::string next = cur;
+                if (op == 2) {
+                    const int n = 1 + int(rng() % 4);
+                    d.DeleteText(pos, n);
+                    next.erase(size_t(pos), size_t(n));
+                } else {
+                    const char ch = "\rxy"[rng() % 3];
+                    d.OverwriteChar(pos, ch);
+                    next[size_t(pos)] = ch;
+                }
+                states.resize(at + 1);
+                states.push_back(next);
+                ++at;
+            }
+            ASSERT_EQ(TextOf(d), states[at]) << "round " << round << " step " << step;
+        }
+    }
+}
+
+// Found by fuzz/TextFuzz.cpp: an edit written over an undone group's first record kept that
+// record's group mark, so one Redo redid it and the edit after it together.
+TEST(TextUndo, AnEditOverAnUndoneGroupBeginsNoGroup) {
+    CPlovDocCore d;
+    d.InsertText(0, "--", 2);
+    CTextSelection sel;
+    d.BeginUndoGroup();
+    d.OverwriteChar(0, 'a');
+    d.OverwriteChar(1, 'b');
+    d.EndUndoGroup();
+    d.Undo(sel);
+    ASSERT_EQ(TextOf(d), "--");
+    d.InsertText(0, "xy", 2);
+    d.DeleteText(0, 1);
+    d.Undo(sel);
+    d.Undo(sel);
+    EXPECT_EQ(TextOf(d), "--");
+    d.Redo(sel);
+    EXPECT_EQ(TextOf(d), "xy--");
+    d.Redo(sel);
+    EXPECT_EQ(TextOf(d), "y--");
 }
 
 // Replace All's span: one group that one Undo reverses and one Redo repeats, however many

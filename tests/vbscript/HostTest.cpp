@@ -163,6 +163,82 @@ TEST(ScriptHostTest, PathologicalNestingEndsWithOutOfStackSpace) {
     }
 }
 
+// Long left-deep chains of binary operators are evaluated in a loop: they used to take one
+// recursion each and overflow the stack from about 38,000 terms (12,000 under the sanitizers).
+// The operands still go left to right.
+TEST(ScriptHostTest, LongOperatorChainsEvaluateWithoutRecursion) {
+    // The release build overflowed from about 38,000 terms, the sanitizer build from 12,000;
+    // a long concatenation copies its text at every step, so it stays at the shorter length.
+    const auto chain = [](int n, const std::string& first, const std::string& op,
+                          const std::string& term) {
+        std::string s = first;
+        for (int i = 1; i < n; ++i)
+            s += op + term;
+        return s;
+    };
+    const struct {
+        std::string expr, want;
+    } kCases[] = {
+        {chain(40000, "1", " + ", "1"), "40000"},
+        {chain(15000, "100000", " - ", "1"), "85001"},
+        {chain(15000, "1", " * 1 + ", "0"), "1"},
+        {chain(15000, "\"\"", " & ", "\"a\""), std::string(14999, 'a')},
+        {chain(15000, "0", " + ", "(2 * 3 - 5)"), "14999"},
+    };
+    for (const auto& c : kCases) {
+        CTestHost t;
+        ASSERT_TRUE(t.m_host.AddCode("x = " + c.expr + "\nWScript.Echo x"))
+            << VbFormatError("", t.m_host.Error());
+        ASSERT_EQ(t.m_vOutput.size(), 1u);
+        EXPECT_EQ(t.m_vOutput[0], c.want) << c.expr.substr(0, 30);
+    }
+    // Operands run left to right, once each.
+    CTestHost t;
+    ASSERT_TRUE(t.m_host.AddCode("Dim s\nFunction F(k)\n  s = s & k\n  F = k\nEnd Function\n"
+                                 "x = F(1) + F(2) * F(3) - F(4) + F(5)\nWScript.Echo s, x"));
+    EXPECT_EQ(t.m_vOutput, std::vector<std::string>{"12345 8"});
+}
+
+// Found by fuzz/VbScriptFuzz.cpp: a date far outside the years 100 to 9999 was taken apart
+// through an out-of-range conversion (undefined behaviour); it is an overflow, error 6.
+TEST(ScriptHostTest, DatesOutsideTheirRangeOverflow) {
+    const struct {
+        const char* code;
+        const char* out; // the output, or null for error 6
+    } kCases[] = {
+        {"WScript.Echo CStr(CDate(0) + 2E22)", nullptr},
+        {"WScript.Echo Year(CDate(0) - 1E10)", nullptr},
+        {"WScript.Echo CDate(2958465.5)", "12/31/9999 12:00:00 PM"},
+        {"WScript.Echo Year(CDate(-657434))", "100"},
+    };
+    for (const auto& c : kCases) {
+        CTestHost t;
+        const bool bOk = t.m_host.AddCode(c.code);
+        if (c.out) {
+            ASSERT_TRUE(bOk) << c.code << ": " << VbFormatError("", t.m_host.Error());
+            EXPECT_EQ(t.m_vOutput, std::vector<std::string>{c.out}) << c.code;
+        } else {
+            EXPECT_FALSE(bOk) << c.code;
+            EXPECT_EQ(t.m_host.Error().m_nNumber, vbeOverflow) << c.code;
+        }
+    }
+}
+
+// Found by fuzz/VbScriptFuzz.cpp: a time field too long for an int came back negative from the
+// scan and passed the range check, and its minutes overflowed; such a text is no date.
+TEST(ScriptHostTest, TimeFieldsOutOfRangeAreNoDate) {
+    for (const char* code :
+         {"x = CDate(\"1/2/2003 1:2521177628\")", "x = CDate(\"1/2/2003 1:2:4294967295\")",
+          "x = CDate(\"1/2/2003 4294967295:00 PM\")"}) {
+        CTestHost t;
+        EXPECT_FALSE(t.m_host.AddCode(code)) << code;
+        EXPECT_EQ(t.m_host.Error().m_nNumber, vbeTypeMismatch) << code;
+    }
+    CTestHost t;
+    ASSERT_TRUE(t.m_host.AddCode("WScript.Echo CDate(\"1/2/2003 1:02:03 PM\")"));
+    EXPECT_EQ(t.m_vOutput, std::vector<std::string>{"1/2/2003 1:02:03 PM"});
+}
+
 // Timer keeps the clock's milliseconds; Now, Time and Second keep whole seconds.
 TEST(ScriptHostTest, TimerShowsMillisecondsAndNowWholeSeconds) {
     CTestHost t;

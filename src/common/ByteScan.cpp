@@ -1,14 +1,10 @@
-#include "regexp/ByteScan.h"
+#include "common/ByteScan.h"
 
-#include <cstring>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+namespace ByteScan {
 
 namespace {
 
-#ifdef __SSE2__
+#if defined(__SSE2__)
 inline int Mask16(const char* p, __m128i va, __m128i vb) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)));
@@ -17,7 +13,7 @@ inline int Mask16(const char* p, __m128i va, __m128i vb) {
 
 int NextOfTwo(const char* s, int nFrom, int nEnd, char a, char b) {
     int i = nFrom;
-#ifdef __SSE2__
+#if defined(__SSE2__)
     const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
     for (; nEnd - i >= 32; i += 32) {
         const int m = Mask16(s + i, va, vb) | (Mask16(s + i + 16, va, vb) << 16);
@@ -33,7 +29,7 @@ int NextOfTwo(const char* s, int nFrom, int nEnd, char a, char b) {
 
 int PrevOfTwo(const char* s, int nFrom, int nLow, char a, char b) {
     int i = nFrom;
-#ifdef __SSE2__
+#if defined(__SSE2__)
     const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
     for (; i - nLow >= 31; i -= 32) {
         const char* p = s + i - 31;
@@ -51,46 +47,29 @@ int PrevOfTwo(const char* s, int nFrom, int nLow, char a, char b) {
 
 } // namespace
 
-void CByteScan::Init(const unsigned char* flags) {
-    std::memcpy(m_flags, flags, sizeof m_flags);
-    m_nCount = 0;
-    for (int c = 0; c < 256; ++c)
-        if (m_flags[c]) {
-            (m_nCount == 0 ? m_a : m_b) = static_cast<unsigned char>(c);
-            ++m_nCount;
-        }
-    if (m_nCount == 1)
-        m_b = m_a;
-}
-
-void CByteScan::Init(unsigned char a, unsigned char b) {
-    std::memset(m_flags, 0, sizeof m_flags);
-    m_flags[a] = m_flags[b] = 1;
-    m_a = a;
-    m_b = b;
-    m_nCount = a == b ? 1 : 2;
-}
-
-int CByteScan::Next(const char* s, int nFrom, int nEnd) const {
+// One or two members take the vector loops; an empty set finds nothing.
+int CByteSet::Next(const char* s, int nFrom, int nEnd) const {
     if (nFrom >= nEnd)
         return nEnd;
-    if (m_nCount == 1) {
-        const void* p = std::memchr(s + nFrom, m_a, static_cast<size_t>(nEnd - nFrom));
+    if (m_nBytes == 1) {
+        const void* p = std::memchr(s + nFrom, m_bytes[0], static_cast<size_t>(nEnd - nFrom));
         return p ? static_cast<int>(static_cast<const char*>(p) - s) : nEnd;
     }
-    if (m_nCount == 2)
-        return NextOfTwo(s, nFrom, nEnd, static_cast<char>(m_a), static_cast<char>(m_b));
+    if (m_nBytes == 2)
+        return NextOfTwo(s, nFrom, nEnd, m_bytes[0], m_bytes[1]);
     int i = nFrom;
-    while (i < nEnd && !m_flags[static_cast<unsigned char>(s[i])])
+    while (i < nEnd && !m_in[static_cast<unsigned char>(s[i])])
         ++i;
     return i;
 }
 
-int CByteScan::Prev(const char* s, int nFrom, int nLow) const {
-    if (m_nCount == 1 || m_nCount == 2)
-        return PrevOfTwo(s, nFrom, nLow, static_cast<char>(m_a), static_cast<char>(m_b));
+int CByteSet::Prev(const char* s, int nFrom, int nLow) const {
+    if (m_nBytes == 1 || m_nBytes == 2)
+        return PrevOfTwo(s, nFrom, nLow, m_bytes[0], m_bytes[m_nBytes - 1]);
     int i = nFrom;
-    while (i >= nLow && !m_flags[static_cast<unsigned char>(s[i])])
+    while (i >= nLow && !m_in[static_cast<unsigned char>(s[i])])
         --i;
     return i;
 }
+
+} // namespace ByteScan

@@ -1,6 +1,6 @@
+// Byte searches that look at 16 bytes at a time: the long passes over a whole text, the
+// colouring's block scan and the inner loops of the plain and the pattern search.
 #pragma once
-
-// Byte searches that look at 16 bytes at a time, for the long passes over a whole text.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,8 +53,9 @@ inline bool InSlot(const char* slot, unsigned char c) {
 #endif
 }
 
-// A set of bytes searched for in a NUL-terminated text; the NUL is always in it. Up to
-// kFast bytes are compared 16 at a time, a larger set goes through the table byte by byte.
+// A set of bytes searched for in a text, either up to its terminating NUL or within a
+// range. Up to kFast bytes are compared 16 at a time, a larger set goes through the table
+// byte by byte.
 class CByteSet {
 public:
     static constexpr int kFast = 8;
@@ -62,29 +63,39 @@ public:
     CByteSet() { Clear(); }
     void Clear() {
         std::memset(m_in, 0, sizeof m_in);
-        m_in[0] = true;
         m_nBytes = 0;
     }
     void Add(unsigned char c) {
         if (m_in[c])
             return;
         m_in[c] = true;
-        if (m_nBytes < int(sizeof m_bytes))
+        if (m_nBytes < kFast)
             m_bytes[m_nBytes] = char(c);
         ++m_nBytes;
     }
+    // The bytes whose flag is set, of 256 flags indexed by byte.
+    void AddFlags(const unsigned char* flags) {
+        for (int c = 0; c < 256; ++c)
+            if (flags[c])
+                Add(static_cast<unsigned char>(c));
+    }
     bool Has(unsigned char c) const { return m_in[c]; }
 
-    // First byte of the set at or after p.
+    // First byte of the set, or the terminating NUL, at or after p.
     const char* Find(const char* p) const {
 #if defined(__SSE2__)
         if (m_nBytes <= kFast)
             return FindWide(p);
 #endif
-        while (!m_in[static_cast<unsigned char>(*p)])
+        while (*p && !m_in[static_cast<unsigned char>(*p)])
             ++p;
         return p;
     }
+
+    // First offset in [nFrom, nEnd) holding a member, or nEnd.
+    int Next(const char* s, int nFrom, int nEnd) const;
+    // Last offset in [nLow, nFrom] holding a member, or nLow - 1.
+    int Prev(const char* s, int nFrom, int nLow) const;
 
 private:
 #if defined(__SSE2__)
