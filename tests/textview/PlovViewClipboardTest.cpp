@@ -4,7 +4,7 @@
 #include "framework/Ids.h"
 #include "text/PlovDoc.h"
 
-#include "DocFixtures.h"
+#include "ViewFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,22 +24,7 @@ class PlovViewClipboardTest : public QObject {
     std::unique_ptr<CPlovDoc> m_pDoc;
     std::unique_ptr<CPlovView> m_pView;
 
-    CPlovView& Open(const QByteArray& text) {
-        m_pView.reset();
-        m_pDoc = std::make_unique<CPlovDoc>();
-        SetDocText(*m_pDoc, text, 0);
-        m_pView = std::make_unique<CPlovView>();
-        m_pView->SetDocument(m_pDoc.get());
-        CPlovView& v = *m_pView;
-        const int sb = v.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        v.resize(480 + sb, 10 * v.LineHeight() + sb);
-        v.show();
-        v.activateWindow();
-        v.setFocus();
-        v.OnInitialUpdate();
-        QApplication::processEvents();
-        return v;
-    }
+    CPlovView& Open(const QByteArray& text) { return OpenDocView(m_pDoc, m_pView, text); }
     void Select(int anchor, int caret) { m_pView->SetSelection(anchor, caret); }
     void Key(Qt::Key key, Qt::KeyboardModifiers mods) { QTest::keyClick(m_pView.get(), key, mods); }
     static QClipboard* Clip() { return QApplication::clipboard(); }
@@ -202,7 +187,8 @@ private slots:
         Open("some text");
         Clip()->clear();
         Select(2, 2);
-        for (int nID : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_COPYHTML, ID_EDIT_COPYRTF})
+        for (int nID :
+             {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_COPYHTML, ID_EDIT_COPYRTF})
             QVERIFY(!Enabled(nID));
         Select(2, 4);
         for (int nID : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_COPYHTML, ID_EDIT_COPYRTF})

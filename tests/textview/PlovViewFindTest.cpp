@@ -10,7 +10,7 @@
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
 
-#include "DocFixtures.h"
+#include "ViewFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,20 +86,7 @@ class PlovViewFindTest : public QObject {
     QStringList m_status;
 
     CPlovView& Open(const QByteArray& text, int rows = 20) {
-        m_pView.reset();
-        m_pDoc = std::make_unique<CPlovDoc>();
-        SetDocText(*m_pDoc, text, 0);
-        m_pView = std::make_unique<CPlovView>();
-        m_pView->SetDocument(m_pDoc.get());
-        CPlovView& v = *m_pView;
-        const int sb = v.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        v.resize(480 + sb, rows * v.LineHeight() + sb);
-        v.show();
-        v.activateWindow();
-        v.setFocus();
-        v.OnInitialUpdate();
-        QApplication::processEvents();
-        return v;
+        return OpenDocView(m_pDoc, m_pView, text, 0, rows);
     }
     void Command(int nID) { QVERIFY(m_pView->OnCmdMsg(nID)); }
     QByteArray Text() { return DocText(*m_pDoc); }

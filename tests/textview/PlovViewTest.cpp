@@ -11,7 +11,7 @@
 #include "textview/RowPainter.h"
 
 #include "CSample.h"
-#include "DocFixtures.h"
+#include "ViewFixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -97,20 +97,7 @@ class PlovViewTest : public QObject {
     CSettings m_saved;
 
     CPlovView& Open(const QByteArray& text, int syntax = 0, int rows = 20) {
-        m_pView.reset();
-        m_pDoc = std::make_unique<CPlovDoc>();
-        SetDocText(*m_pDoc, text, syntax);
-        m_pView = std::make_unique<CPlovView>();
-        m_pView->SetDocument(m_pDoc.get());
-        CPlovView& v = *m_pView;
-        const int sb = v.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        v.resize(640 + sb, rows * v.LineHeight() + sb);
-        v.show();
-        v.activateWindow();
-        v.setFocus();
-        v.OnInitialUpdate();
-        QApplication::processEvents();
-        return v;
+        return OpenDocView(m_pDoc, m_pView, text, syntax, rows, 640);
     }
     int Cell() const { return m_pView->Metrics().CellWidth(); }
     int Lh() const { return m_pView->LineHeight(); }

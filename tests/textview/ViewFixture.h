@@ -11,26 +11,33 @@
 
 #include <memory>
 
+// Makes pDoc a new document holding text and pView a view over it, shown width pixels wide
+// (scroll bar aside) and rows lines high, with the focus.
+inline CPlovView& OpenDocView(std::unique_ptr<CPlovDoc>& pDoc, std::unique_ptr<CPlovView>& pView,
+                              const QByteArray& text, int syntax = 0, int rows = 10,
+                              int width = 480) {
+    pView.reset();
+    pDoc = std::make_unique<CPlovDoc>();
+    SetDocText(*pDoc, text, syntax);
+    pView = std::make_unique<CPlovView>();
+    pView->SetDocument(pDoc.get());
+    CPlovView& v = *pView;
+    const int sb = v.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    v.resize(width + sb, rows * v.LineHeight() + sb);
+    v.show();
+    v.activateWindow();
+    v.setFocus();
+    v.OnInitialUpdate();
+    QApplication::processEvents();
+    return v;
+}
+
 struct CViewFixture {
     std::unique_ptr<CPlovDoc> m_pDoc;
     std::unique_ptr<CPlovView> m_pView;
 
-    // A new document holding text, shown in a view 480 pixels wide and rows lines high.
     CPlovView& Open(const QByteArray& text, int syntax = 0, int rows = 10) {
-        m_pView.reset();
-        m_pDoc = std::make_unique<CPlovDoc>();
-        SetDocText(*m_pDoc, text, syntax);
-        m_pView = std::make_unique<CPlovView>();
-        m_pView->SetDocument(m_pDoc.get());
-        CPlovView& v = *m_pView;
-        const int sb = v.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        v.resize(480 + sb, rows * v.LineHeight() + sb);
-        v.show();
-        v.activateWindow();
-        v.setFocus();
-        v.OnInitialUpdate();
-        QApplication::processEvents();
-        return v;
+        return OpenDocView(m_pDoc, m_pView, text, syntax, rows);
     }
     void Close() {
         m_pView.reset();
