@@ -2,6 +2,7 @@
 // program folder of its own: the single instance, reopening the last run, recovery after a
 // kill, and the start forms that end at once.
 #include "EndToEnd.h"
+#include "framework/ProfileSections.h"
 #include "syntax/Syntax.h"
 
 #include <QDateTime>
@@ -80,6 +81,7 @@ private slots:
     void macroRunsOnTheSelection();
     void runawayMacroStopsWithEscape();
     void startFormsThatEndAtOnce();
+    void userToolRunsOnItsKey();
     void editCommandsRewriteAndSave();
     void syntaxFileOpensTheEditorWhichSavesToTheDataFolder();
     void searchKeysInTheProgram();
@@ -668,4 +670,23 @@ void ShellEndToEndTest::runawayMacroStopsWithEscape() {
 }
 
 QTEST_GUILESS_MAIN(ShellEndToEndTest)
+// A captured user tool from the "Tools" section, started by Ctrl+1 in the built editor: its
+// file path arrives as one argument, whatever the name holds.
+void ShellEndToEndTest::userToolRunsOnItsKey() {
+    CPlace place;
+    const QString file = place.File("it's; a b.c", "int x;\n");
+    const QString out = QFileInfo(file).absolutePath() + "/tool-out";
+    CToolRecord tool;
+    tool.m_strMenu = "show";
+    tool.m_strCommand = "printf";
+    tool.m_strArgs = "'[%s]' $FP > '" + out.toStdString() + "'";
+    tool.m_nMode = 1;
+    CProfileStore store = place.Store();
+    QVERIFY(SaveToolRecords(store, {tool}));
+    Finish(place.Driver("key:Ctrl+1;wait:1500;close", {file}));
+    QFile result(out);
+    QVERIFY2(result.open(QIODevice::ReadOnly), qPrintable(out));
+    QCOMPARE(QString::fromLocal8Bit(result.readAll()), "[" + file + "]");
+}
+
 #include "ShellEndToEndTest.moc"
