@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 
 QString ProgramDir() {
     QString strOverride = qEnvironmentVariable("ZANDREL_PROGRAM_DIR");
@@ -39,4 +40,10 @@ int CApplication::Run() {
 
 void CApplication::AddDocTemplate(CDocTemplate* pTemplate) {
     m_templates.append(pTemplate);
+}
+
+void ShowStatusText(const QString& text) {
+    CApplication* pApp = CApplication::Instance();
+    if (pApp && pApp->GetMainWnd())
+        pApp->GetMainWnd()->statusBar()->showMessage(text);
 }

@@ -45,3 +45,6 @@ protected:
 private:
     QList<CDocTemplate*> m_templates;
 };
+
+// Text in the first pane of the main window's status bar, when there is a main window.
+void ShowStatusText(const QString& text);

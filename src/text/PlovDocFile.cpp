@@ -2,7 +2,6 @@
 #include "text/PlovDoc.h"
 
 #include "framework/App.h"
-#include "framework/MdiFrame.h"
 #include "framework/MessageBox.h"
 #include "framework/Profile.h"
 #include "framework/ProfileSections.h"
@@ -10,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStatusBar>
 
 #include <cstring>
 
@@ -18,12 +16,6 @@ namespace {
 
 std::string Native(const QString& path) {
     return QFile::encodeName(path).toStdString();
-}
-
-void ShowSaved() {
-    CApplication* pApp = CApplication::Instance();
-    if (pApp && pApp->GetMainWnd())
-        pApp->GetMainWnd()->statusBar()->showMessage(QStringLiteral("Saved."));
 }
 
 } // namespace
@@ -171,7 +163,7 @@ bool CPlovDoc::OnSaveDocument(const QString& path) {
         return false;
     }
     m_core.MarkSaved();
-    ShowSaved();
+    ShowStatusText(QStringLiteral("Saved."));
     return true;
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 constexpr size_t kFileBlock = size_t(1) << 20;
 
-// Calls f(style, a, b) for every run that meets [start, end), clipped to it.
+// Calls f(style, a, b) for every run that meets [start, end), clipped to it, until f returns
+// false.
 template <typename F> void ForEachRun(CTextStore& store, int start, int end, F&& f) {
     const int stop = std::min(end, store.Length());
     if (start >= stop)
@@ -30,8 +31,8 @@ template <typename F> void ForEachRun(CTextStore& store, int start, int end, F&&
             break;
         const int a = std::max(store.m_nRunStart, start);
         const int b = std::min(store.m_nPos, stop);
-        if (a < b)
-            f(s, a, b);
+        if (a < b && !f(s, a, b))
+            break;
     }
 }
 
@@ -129,20 +130,11 @@ std::vector<uint32_t> SyntaxColours(const CSyntax& syn) {
 std::vector<uint32_t> RunColours(CTextStore& store, int start, int end) {
     const size_t possible = SyntaxColours(store.Syntax()).size();
     std::vector<uint32_t> colors;
-    const int stop = std::min(end, store.Length());
-    if (start >= stop)
-        return colors;
-    CSynScanner scanner(store, store.m_buffer.Text(), store.m_blocks, store.Syntax());
-    scanner.Seek(start);
-    while (store.m_nPos < stop && colors.size() < possible) {
-        const int before = store.m_nPos;
-        const CTextStyle* s = scanner.NextRun();
-        if (store.m_nPos <= before)
-            break;
-        if (std::max(store.m_nRunStart, start) < std::min(store.m_nPos, stop) &&
-            std::find(colors.begin(), colors.end(), s->color) == colors.end())
+    ForEachRun(store, start, end, [&](const CTextStyle* s, int, int) {
+        if (std::find(colors.begin(), colors.end(), s->color) == colors.end())
             colors.push_back(s->color);
-    }
+        return colors.size() < possible;
+    });
     return colors;
 }
 
@@ -203,6 +195,7 @@ void WriteRtf(CByteTarget& t, CTextStore& store, int start, int end, const std::
         t.Append(head);
         WriteEscaped(t, text, a, b, esc);
         t.Append("}", 1);
+        return true;
     });
     t.Append("}", 1);
 }
@@ -225,6 +218,7 @@ void WriteHtml(CByteTarget& t, CTextStore& store, int start, int end) {
             t.Append(tags[prev].open);
         }
         WriteEscaped(t, text, a, b, esc);
+        return true;
     });
     if (prev != size_t(-1))
         t.Append(tags[prev].close);

@@ -6,7 +6,6 @@
 #include "framework/AppSettings.h"
 #include "framework/FileDialog.h"
 #include "framework/Ids.h"
-#include "framework/MdiFrame.h"
 #include "framework/MessageBox.h"
 #include "text/PlovDoc.h"
 #include "text/TextExport.h"
@@ -18,7 +17,6 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMimeData>
-#include <QStatusBar>
 
 namespace {
 
@@ -106,6 +104,5 @@ void CPlovView::OnFileExport() {
                     QStringLiteral("Error"), ZMB_OK | ZMB_ICONERROR);
         return;
     }
-    if (CApplication* pApp = CApplication::Instance(); pApp && pApp->GetMainWnd())
-        pApp->GetMainWnd()->statusBar()->showMessage(QStringLiteral("Saved."));
+    ShowStatusText(QStringLiteral("Saved."));
 }

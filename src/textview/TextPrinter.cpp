@@ -1,6 +1,7 @@
 #include "textview/TextPrinter.h"
 
 #include "common/Ansi.h"
+#include "framework/AnsiText.h"
 #include "text/PlovDoc.h"
 
 #include <QDateTime>
@@ -13,14 +14,6 @@ namespace {
 
 int MulDiv(int a, int b, int c) {
     return c ? int((qint64(a) * b + c / 2) / c) : a;
-}
-
-QString Ansi(const std::string& s) {
-    QString out;
-    out.reserve(qsizetype(s.size()));
-    for (unsigned char c : s)
-        out += QChar(AnsiToUnicode(c));
-    return out;
 }
 
 } // namespace
@@ -80,7 +73,7 @@ int CTextPrinter::PageCount() {
 
 void CTextPrinter::DrawHeading(QPainter& painter, const CPrintHeading& h, int y) const {
     const QRect r = TextRect();
-    const QString text = Ansi(h.m_strText);
+    const QString text = AnsiToQString(h.m_strText.data(), qsizetype(h.m_strText.size()));
     const int w = QFontMetrics(m_font, painter.device()).horizontalAdvance(text);
     const int x = h.m_align == EPrintAlign::Right    ? r.right() - w
                   : h.m_align == EPrintAlign::Center ? r.left() + (r.width() - w) / 2
@@ -113,7 +106,8 @@ bool CTextPrinter::PaintPage(QPainter& painter, int page) {
     }
     const int ascent = QFontMetrics(m_font, painter.device()).ascent();
     for (const std::string& line : m_pPages->PageLines(page - 1)) {
-        painter.drawText(QPoint(r.left(), top + ascent), Ansi(line));
+        painter.drawText(QPoint(r.left(), top + ascent),
+                         AnsiToQString(line.data(), qsizetype(line.size())));
         top += m_nLineHeight;
     }
     if (!m_settings.m_strPrintFooter.empty()) {
