@@ -17,6 +17,8 @@
 #include "tools/UserToolDialogs.h"
 #include "tools/UserTools.h"
 
+#include "ShellTestApp.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
@@ -33,12 +35,6 @@
 
 namespace {
 
-CZandrelApp* App() {
-    return CZandrelApp::Instance();
-}
-CMainFrame* Main() {
-    return App()->MainFrame();
-}
 CUserTools* Tools() {
     return Main()->UserTools();
 }
@@ -84,23 +80,13 @@ template <typename F> void WhenModal(F f) {
     });
 }
 
-void CloseAll() {
-    CMessageBoxRecorder boxes(ZID_NO);
-    for (CDocTemplate* pTemplate : App()->GetDocTemplates())
-        pTemplate->CloseAllDocuments();
-    QTRY_VERIFY(Main()->MdiArea()->subWindowList().isEmpty());
-}
-
 } // namespace
 
 class ShellUserToolsTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     QString Write(const QString& name, const QByteArray& bytes) {
-        QFile file(m_dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
+        return WriteIn(m_dir, name, bytes);
     }
 
 private slots:
