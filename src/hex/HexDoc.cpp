@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -146,6 +147,9 @@ void CHexDoc::ScrollHorz(int nDelta) {
 }
 
 bool CHexDoc::WriteAutoSaveCopy(const std::string& path) {
+    // Replaced whole, as the text document's copy is: a crash during a tick keeps the last one.
+    if (QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path))))
+        return HexFileIo::SaveFileSafely(path, Data(), Size());
     return HexFileIo::WriteFileInPlace(path, Data(), Size(), true);
 }
 

@@ -186,5 +186,9 @@ bool CPlovDoc::DoSave(const QString& path) {
 }
 
 bool CPlovDoc::WriteAutoSaveCopy(const std::string& path) {
+    // The copy made at open (mode 0600) is replaced whole: written in place, a crash in the
+    // middle of a tick left it empty and the unsaved work was gone.
+    if (QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path))))
+        return SaveTextFile(path, m_core.Text(), m_core.Length(), false);
     return WriteTextInPlace(path, m_core.Text(), m_core.Length(), false, true);
 }

@@ -343,14 +343,16 @@ void ShellEndToEndTest::startNamingAFileStillBringsBackUnsavedWork() {
     const QString calm = place.File("a-calm.txt", "calm\r\n");
     const QString edited = place.File("b-edited.txt", "edited\r\n");
     const QString named = place.File("c-named.txt", "named\r\n");
-    const QStringList lines = KillWhenReady(place.Driver(
-        "open:" + edited + ";type:NEW ;new;type:draft;waitautosave;wait:600;ready;hang", {calm}));
+    const QStringList lines = KillWhenReady(
+        place.Driver("open:" + edited +
+                         ";type:NEW ;waitautosave;new;type:draft;waitautosave;wait:600;ready;hang",
+                     {calm}));
     QVERIFY2(lines.contains("ready") && lines.filter("autosave not written").isEmpty(),
              qPrintable(lines.join('\n')));
 
     QStringList docs = DocLines(Finish(place.Driver("report;close", {named})));
     docs.sort();
-    QCOMPARE(docs.size(), 3);
+    QVERIFY2(docs.size() == 3, qPrintable(docs.join('\n')));
     QVERIFY2(docs[0].startsWith("doc title=Untitled1* ") && docs[0].contains("text=draft"),
              qPrintable(docs.join('\n')));
     QVERIFY2(docs[1].startsWith("doc title=b-edited.txt* ") &&
