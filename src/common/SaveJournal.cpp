@@ -186,7 +186,8 @@ EInterruptedSave FinishSaveFromJournal(const std::string& target) {
         return EInterruptedSave::None;
     // Only a private file of this user is taken for a journal: anyone else's could carry
     // content into the file.
-    struct stat js {}, ts {};
+    struct stat js {
+    }, ts{};
     if (::fstat(jfd, &js) != 0 || !S_ISREG(js.st_mode) || js.st_uid != ::geteuid() ||
         (js.st_mode & 077) != 0 || js.st_nlink != 1) {
         ::close(jfd);

@@ -268,8 +268,8 @@ bool CBlockStructure::Update(const CSyntax& syntax, const char* text, int pos, b
     }
     // The new last byte of a block segment precedes the next segment; a start there may have
     // come or gone with it.
-    const bool lastByteNew = tables.WordStarts() && i + 1 < Count() &&
-                             pos + replaced + delta >= s + seg.nLength + delta;
+    const bool lastByteNew =
+        tables.WordStarts() && i + 1 < Count() && pos + replaced + delta >= s + seg.nLength + delta;
     if (f.offset == 0 && seg.nLength + delta == f.length && !lastByteNew) {
         seg.nBlock = f.block;
         seg.nLength += delta;

@@ -128,7 +128,8 @@ TEST(SaveJournal, AnInPlaceSaveKeepsTheLinksAndLeavesNoJournal) {
     const std::string path = tmp.File("doc.txt"), link = tmp.File("link.txt");
     WriteFileBytes(path, "first version, longer\n");
     fs::create_hard_link(path, link);
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     ASSERT_TRUE(SaveBytes(path, "second\n"));
     ASSERT_EQ(::stat(path.c_str(), &after), 0);

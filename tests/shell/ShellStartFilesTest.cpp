@@ -242,8 +242,8 @@ void ShellStartFilesTest::interruptedSaveIsCompletedAtOpen() {
         QString shown; // the report line of the opened document
     } cases[] = {
         {"a.txt", "old\n", "new text\n", true, "text=new%20text%0A"},
-        {"b.bin", QByteArray("\x01\x02\x00\x03", 4), QByteArray("\x01\x00\x09\x08\x07", 5),
-         true, "hex title=b.bin "},
+        {"b.bin", QByteArray("\x01\x02\x00\x03", 4), QByteArray("\x01\x00\x09\x08\x07", 5), true,
+         "hex title=b.bin "},
         {"c.txt", "old\n", "half", false, "text=old%0A"},
     };
     for (const auto& c : cases) {

@@ -153,9 +153,9 @@ TEST(BlockStructure, AWordStartBlockOpensOnlyWhereAWordStarts) {
         {"echo foo#bar", {{-1, 12}}},
         {"a #b", {{-1, 2}, {1, 2}}},
         {"#b", {{-1, 0}, {1, 2}}},
-        {"x;#b", {{-1, 2}, {1, 2}}},             // after an operator
+        {"x;#b", {{-1, 2}, {1, 2}}},              // after an operator
         {"x\n#b\ny", {{-1, 2}, {1, 3}, {-1, 1}}}, // at a line start
-        {"\"s\"#b", {{-1, 0}, {2, 3}, {-1, 2}}},   // the byte before is a block's end quote
+        {"\"s\"#b", {{-1, 0}, {2, 3}, {-1, 2}}},  // the byte before is a block's end quote
         {"$#x", {{-1, 0}, {0, 3}}},
         {"a#b #c", {{-1, 4}, {1, 2}}},
         {"x--y --z", {{-1, 5}, {3, 3}}},
