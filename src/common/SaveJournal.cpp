@@ -27,30 +27,25 @@ uint64_t Get64(const unsigned char* p) {
     return v;
 }
 
-bool ReadAt(int fd, void* p, size_t n, uint64_t off) {
-    auto* q = static_cast<char*>(p);
+// Exactly n bytes at off through pread or pwrite, past interruptions.
+template <class Io, class Ptr> bool WholeAt(Io io, int fd, Ptr p, size_t n, uint64_t off) {
     while (n) {
-        const ssize_t k = ::pread(fd, q, n, off_t(off));
+        const ssize_t k = io(fd, p, n, off_t(off));
         if (k < 0 && errno == EINTR)
             continue;
         if (k <= 0)
             return false;
-        q += k, n -= size_t(k), off += uint64_t(k);
+        p += k, n -= size_t(k), off += uint64_t(k);
     }
     return true;
 }
 
+bool ReadAt(int fd, void* p, size_t n, uint64_t off) {
+    return WholeAt(::pread, fd, static_cast<char*>(p), n, off);
+}
+
 bool WriteAt(int fd, const void* p, size_t n, uint64_t off) {
-    const auto* q = static_cast<const char*>(p);
-    while (n) {
-        const ssize_t k = ::pwrite(fd, q, n, off_t(off));
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        q += k, n -= size_t(k), off += uint64_t(k);
-    }
-    return true;
+    return WholeAt(::pwrite, fd, static_cast<const char*>(p), n, off);
 }
 
 // The trailer of a journal whose content is the first n bytes of fd.
