@@ -162,3 +162,16 @@ TEST(SaveJournal, ASaveNeverWritesThroughWhatLiesAtTheJournalName) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(journal))) << c.name;
     }
 }
+
+// A whole journal that cannot be written into its file stays, so that nothing of the save is
+// lost; the file is as it was.
+TEST(SaveJournal, AWholeJournalThatCannotBeAppliedIsKept) {
+    const CTempDir tmp;
+    const std::string target = tmp.File("folder");
+    fs::create_directory(target); // no file can be opened for writing here, not even by root
+    const std::string journal = InterruptedSaveJournal(target);
+    WritePrivate(journal, JournalFor(target, "new\n"));
+    EXPECT_EQ(FinishInterruptedSave(target), EInterruptedSave::Failed);
+    EXPECT_EQ(ReadFileBytes(journal), JournalFor(target, "new\n"));
+    EXPECT_TRUE(fs::is_directory(target));
+}
