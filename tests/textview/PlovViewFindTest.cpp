@@ -10,6 +10,7 @@
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
 
+#include "TypeChars.h"
 #include "ViewFixture.h"
 
 #include <QApplication>
@@ -68,16 +69,6 @@ void TypeFind(QWidget* pDialog, const QString& text) {
     pCombo->lineEdit()->selectAll();
     QTest::keyClick(pCombo->lineEdit(), Qt::Key_Delete);
     QTest::keyClicks(pCombo->lineEdit(), text);
-}
-
-// Real key events carrying each character (a pair of surrogates as one), as a keyboard with
-// those characters sends them.
-void TypeChars(QWidget* p, const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, p, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
-        i += n - 1;
-    }
 }
 
 void Click(QWidget* p) {
