@@ -251,6 +251,9 @@ private slots:
         const QString want = QString::fromUtf8(text).trimmed();
         Export("utf8.html", 1);
         const QByteArray html = ReadAll(m_dir.filePath("utf8.html"));
+        // Kept for a look in a browser.
+        QFile::remove("/tmp/zandrel-export-utf8.html");
+        QFile::copy(m_dir.filePath("utf8.html"), "/tmp/zandrel-export-utf8.html");
         QVERIFY(html.startsWith("<html><head><meta charset=\"utf-8\"></head><body><pre>"));
         QTextDocument doc;
         doc.setHtml(QString::fromUtf8(html));
