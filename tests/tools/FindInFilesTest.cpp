@@ -370,6 +370,18 @@ void FindInFilesTest::utf8AndCodePageFiles() {
     QVERIFY(WaitForEnd(place));
     QCOMPARE(place.Lines(0, root).mid(1), QStringList({u, "1 occurances found"}));
     place.m_pActive = nullptr;
+    // A row too long to paint whole is cut before a character, not inside it, and still
+    // shows as UTF-8.
+    COutputList* pList = place.List(1);
+    pList->Clear();
+    pList->AddLine("/l.txt", 1, "\xc3\xa9" + QByteArray(1497, 'a') + "\xe6\x97\xa5" + "z");
+    const QString painted =
+        pList->Model()->data(pList->Model()->index(0), COutputListModel::PaintTextRole).toString();
+    QVERIFY2(painted.startsWith(QString::fromUtf8("/l.txt(1):\xc3\xa9"
+                                                  "aaa")),
+             qPrintable(painted.left(20)));
+    QVERIFY(!painted.contains(QChar(0xFFFD)));
+    QCOMPARE(pList->DisplayText(0).right(2), QString::fromUtf8("\xe6\x97\xa5z"));
 }
 
 void FindInFilesTest::unopenableHitIsReported() {
