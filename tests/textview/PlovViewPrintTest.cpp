@@ -222,6 +222,8 @@ private slots:
         QVERIFY2(accents == plain, qPrintable(out));
         QCOMPARE(std::accumulate(accents.begin(), accents.end(), 0), 150);
         QVERIFY(!out.contains(QString::fromUtf8("\xc3\x83")));
+        Run("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", m_dir.filePath("utf8.pdf"),
+                         "/tmp/zandrel-print-utf8"});
         // The same bytes in a Windows-1252 document are its characters, as before.
         m_pDoc->Core().SetEncoding(ETextEncoding::Windows1252);
         QVERIFY(PrintPdf("ansi.pdf").contains(QString::fromUtf8("caf\xc3\x83\xc2\xa9 ")));
