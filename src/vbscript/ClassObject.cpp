@@ -1,0 +1,105 @@
+#include "vbscript/ClassObject.h"
+
+#include "vbscript/Interpreter.h"
+#include "vbscript/VariantOps.h"
+
+void CVbObjectLink::Release(CVbClassObject* p) {
+    m_vDying.push_back(p);
+    if (m_bReleasing)
+        return;
+    m_bReleasing = true;
+    while (!m_vDying.empty()) {
+        CVbClassObject* q = m_vDying.back();
+        m_vDying.pop_back();
+        if (m_pInterp && q->Class().m_pTerminate && !q->m_bTerminated) {
+            // Terminate sees Me; when it lets go of it, q comes back here to be freed.
+            q->m_bTerminated = true;
+            m_pInterp->RunTerminate(std::shared_ptr<CVbClassObject>(q, CVbClassObject::CDeleter{}));
+        } else {
+            delete q;
+        }
+    }
+    m_bReleasing = false;
+}
+
+void CVbClassObject::CDeleter::operator()(CVbClassObject* p) const {
+    const std::shared_ptr<CVbObjectLink> pLink = p->m_pLink; // outlives p's own reference
+    pLink->Release(p);
+}
+
+std::shared_ptr<CVbClassObject> CVbClassObject::Create(std::shared_ptr<const CVbClass> pClass,
+                                                       std::shared_ptr<CVbObjectLink> pLink) {
+    return std::shared_ptr<CVbClassObject>(new CVbClassObject(std::move(pClass), std::move(pLink)),
+                                           CDeleter{});
+}
+
+CVbClassObject::CVbClassObject(std::shared_ptr<const CVbClass> pClass,
+                               std::shared_ptr<CVbObjectLink> pLink)
+    : m_pClass(std::move(pClass)), m_pLink(std::move(pLink)),
+      m_vFields(m_pClass->m_vFields.size()) {
+    m_pLink->m_setLive.insert(this);
+}
+
+CVbClassObject::~CVbClassObject() {
+    m_pLink->m_setLive.erase(this);
+}
+
+CVbInterpreter& CVbClassObject::Interp() const {
+    if (!m_pLink->m_pInterp)
+        RaiseAutomationError(vbeObjectRequired, "The script of this object has ended");
+    return *m_pLink->m_pInterp;
+}
+
+const CVbClass::CMember* CVbClassObject::PublicMember(const std::string& strName) const {
+    const CVbClass::CMember* p =
+        strName.empty()
+            ? (m_pClass->m_nDefault < 0 ? nullptr
+                                        : &m_pClass->m_vMembers[size_t(m_pClass->m_nDefault)])
+            : m_pClass->Find(VbLower(strName));
+    if (!p)
+        return nullptr;
+    if (p->m_nField >= 0)
+        return p->m_bPublic ? p : nullptr;
+    for (const auto* pProc :
+         {p->m_pMethod.get(), p->m_pGet.get(), p->m_pLet.get(), p->m_pSet.get()})
+        if (pProc && pProc->m_bPublic)
+            return p;
+    return nullptr;
+}
+
+IDispatchObject::EMemberKind CVbClassObject::MemberKind(const std::string& strName) const {
+    const CVbClass::CMember* p = PublicMember(strName);
+    if (!p)
+        return mkNone;
+    return p->m_pMethod ? mkMethod : mkProperty;
+}
+
+CVariant CVbClassObject::GetProperty(const std::string& strName,
+                                     const std::vector<CVariant>& vArgs) {
+    CVbInterpreter& interp = Interp();
+    const CVbClass::CMember* p = PublicMember(strName);
+    if (!p)
+        throw CScriptError::Named(vbeNoSuchMember, strName.empty() ? TypeName() : strName);
+    return interp.FromOutside([&] {
+        return interp.MemberRead(shared_from_this(), *p, {nullptr, &vArgs}, false);
+    });
+}
+
+CVariant CVbClassObject::CallMethod(const std::string& strName,
+                                    const std::vector<CVariant>& vArgs) {
+    return GetProperty(strName, vArgs);
+}
+
+void CVbClassObject::SetProperty(const std::string& strName, const std::vector<CVariant>& vArgs,
+                                 const CVariant& vValue) {
+    CVbInterpreter& interp = Interp();
+    const CVbClass::CMember* p = PublicMember(strName);
+    if (!p)
+        throw CScriptError::Named(vbeNoSuchMember, strName.empty() ? TypeName() : strName);
+    // The interface has no Set of its own: an object goes to Property Set when there is one.
+    const bool bSet = vValue.IsObject() && (p->m_nField >= 0 || p->m_pSet);
+    interp.FromOutside([&] {
+        interp.MemberWrite(shared_from_this(), *p, {nullptr, &vArgs}, vValue, bSet, false);
+        return CVariant();
+    });
+}
