@@ -55,6 +55,15 @@ const char kMacros[] = "' test macros\n"
                        "\tAppend \"x\"\n"
                        "\tDo : Loop\n"
                        "End Sub\n"
+                       "Sub Clock()\n"
+                       "\tbest = 1\n"
+                       "\tFor k = 1 To 5\n"
+                       "\t\tt = Timer\n"
+                       "\t\tDo : u = Timer : Loop While u = t\n"
+                       "\t\tIf u > t And u - t < best Then best = u - t\n"
+                       "\tNext\n"
+                       "\tAppend (best < 0.005) & \" \" & TypeName(t)\n"
+                       "End Sub\n"
                        "Function Helper()\n"
                        "End Function\n";
 
@@ -170,6 +179,7 @@ private slots:
     void runawayMacroStopsWithEscape();
     void runawayMacroStopsWithTheStopCommand();
     void missingFileLeavesTheListEmpty();
+    void timerHasMillisecondSteps();
 };
 
 void MacroDialogTest::listsProceduresWithDescriptions() {
@@ -188,7 +198,7 @@ void MacroDialogTest::listsProceduresWithDescriptions() {
         tabbed = p->Description()->toPlainText();
         Click(p, ZID_CANCEL);
     });
-    QCOMPARE(names, (QStringList{"Hello", "Tabbed", "Broken", "Forever"}));
+    QCOMPARE(names, (QStringList{"Hello", "Tabbed", "Broken", "Forever", "Clock"}));
     QCOMPARE(hello, QStringLiteral("Says hello\ntwice\n"));
     QCOMPARE(tabbed, QString());
     QVERIFY(bDefault);
@@ -413,6 +423,16 @@ void MacroDialogTest::missingFileLeavesTheListEmpty() {
     QCOMPARE(boxes.Count(), 1);
     QCOMPARE(boxes.Last().m_strText,
              QStringLiteral("Cannot open the macro file 'macros.vbs' for reading"));
+}
+
+// The editor's clock gives Timer its fraction: the smallest step seen is well under the
+// hundredth of a second that a coarser clock would show.
+void MacroDialogTest::timerHasMillisecondSteps() {
+    WithDialog([&](CMacroDlg* p) {
+        ClickItem(p->List(), QStringLiteral("Clock"));
+        Click(p, IDC_MACRO_RUN);
+    });
+    QCOMPARE(TextOf(m_pView), QStringLiteral("abc\nTrue Double"));
 }
 
 int main(int argc, char** argv) {
