@@ -27,7 +27,8 @@ struct CVbInterpreter::CPooledFrame {
     ~CPooledFrame() {
         m_f.m_vSlots.clear();
         m_f.m_vWith.clear();
-        m_f.m_pMe.reset(); // may run Class_Terminate, in the frame above this one
+        if (m_f.m_pMe)
+            m_f.m_pMe.reset(); // may run Class_Terminate, in the frame above this one
         --m_interp.m_nCallDepth;
     }
     CPooledFrame(const CPooledFrame&) = delete;
@@ -137,9 +138,9 @@ void CVbInterpreter::Run(std::shared_ptr<CVbProgram> pProgram) {
     }
 }
 
-CVbInterpreter::EResolved CVbInterpreter::Resolve(const CVbNameExpr& n) {
-    if (n.m_nCacheGen == m_nGeneration)
-        return static_cast<EResolved>(n.m_nCacheKind);
+const CVbInterpreter::CObjectPtr CVbInterpreter::s_pNoObject;
+
+CVbInterpreter::EResolved CVbInterpreter::ResolveAgain(const CVbNameExpr& n) {
     EResolved e = rsNone;
     n.m_pCache = nullptr;
     if (n.m_nMember >= 0) {
@@ -477,9 +478,8 @@ CVariant CVbInterpreter::Invoke(IDispatchObject& obj, const std::string& strName
 // Sets up the frame of a call; bind(frame, i, locks) fills the slot of argument i. pLast is the
 // value of a Property Let or Set, its last argument.
 template <class FBind>
-CVariant CVbInterpreter::RunProc(const CVbProcedure& proc, size_t nArgs,
-                                 std::shared_ptr<CVbClassObject> pMe, const CVariant* pLast,
-                                 FBind&& bind) {
+CVariant CVbInterpreter::RunProc(const CVbProcedure& proc, size_t nArgs, const CObjectPtr& pMe,
+                                 const CVariant* pLast, FBind&& bind) {
     m_guard.Check();
     if (nArgs + (pLast ? 1 : 0) != proc.m_vParams.size())
         throw CScriptError::Named(vbeWrongArgs, proc.m_strName);
@@ -489,7 +489,8 @@ CVariant CVbInterpreter::RunProc(const CVbProcedure& proc, size_t nArgs,
     f.m_bOptionExplicit = proc.m_bOptionExplicit;
     f.m_bResumeNext = false;
     f.m_pCode = proc.m_pCode;
-    f.m_pMe = std::move(pMe);
+    if (pMe)
+        f.m_pMe = pMe;
     const size_t nSlots = static_cast<size_t>(proc.m_nSlots + proc.m_nImplicitSlots);
     f.m_vSlots.resize(nSlots);
     f.m_vRefs.resize(static_cast<size_t>(proc.m_nSlots));
@@ -509,45 +510,41 @@ CVariant CVbInterpreter::RunProc(const CVbProcedure& proc, size_t nArgs,
 }
 
 CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CVbExprPtr>& vArgs,
-                                  std::shared_ptr<CVbClassObject> pMe, const CVariant* pLast) {
-    return RunProc(
-        proc, vArgs.size(), std::move(pMe), pLast, [&](CFrame& f, size_t i, CArrayLocks& locks) {
-            const CVbExpr* pArg = vArgs[i].get();
-            if (!pArg)
-                throw CScriptError::Named(vbeWrongArgs, proc.m_strName);
-            if (!proc.m_vParams[i].m_bByVal && pArg->m_eKind == ekCall) {
-                if (CVariant* p = ElementArg(static_cast<const CVbCallExpr&>(*pArg), locks)) {
-                    f.m_vRefs[i] = p;
-                    return;
-                }
+                                  const CObjectPtr& pMe, const CVariant* pLast) {
+    return RunProc(proc, vArgs.size(), pMe, pLast, [&](CFrame& f, size_t i, CArrayLocks& locks) {
+        const CVbExpr* pArg = vArgs[i].get();
+        if (!pArg)
+            throw CScriptError::Named(vbeWrongArgs, proc.m_strName);
+        if (!proc.m_vParams[i].m_bByVal && pArg->m_eKind == ekCall) {
+            if (CVariant* p = ElementArg(static_cast<const CVbCallExpr&>(*pArg), locks)) {
+                f.m_vRefs[i] = p;
+                return;
             }
-            if (!proc.m_vParams[i].m_bByVal && pArg->m_eKind == ekName) {
-                const auto& n = static_cast<const CVbNameExpr&>(*pArg);
-                if (!(n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) &&
-                    !n.m_bResult) {
-                    if (CVariant* p = VariableRef(n, true, false)) {
-                        if (!(Resolve(n) == rsGlobal && !LocalRef(n) && GlobalOf(n).m_bConst)) {
-                            f.m_vRefs[i] = p;
-                            return;
-                        }
+        }
+        if (!proc.m_vParams[i].m_bByVal && pArg->m_eKind == ekName) {
+            const auto& n = static_cast<const CVbNameExpr&>(*pArg);
+            if (!(n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) && !n.m_bResult) {
+                if (CVariant* p = VariableRef(n, true, false)) {
+                    if (!(Resolve(n) == rsGlobal && !LocalRef(n) && GlobalOf(n).m_bConst)) {
+                        f.m_vRefs[i] = p;
+                        return;
                     }
                 }
             }
-            f.m_vSlots[i] = Eval(*pArg).Detached();
-        });
+        }
+        f.m_vSlots[i] = Eval(*pArg).Detached();
+    });
 }
 
 // Arguments that arrive as values (through the dispatch interface) are all taken by value.
 CVariant CVbInterpreter::CallProcValues(const CVbProcedure& proc,
-                                        const std::vector<CVariant>& vArgs,
-                                        std::shared_ptr<CVbClassObject> pMe,
+                                        const std::vector<CVariant>& vArgs, const CObjectPtr& pMe,
                                         const CVariant* pLast) {
-    return RunProc(proc, vArgs.size(), std::move(pMe), pLast,
-                   [&](CFrame& f, size_t i, CArrayLocks&) {
-                       if (vArgs[i].IsMissing())
-                           throw CScriptError::Named(vbeWrongArgs, proc.m_strName);
-                       f.m_vSlots[i] = vArgs[i].Detached();
-                   });
+    return RunProc(proc, vArgs.size(), pMe, pLast, [&](CFrame& f, size_t i, CArrayLocks&) {
+        if (vArgs[i].IsMissing())
+            throw CScriptError::Named(vbeWrongArgs, proc.m_strName);
+        f.m_vSlots[i] = vArgs[i].Detached();
+    });
 }
 
 void CVbInterpreter::Assign(const CVbExpr& target, CVariant vValue, bool bSet) {

@@ -138,12 +138,14 @@ private:
     CVariant EvalMember(const CVbMemberExpr& m, const std::vector<CVariant>& vArgs);
     std::vector<CVariant> EvalArgs(const std::vector<CVbExprPtr>& vArgs);
     std::shared_ptr<IDispatchObject> ObjectOf(const CVbExpr* pExpr);
+    using CObjectPtr = std::shared_ptr<CVbClassObject>;
+    static const CObjectPtr s_pNoObject;
     CVariant CallProc(const CVbProcedure& proc, const std::vector<CVbExprPtr>& vArgs,
-                      std::shared_ptr<CVbClassObject> pMe = {}, const CVariant* pLast = nullptr);
+                      const CObjectPtr& pMe = s_pNoObject, const CVariant* pLast = nullptr);
     CVariant CallProcValues(const CVbProcedure& proc, const std::vector<CVariant>& vArgs,
-                            std::shared_ptr<CVbClassObject> pMe, const CVariant* pLast = nullptr);
+                            const CObjectPtr& pMe, const CVariant* pLast = nullptr);
     template <class FBind>
-    CVariant RunProc(const CVbProcedure& proc, size_t nArgs, std::shared_ptr<CVbClassObject> pMe,
+    CVariant RunProc(const CVbProcedure& proc, size_t nArgs, const CObjectPtr& pMe,
                      const CVariant* pLast, FBind&& bind);
 
     // classes (InterpreterClass.cpp)
@@ -153,8 +155,8 @@ private:
         return m_pFrame->m_pProc->m_pClass->m_vMembers[static_cast<size_t>(n.m_nMember)];
     }
     const CVbClass::CMember& PublicMemberOf(const CVbClassObject& obj, const std::string& strName);
-    CVariant CallArgs(const CVbProcedure& proc, const CVbArgs& args,
-                      std::shared_ptr<CVbClassObject> pMe, const CVariant* pLast = nullptr);
+    CVariant CallArgs(const CVbProcedure& proc, const CVbArgs& args, const CObjectPtr& pMe,
+                      const CVariant* pLast = nullptr);
     std::vector<CVariant> ArgValues(const CVbArgs& args);
     CVariant Invoke(IDispatchObject& obj, const std::string& strName,
                     const std::vector<CVariant>& vArgs);
@@ -164,7 +166,13 @@ private:
     static size_t ElementIndex(const CVbArray& arr, const CVariant* pArgs, size_t nArgs);
 
     // names and assignment
-    EResolved Resolve(const CVbNameExpr& n);
+    // The cached resolution is checked inline: names are resolved on every use.
+    EResolved Resolve(const CVbNameExpr& n) {
+        if (n.m_nCacheGen == m_nGeneration)
+            return static_cast<EResolved>(n.m_nCacheKind);
+        return ResolveAgain(n);
+    }
+    EResolved ResolveAgain(const CVbNameExpr& n);
     CVariant* LocalRef(const CVbNameExpr& n);
     CVariant* VariableRef(const CVbNameExpr& n, bool bCreate, bool bForWrite);
     void Assign(const CVbExpr& target, CVariant vValue, bool bSet);

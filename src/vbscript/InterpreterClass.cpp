@@ -44,11 +44,11 @@ std::vector<CVariant> CVbInterpreter::ArgValues(const CVbArgs& args) {
 }
 
 CVariant CVbInterpreter::CallArgs(const CVbProcedure& proc, const CVbArgs& args,
-                                  std::shared_ptr<CVbClassObject> pMe, const CVariant* pLast) {
+                                  const CObjectPtr& pMe, const CVariant* pLast) {
     if (args.m_pExprs)
-        return CallProc(proc, *args.m_pExprs, std::move(pMe), pLast);
+        return CallProc(proc, *args.m_pExprs, pMe, pLast);
     static const std::vector<CVariant> s_none;
-    return CallProcValues(proc, args.m_pValues ? *args.m_pValues : s_none, std::move(pMe), pLast);
+    return CallProcValues(proc, args.m_pValues ? *args.m_pValues : s_none, pMe, pLast);
 }
 
 CVariant CVbInterpreter::MemberRead(const std::shared_ptr<CVbClassObject>& pObj,
@@ -98,7 +98,7 @@ void CVbInterpreter::MemberWrite(const std::shared_ptr<CVbClassObject>& pObj,
 void CVbInterpreter::RunTerminate(std::shared_ptr<CVbClassObject> pObj) noexcept {
     try {
         const CVbProcedure& proc = *pObj->Class().m_pTerminate;
-        FromOutside([&] { return CallProcValues(proc, {}, std::move(pObj)); });
+        FromOutside([&] { return CallProcValues(proc, {}, pObj); });
     } catch (...) {
     }
 }

@@ -55,7 +55,7 @@ CVariant VbValueOf(const CVariant& v);
 bool VbParseNumber(const std::string& str, double& d);
 std::string VbFormatDouble(double d);
 std::string VbFormatSingle(double d); // seven significant digits
-double VbToSingle(const CVariant& v);  // Overflow outside the range of a float
+double VbToSingle(const CVariant& v); // Overflow outside the range of a float
 std::string VbFormatDate(double dDate);
 // Splits a date serial into its parts.
 void VbDateParts(double dDate, int& nYear, int& nMonth, int& nDay, int& nHour, int& nMinute,

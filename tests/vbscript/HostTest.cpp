@@ -315,9 +315,9 @@ TEST(ScriptHostTest, ClassInstanceHandedToTheHost) {
 TEST(ScriptHostTest, FirstFourDaysFromMondayGivesTheIsoWeek) {
     using namespace std::chrono;
     CTestHost t;
-    ASSERT_TRUE(t.m_host.AddCode(
-        "For d = DateSerial(1999, 1, 1) To DateSerial(2031, 12, 31)\n"
-        "  WScript.Echo DatePart(\"ww\", d, vbMonday, vbFirstFourDays)\nNext\n"));
+    ASSERT_TRUE(
+        t.m_host.AddCode("For d = DateSerial(1999, 1, 1) To DateSerial(2031, 12, 31)\n"
+                         "  WScript.Echo DatePart(\"ww\", d, vbMonday, vbFirstFourDays)\nNext\n"));
     std::vector<std::string> vIso;
     for (sys_days d = sys_days(1999y / 1 / 1); d <= sys_days(2031y / 12 / 31); d += days(1)) {
         const sys_days thursday = d - days((weekday(d).iso_encoding() - 1)) + days(3);
