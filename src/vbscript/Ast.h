@@ -52,10 +52,16 @@ struct CVbNameExpr : CVbExpr {
     mutable size_t m_nCacheIndex = 0;
 };
 
+struct CVbClass;
+
 struct CVbMemberExpr : CVbExpr {
     CVbMemberExpr() : CVbExpr(ekMember) {}
     CVbExprPtr m_pObject; // null: the object of the enclosing With
     std::string m_strName;
+    std::string m_strLower;
+    // The public member last found by this name, and the class it was found in.
+    mutable const CVbClass* m_pCacheClass = nullptr;
+    mutable const void* m_pCacheMember = nullptr; // a CVbClass::CMember
 };
 
 struct CVbCallExpr : CVbExpr {

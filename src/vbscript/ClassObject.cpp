@@ -51,11 +51,15 @@ CVbInterpreter& CVbClassObject::Interp() const {
 }
 
 const CVbClass::CMember* CVbClassObject::PublicMember(const std::string& strName) const {
+    return PublicMemberLower(VbLower(strName));
+}
+
+const CVbClass::CMember* CVbClassObject::PublicMemberLower(const std::string& strLower) const {
     const CVbClass::CMember* p =
-        strName.empty()
+        strLower.empty()
             ? (m_pClass->m_nDefault < 0 ? nullptr
                                         : &m_pClass->m_vMembers[size_t(m_pClass->m_nDefault)])
-            : m_pClass->Find(VbLower(strName));
+            : m_pClass->Find(strLower);
     if (!p)
         return nullptr;
     if (p->m_nField >= 0)

@@ -51,6 +51,7 @@ public:
 
     // The member that code outside the class reaches by this name ("" is the default one).
     const CVbClass::CMember* PublicMember(const std::string& strName) const;
+    const CVbClass::CMember* PublicMemberLower(const std::string& strLower) const;
 
 private:
     CVbClassObject(std::shared_ptr<const CVbClass> pClass, std::shared_ptr<CVbObjectLink> pLink);

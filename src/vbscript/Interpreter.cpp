@@ -322,7 +322,7 @@ CVariant CVbInterpreter::EvalCall(const CVbCallExpr& c) {
         std::shared_ptr<IDispatchObject> pObj = ObjectOf(m.m_pObject.get());
         if (ScriptObjectOf(*pObj)) {
             auto pInst = std::static_pointer_cast<CVbClassObject>(pObj);
-            return MemberRead(pInst, PublicMemberOf(*pInst, m.m_strName), {&c.m_vArgs}, false);
+            return MemberRead(pInst, PublicMemberOf(*pInst, m), {&c.m_vArgs}, false);
         }
         return Invoke(*pObj, m.m_strName, EvalArgs(c.m_vArgs));
     }
@@ -453,6 +453,10 @@ std::shared_ptr<IDispatchObject> CVbInterpreter::ObjectOf(const CVbExpr* pExpr) 
 
 CVariant CVbInterpreter::EvalMember(const CVbMemberExpr& m, const std::vector<CVariant>& vArgs) {
     std::shared_ptr<IDispatchObject> pObj = ObjectOf(m.m_pObject.get());
+    if (ScriptObjectOf(*pObj)) {
+        auto pInst = std::static_pointer_cast<CVbClassObject>(pObj);
+        return MemberRead(pInst, PublicMemberOf(*pInst, m), {nullptr, &vArgs}, false);
+    }
     return Invoke(*pObj, m.m_strName, vArgs);
 }
 
@@ -584,7 +588,7 @@ void CVbInterpreter::Assign(const CVbExpr& target, CVariant vValue, bool bSet) {
         std::shared_ptr<IDispatchObject> pObj = ObjectOf(m.m_pObject.get());
         if (ScriptObjectOf(*pObj)) {
             auto pInst = std::static_pointer_cast<CVbClassObject>(pObj);
-            MemberWrite(pInst, PublicMemberOf(*pInst, m.m_strName), {}, vValue, bSet, false);
+            MemberWrite(pInst, PublicMemberOf(*pInst, m), {}, vValue, bSet, false);
             return;
         }
         try {
@@ -623,8 +627,7 @@ void CVbInterpreter::AssignIndexed(const CVbCallExpr& c, const std::vector<CVari
         std::shared_ptr<IDispatchObject> pObj = ObjectOf(m.m_pObject.get());
         if (ScriptObjectOf(*pObj)) {
             auto pInst = std::static_pointer_cast<CVbClassObject>(pObj);
-            MemberWrite(pInst, PublicMemberOf(*pInst, m.m_strName), {nullptr, &args}, vValue, bSet,
-                        false);
+            MemberWrite(pInst, PublicMemberOf(*pInst, m), {nullptr, &args}, vValue, bSet, false);
             return;
         }
         pObj->SetProperty(m.m_strName, args, vValue);

@@ -154,7 +154,7 @@ private:
     const CVbClass::CMember& OwnMember(const CVbNameExpr& n) const {
         return m_pFrame->m_pProc->m_pClass->m_vMembers[static_cast<size_t>(n.m_nMember)];
     }
-    const CVbClass::CMember& PublicMemberOf(const CVbClassObject& obj, const std::string& strName);
+    const CVbClass::CMember& PublicMemberOf(const CVbClassObject& obj, const CVbMemberExpr& m);
     CVariant CallArgs(const CVbProcedure& proc, const CVbArgs& args, const CObjectPtr& pMe,
                       const CVariant* pLast = nullptr);
     std::vector<CVariant> ArgValues(const CVbArgs& args);

@@ -29,11 +29,16 @@ CVbClassObject* CVbInterpreter::ScriptObjectOf(IDispatchObject& obj) const {
     return p && p->Link() == m_pLink ? p : nullptr;
 }
 
+// The member m names, remembered in m for the next instance of the same class.
 const CVbClass::CMember& CVbInterpreter::PublicMemberOf(const CVbClassObject& obj,
-                                                        const std::string& strName) {
-    const CVbClass::CMember* p = obj.PublicMember(strName);
+                                                        const CVbMemberExpr& m) {
+    if (m.m_pCacheClass == &obj.Class())
+        return *static_cast<const CVbClass::CMember*>(m.m_pCacheMember);
+    const CVbClass::CMember* p = obj.PublicMemberLower(m.m_strLower);
     if (!p)
-        throw CScriptError::Named(vbeNoSuchMember, strName.empty() ? obj.TypeName() : strName);
+        throw CScriptError::Named(vbeNoSuchMember, m.m_strName);
+    m.m_pCacheClass = &obj.Class();
+    m.m_pCacheMember = p;
     return *p;
 }
 

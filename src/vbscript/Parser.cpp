@@ -632,6 +632,7 @@ std::unique_ptr<CVbStmt> CVbParser::ParseSet() {
     if (AcceptOp(".")) {
         auto m = At(std::make_unique<CVbMemberExpr>(), t);
         m->m_strName = Cur().m_strText;
+        m->m_strLower = Cur().m_strLower;
         if (Cur().m_eKind != Tok::tkIdent)
             Error(vbeExpectedIdent);
         Advance();
@@ -657,6 +658,7 @@ std::unique_ptr<CVbStmt> CVbParser::ParseAssignOrCall(bool bCallKeyword) {
                 Error(vbeExpectedIdent);
             auto m = At(std::make_unique<CVbMemberExpr>(), t);
             m->m_strName = Cur().m_strText;
+            m->m_strLower = Cur().m_strLower;
             Advance();
             return m;
         }
@@ -737,6 +739,7 @@ CVbExprPtr CVbParser::ParsePostfix(CVbExprPtr p, size_t* pLastParen, size_t nSto
             m->m_nColumn = p->m_nColumn;
             m->m_pObject = std::move(p);
             m->m_strName = Cur().m_strText;
+            m->m_strLower = Cur().m_strLower;
             Advance();
             p = std::move(m);
             if (pLastParen)
@@ -866,6 +869,7 @@ CVbExprPtr CVbParser::ParsePrimary() {
                 Error(vbeExpectedIdent);
             auto m = At(std::make_unique<CVbMemberExpr>(), t);
             m->m_strName = Cur().m_strText;
+            m->m_strLower = Cur().m_strLower;
             Advance();
             return ParsePostfix(std::move(m), nullptr);
         }
