@@ -37,6 +37,7 @@ QString FileName() {
 // The script host of one opening of the dialog, with the document as "Doc".
 struct CMacroSession {
     explicit CMacroSession(CPlovView* pView) : m_host(pView) {}
+    ~CMacroSession() { CMacroRunner::Instance().EndScript(m_script); }
     CViewAutomationHost m_host;
     CScriptHost m_script;
     std::vector<CMacroProc> m_vProcs;
