@@ -386,20 +386,25 @@ std::unique_ptr<CVbStmt> CVbParser::ParseDim(EVbStmtKind eKind) {
             DeclareLocal(t.m_strLower, false);
         ExpectIdentifier();
         item.m_pName = MakeName(t);
-        if (AcceptOp("(")) {
-            item.m_bArray = true;
-            if (!Cur().IsOp(")")) {
-                do
-                    item.m_vBounds.push_back(ParseExpr());
-                while (AcceptOp(","));
-            }
-            ExpectOp(")", vbeExpectedRParen);
-        }
+        item.m_bArray = ParseBounds(item.m_vBounds);
         if (eKind == skReDim && item.m_vBounds.empty())
             Error(vbeExpectedExpr);
         p->m_vItems.push_back(std::move(item));
     } while (AcceptOp(","));
     return p;
+}
+
+// "(bound, ...)" after a declared name, if there is one.
+bool CVbParser::ParseBounds(std::vector<CVbExprPtr>& vBounds) {
+    if (!AcceptOp("("))
+        return false;
+    if (!Cur().IsOp(")")) {
+        do
+            vBounds.push_back(ParseExpr());
+        while (AcceptOp(","));
+    }
+    ExpectOp(")", vbeExpectedRParen);
+    return true;
 }
 
 std::unique_ptr<CVbStmt> CVbParser::ParseConst() {

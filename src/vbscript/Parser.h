@@ -50,6 +50,7 @@ private:
     std::unique_ptr<CVbStmt> ParseStatement();
     std::unique_ptr<CVbStmt> ParseSimpleStatement();
     std::unique_ptr<CVbStmt> ParseDim(EVbStmtKind eKind);
+    bool ParseBounds(std::vector<CVbExprPtr>& vBounds);
     std::unique_ptr<CVbStmt> ParseConst();
     std::unique_ptr<CVbStmt> ParseIf();
     CVbBlock ParseInlineStatements(bool bStopAtElse);

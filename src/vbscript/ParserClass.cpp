@@ -86,15 +86,7 @@ void CVbParser::ParseFields(CVbClass& cls, bool bPublic) {
         cls.m_vMembers.push_back(std::move(member));
         CVbClass::CField field;
         field.m_strLower = t.m_strLower;
-        if (AcceptOp("(")) {
-            field.m_bArray = true;
-            if (!Cur().IsOp(")")) {
-                do
-                    field.m_vBounds.push_back(ParseExpr());
-                while (AcceptOp(","));
-            }
-            ExpectOp(")", vbeExpectedRParen);
-        }
+        field.m_bArray = ParseBounds(field.m_vBounds);
         cls.m_vFields.push_back(std::move(field));
     } while (AcceptOp(","));
 }

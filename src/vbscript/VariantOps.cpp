@@ -329,20 +329,22 @@ bool VbParseNumber(const std::string& str, double& d) {
     return std::isfinite(d);
 }
 
-std::string VbFormatDouble(double d) {
+namespace {
+std::string FormatReal(double d, int nDigits) {
     if (d == 0)
         return "0";
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", d);
+    std::snprintf(buf, sizeof buf, "%.*G", nDigits, d);
     return buf;
+}
+} // namespace
+
+std::string VbFormatDouble(double d) {
+    return FormatReal(d, 15);
 }
 
 std::string VbFormatSingle(double d) {
-    if (d == 0)
-        return "0";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.7G", d);
-    return buf;
+    return FormatReal(d, 7);
 }
 
 namespace {
