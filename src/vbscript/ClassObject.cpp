@@ -3,23 +3,34 @@
 #include "vbscript/Interpreter.h"
 #include "vbscript/VariantOps.h"
 
+// Releases nest as deep as the objects hold each other, up to a limit; past it they wait for
+// the outermost one.
 void CVbObjectLink::Release(CVbClassObject* p) {
-    m_vDying.push_back(p);
-    if (m_bReleasing)
+    constexpr int kMaxDepth = 16;
+    if (m_nDepth >= kMaxDepth) {
+        m_vDying.push_back(p);
         return;
-    m_bReleasing = true;
-    while (!m_vDying.empty()) {
-        CVbClassObject* q = m_vDying.back();
-        m_vDying.pop_back();
-        if (m_pInterp && q->Class().m_pTerminate && !q->m_bTerminated) {
-            // Terminate sees Me; when it lets go of it, q comes back here to be freed.
-            q->m_bTerminated = true;
-            m_pInterp->RunTerminate(std::shared_ptr<CVbClassObject>(q, CVbClassObject::CDeleter{}));
-        } else {
-            delete q;
+    }
+    ++m_nDepth;
+    End(p);
+    if (m_nDepth == 1) {
+        while (!m_vDying.empty()) {
+            CVbClassObject* q = m_vDying.back();
+            m_vDying.pop_back();
+            End(q);
         }
     }
-    m_bReleasing = false;
+    --m_nDepth;
+}
+
+void CVbObjectLink::End(CVbClassObject* p) {
+    if (m_pInterp && p->Class().m_pTerminate && !p->m_bTerminated) {
+        // Terminate sees Me; when it lets go of it, p comes back here to be freed.
+        p->m_bTerminated = true;
+        m_pInterp->RunTerminate(std::shared_ptr<CVbClassObject>(p, CVbClassObject::CDeleter{}));
+    } else {
+        delete p;
+    }
 }
 
 void CVbClassObject::CDeleter::operator()(CVbClassObject* p) const {

@@ -17,12 +17,15 @@ class CVbClassObject;
 struct CVbObjectLink {
     CVbInterpreter* m_pInterp = nullptr; // null once the interpreter has ended
     std::unordered_set<CVbClassObject*> m_setLive;
-    // Instances whose last reference went while another was being released: ended one after
-    // the other, so that a long chain of them costs no stack.
+    // Instances whose last reference went while many others were being released, one inside
+    // the other: ended one after the other, so that a long chain of them costs no stack.
     std::vector<CVbClassObject*> m_vDying;
-    bool m_bReleasing = false;
+    int m_nDepth = 0;
 
     void Release(CVbClassObject* p);
+
+private:
+    void End(CVbClassObject* p);
 };
 
 class CVbClassObject : public IDispatchObject, public std::enable_shared_from_this<CVbClassObject> {
