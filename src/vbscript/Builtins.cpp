@@ -548,8 +548,12 @@ CVariant FnTypeName(CVbRuntime&, const Args& a) {
     return Str("Unknown");
 }
 
+// An object with a default property stands for the type of that property's value.
 CVariant FnVarType(CVbRuntime&, const Args& a) {
-    return CVariant::Integer(a[0].Type());
+    const CVariant& v = a[0];
+    if (v.IsObject() && v.Obj() && v.Obj()->MemberKind("") != IDispatchObject::mkNone)
+        return CVariant::Integer(VbValueOf(v).Type());
+    return CVariant::Integer(v.Type());
 }
 
 double Clock(CVbRuntime& rt) {
