@@ -27,6 +27,7 @@ struct CVbInterpreter::CPooledFrame {
     ~CPooledFrame() {
         m_f.m_vSlots.clear();
         m_f.m_vWith.clear();
+        m_f.m_mapDynamic.clear();
         if (m_f.m_pMe)
             m_f.m_pMe.reset(); // may run Class_Terminate, in the frame above this one
         --m_interp.m_nCallDepth;
@@ -54,18 +55,56 @@ CVbInterpreter::CVbInterpreter(size_t nStackBudget)
     };
 }
 
-// Eval, Execute and ExecuteGlobal. The text sees the global names (the procedure's own locals
-// are not visible to it); what Execute declares becomes global.
+// Eval, Execute and ExecuteGlobal. Eval and Execute run in the current scope: inside a
+// procedure they see its locals (and Me in a method), and what Execute declares there is a
+// local of that call. ExecuteGlobal, and both at top level, see and declare globals.
 CVariant CVbInterpreter::RunText(int nKind, const std::string& strText) {
     constexpr size_t kParseBudget = 256 * 1024;
+    const CVbProcedure* pScope = nKind != 2 && m_pFrame ? m_pFrame->m_pProc : nullptr;
+    CVbParser parser(kParseBudget);
+    parser.SetScope(pScope);
     if (nKind == 0) {
-        const CVbExprPtr pExpr = CVbParser(kParseBudget).ParseExpression(strText);
+        const CVbExprPtr pExpr = parser.ParseExpression(strText);
         return Eval(*pExpr);
     }
-    std::shared_ptr<CVbProgram> pProgram = CVbParser(kParseBudget).Parse(strText);
+    std::shared_ptr<CVbProgram> pProgram = parser.Parse(strText);
     pProgram->m_strCode = strText;
-    Run(std::move(pProgram));
+    if (pScope)
+        RunInFrame(std::move(pProgram));
+    else
+        Run(std::move(pProgram));
     return {};
+}
+
+// Execute inside a procedure: the text runs in the procedure's frame. Its procedures and
+// classes are global all the same.
+void CVbInterpreter::RunInFrame(std::shared_ptr<CVbProgram> pProgram) {
+    Declare(pProgram);
+    CFrame& f = *m_pFrame;
+    const CVbProcedure& proc = *f.m_pProc;
+    for (const auto& [strName, bConst] : pProgram->m_vGlobalNames) {
+        if (proc.m_mapLocals.count(strName))
+            continue;
+        if (auto it = proc.m_mapImplicit.find(strName); it != proc.m_mapImplicit.end())
+            f.m_vDefined[static_cast<size_t>(it->second - proc.m_nSlots)] = 1;
+        else
+            f.m_mapDynamic.try_emplace(strName);
+    }
+    struct CRestore {
+        CFrame& f;
+        const std::string* pCode;
+        ~CRestore() { f.m_pCode = pCode; }
+    } restore{f, f.m_pCode};
+    f.m_pCode = &pProgram->m_strCode;
+    ExecBlock(pProgram->m_vTopLevel);
+}
+
+CVariant* CVbInterpreter::DynamicRef(const CVbNameExpr& n) {
+    auto& map = m_pFrame->m_mapDynamic;
+    if (map.empty())
+        return nullptr;
+    auto it = map.find(n.m_strLower);
+    return it == map.end() ? nullptr : &it->second;
 }
 
 CVariant CVbInterpreter::FromOutside(const std::function<CVariant()>& fn) {
@@ -109,10 +148,8 @@ size_t CVbInterpreter::AddGlobal(const std::string& strLower, bool bConst) {
     return n;
 }
 
-void CVbInterpreter::Run(std::shared_ptr<CVbProgram> pProgram) {
+void CVbInterpreter::Declare(const std::shared_ptr<CVbProgram>& pProgram) {
     m_vPrograms.push_back(pProgram);
-    for (const auto& [strName, bConst] : pProgram->m_vGlobalNames)
-        AddGlobal(strName, bConst);
     for (const auto& proc : pProgram->m_vProcedures) {
         proc->m_bOptionExplicit = pProgram->m_bOptionExplicit;
         proc->m_pCode = &pProgram->m_strCode;
@@ -126,6 +163,12 @@ void CVbInterpreter::Run(std::shared_ptr<CVbProgram> pProgram) {
         m_mapClasses[cls->m_strLower] = cls;
     }
     ++m_nGeneration;
+}
+
+void CVbInterpreter::Run(std::shared_ptr<CVbProgram> pProgram) {
+    for (const auto& [strName, bConst] : pProgram->m_vGlobalNames)
+        AddGlobal(strName, bConst);
+    Declare(pProgram);
     CFrame top;
     top.m_bOptionExplicit = pProgram->m_bOptionExplicit;
     top.m_pCode = &pProgram->m_strCode;
@@ -184,6 +227,8 @@ CVariant* CVbInterpreter::LocalRef(const CVbNameExpr& n) {
     if (n.m_nImplicit >= 0 && m_pFrame->m_pProc &&
         m_pFrame->m_vDefined[n.m_nImplicit - m_pFrame->m_pProc->m_nSlots])
         return &m_pFrame->m_vSlots[n.m_nImplicit];
+    if (n.m_bDynamic)
+        return DynamicRef(n);
     return nullptr;
 }
 
@@ -215,6 +260,8 @@ CVariant* CVbInterpreter::VariableRef(const CVbNameExpr& n, bool bCreate, bool b
         m_pFrame->m_vDefined[n.m_nImplicit - m_pFrame->m_pProc->m_nSlots] = 1;
         return &m_pFrame->m_vSlots[n.m_nImplicit];
     }
+    if (n.m_bDynamic && m_pFrame->m_pProc)
+        return &m_pFrame->m_mapDynamic[n.m_strLower];
     return &m_dqGlobals[AddGlobal(n.m_strLower, false)].m_vValue;
 }
 

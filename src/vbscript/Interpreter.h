@@ -89,7 +89,8 @@ private:
         std::vector<CVariant*> m_vRefs; // ByRef parameters point at the caller's variables
         std::vector<char> m_vDefined;   // implicit locals created so far
         std::vector<CVariant> m_vWith;
-        std::shared_ptr<CVbClassObject> m_pMe; // the instance a method runs on
+        std::unordered_map<std::string, CVariant> m_mapDynamic; // what Execute declared here
+        std::shared_ptr<CVbClassObject> m_pMe;                  // the instance a method runs on
         bool m_bResumeNext = false;
         bool m_bOptionExplicit = false;
     };
@@ -128,6 +129,9 @@ private:
     void CheckInterrupt() const;
 
     CVariant RunText(int nKind, const std::string& strText);
+    void RunInFrame(std::shared_ptr<CVbProgram> pProgram);
+    void Declare(const std::shared_ptr<CVbProgram>& pProgram);
+    CVariant* DynamicRef(const CVbNameExpr& n);
 
     // expressions (Interpreter.cpp)
     CVariant Eval(const CVbExpr& e);
