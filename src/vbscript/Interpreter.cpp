@@ -2,6 +2,7 @@
 
 #include "vbscript/ClassObject.h"
 #include "vbscript/ErrObject.h"
+#include "vbscript/InterpreterPeek.h"
 #include "vbscript/Parser.h"
 #include "vbscript/VariantOps.h"
 
@@ -220,18 +221,6 @@ CVbInterpreter::EResolved CVbInterpreter::ResolveAgain(const CVbNameExpr& n) {
     return e;
 }
 
-// The frame's own variable for n, if it has one yet.
-CVariant* CVbInterpreter::LocalRef(const CVbNameExpr& n) {
-    if (n.m_nLocal >= 0)
-        return m_pFrame->m_vRefs[n.m_nLocal];
-    if (n.m_nImplicit >= 0 && m_pFrame->m_pProc &&
-        m_pFrame->m_vDefined[n.m_nImplicit - m_pFrame->m_pProc->m_nSlots])
-        return &m_pFrame->m_vSlots[n.m_nImplicit];
-    if (n.m_bDynamic)
-        return DynamicRef(n);
-    return nullptr;
-}
-
 CVariant* CVbInterpreter::VariableRef(const CVbNameExpr& n, bool bCreate, bool bForWrite) {
     if (CVariant* p = LocalRef(n)) {
         if (bForWrite && n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal])
@@ -296,8 +285,24 @@ CVariant CVbInterpreter::Eval(const CVbExpr& e) {
 // right, and nested chains in the operands push above this one's spine.
 CVariant CVbInterpreter::EvalBinary(const CVbBinaryExpr& b) {
     if (b.m_pLeft->m_eKind != ekBinary) {
-        CVariant left = Eval(*b.m_pLeft);
-        return VbBinary(b.m_eOp, left, Eval(*b.m_pRight));
+        // Operands read in place are not copied. The left one is copied before a right one
+        // that may run code.
+        CVariant tl, tr;
+        const CVariant* l = Peek(*b.m_pLeft);
+        if (!l) {
+            tl = Eval(*b.m_pLeft);
+            l = &tl;
+        }
+        const CVariant* r = Peek(*b.m_pRight);
+        if (!r) {
+            if (l != &tl) {
+                tl = *l;
+                l = &tl;
+            }
+            tr = Eval(*b.m_pRight);
+            r = &tr;
+        }
+        return VbBinary(b.m_eOp, *l, *r);
     }
     m_guard.Check();
     const size_t nBase = m_vChain.size();
@@ -312,7 +317,10 @@ CVariant CVbInterpreter::EvalBinary(const CVbBinaryExpr& b) {
     CVariant value = Eval(*p);
     for (size_t i = m_vChain.size(); i-- > nBase;) {
         const CVbBinaryExpr& node = *m_vChain[i];
-        value = VbBinary(node.m_eOp, value, Eval(*node.m_pRight));
+        if (const CVariant* r = Peek(*node.m_pRight))
+            value = VbBinary(node.m_eOp, value, *r);
+        else
+            value = VbBinary(node.m_eOp, value, Eval(*node.m_pRight));
     }
     return value;
 }
@@ -384,7 +392,7 @@ CVariant CVbInterpreter::EvalCall(const CVbCallExpr& c) {
         CVariant v = *p;
         if (bOneArg && v.IsArray()) {
             const CVariant i = Eval(*c.m_vArgs[0]);
-            return v.Arr()->m_vData[ElementIndex(*v.Arr(), &i, 1)];
+            return Element1(*v.Arr(), i);
         }
         return IndexValue(v, EvalArgs(c.m_vArgs), n.m_strName);
     }
@@ -394,7 +402,7 @@ CVariant CVbInterpreter::EvalCall(const CVbCallExpr& c) {
             CVariant i = Eval(*c.m_vArgs[0]);
             const CVariant& v = GlobalOf(n).m_vValue;
             if (v.IsArray())
-                return v.Arr()->m_vData[ElementIndex(*v.Arr(), &i, 1)];
+                return Element1(*v.Arr(), i);
             return IndexValue(v, {std::move(i)}, n.m_strName);
         }
         std::vector<CVariant> args = EvalArgs(c.m_vArgs);
@@ -649,13 +657,19 @@ void CVbInterpreter::Assign(const CVbExpr& target, CVariant vValue, bool bSet) {
         const auto& c = static_cast<const CVbCallExpr&>(target);
         if (c.m_pTarget->m_eKind == ekName && c.m_vArgs.size() == 1 && c.m_vArgs[0]) {
             // One subscript of an array variable: no argument list to build.
-            CVariant i = Eval(*c.m_vArgs[0]);
+            CVariant ti;
+            const CVariant* pi = Peek(*c.m_vArgs[0]);
+            if (!pi) {
+                ti = Eval(*c.m_vArgs[0]);
+                pi = &ti;
+            }
             const auto& n = static_cast<const CVbNameExpr&>(*c.m_pTarget);
             CVariant* p = VariableRef(n, false, false);
             if (p && p->IsArray()) {
-                p->Arr()->m_vData[ElementIndex(*p->Arr(), &i, 1)] = std::move(vValue);
+                Element1(*p->Arr(), *pi) = std::move(vValue);
                 return;
             }
+            CVariant i = *pi;
             AssignIndexed(c, {std::move(i)}, std::move(vValue), bSet);
             return;
         }

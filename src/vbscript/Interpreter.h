@@ -177,6 +177,12 @@ private:
         return ResolveAgain(n);
     }
     EResolved ResolveAgain(const CVbNameExpr& n);
+    // in place (InterpreterPeek.h, InterpreterPeek.cpp)
+    const CVariant* PeekVariable(const CVbNameExpr& n);
+    const CVariant* Peek(const CVbExpr& e);
+    const CVariant* PeekElement(const CVbCallExpr& c);
+    const CVariant* PureValue(const CVbExpr& e, CVariant& tmp, int nDepth);
+    static CVariant& Element1(CVbArray& arr, const CVariant& i);
     CVariant* LocalRef(const CVbNameExpr& n);
     CVariant* VariableRef(const CVbNameExpr& n, bool bCreate, bool bForWrite);
     void Assign(const CVbExpr& target, CVariant vValue, bool bSet);

@@ -1,7 +1,7 @@
 // Statements of the interpreter.
 
 #include "vbscript/ErrObject.h"
-#include "vbscript/Interpreter.h"
+#include "vbscript/InterpreterPeek.h"
 #include "vbscript/VariantOps.h"
 
 void CVbInterpreter::CheckInterrupt() const {
@@ -51,7 +51,9 @@ CVbInterpreter::EFlow CVbInterpreter::ExecInner(const CVbStmt& s) {
     switch (s.m_eKind) {
     case skAssign: {
         const auto& a = static_cast<const CVbAssignStmt&>(s);
-        if (!AppendInPlace(a))
+        if (const CVariant* p = Peek(*a.m_pValue))
+            Assign(*a.m_pTarget, *p, a.m_bSet);
+        else if (!AppendInPlace(a))
             Assign(*a.m_pTarget, Eval(*a.m_pValue), a.m_bSet);
         return flNormal;
     }
@@ -162,7 +164,7 @@ void CVbInterpreter::ExecCallStmt(const CVbExpr& e) {
 
 // Null counts as False, as it does in conditions.
 bool CVbInterpreter::Condition(const CVbExpr& e) {
-    CVariant v = Eval(e);
+    CVariant v = e.m_eKind == ekBinary ? EvalBinary(static_cast<const CVbBinaryExpr&>(e)) : Eval(e);
     if (v.Type() == CVariant::vtBoolean)
         return v.IntValue() != 0;
     return !v.IsNull() && VbToBool(v);
