@@ -125,6 +125,8 @@ struct CVbAssignStmt : CVbStmt {
     CVbAssignStmt() : CVbStmt(skAssign) {}
     CVbExprPtr m_pTarget, m_pValue;
     bool m_bSet = false;
+    // The shape name = name & ...: -1 not yet known, else 0 or 1.
+    mutable int8_t m_nAppend = -1;
 };
 
 struct CVbCallStmt : CVbStmt {

@@ -28,7 +28,8 @@ struct CVbInterpreter::CPooledFrame {
     ~CPooledFrame() {
         m_f.m_vSlots.clear();
         m_f.m_vWith.clear();
-        m_f.m_mapDynamic.clear();
+        if (!m_f.m_mapDynamic.empty())
+            m_f.m_mapDynamic.clear();
         if (m_f.m_pMe)
             m_f.m_pMe.reset(); // may run Class_Terminate, in the frame above this one
         --m_interp.m_nCallDepth;
@@ -280,30 +281,23 @@ CVariant CVbInterpreter::Eval(const CVbExpr& e) {
     throw CScriptError(51);
 }
 
-// A chain a + b + c ... hangs to the left, as long as the script makes it: it is walked down
-// and folded back up in a loop, so that its length costs no stack. Operands still go left to
-// right, and nested chains in the operands push above this one's spine.
+// A chain a + b + c ... hangs to the left, as long as the script makes it: a long one is walked
+// down and folded back up in a loop, so that its length costs no stack. Operands still go left
+// to right, and nested chains in the operands push above this one's spine.
 CVariant CVbInterpreter::EvalBinary(const CVbBinaryExpr& b) {
     if (b.m_pLeft->m_eKind != ekBinary) {
-        // Operands read in place are not copied. The left one is copied before a right one
-        // that may run code.
-        CVariant tl, tr;
-        const CVariant* l = Peek(*b.m_pLeft);
-        if (!l) {
-            tl = Eval(*b.m_pLeft);
-            l = &tl;
-        }
-        const CVariant* r = Peek(*b.m_pRight);
-        if (!r) {
-            if (l != &tl) {
-                tl = *l;
-                l = &tl;
-            }
-            tr = Eval(*b.m_pRight);
-            r = &tr;
-        }
-        return VbBinary(b.m_eOp, *l, *r);
+        if (const CVariant* l = Peek(*b.m_pLeft))
+            if (const CVariant* r = Peek(*b.m_pRight))
+                return VbBinary(b.m_eOp, *l, *r);
+        return EvalOperands(b, Eval(*b.m_pLeft));
     }
+    // A short spine is folded by recursion, which needs no list.
+    const CVbExpr* p = b.m_pLeft.get();
+    int nSpine = 1;
+    for (; p->m_eKind == ekBinary && nSpine < 8; ++nSpine)
+        p = static_cast<const CVbBinaryExpr*>(p)->m_pLeft.get();
+    if (p->m_eKind != ekBinary)
+        return EvalOperands(b, EvalBinary(static_cast<const CVbBinaryExpr&>(*b.m_pLeft)));
     m_guard.Check();
     const size_t nBase = m_vChain.size();
     struct CTrim {
@@ -311,18 +305,19 @@ CVariant CVbInterpreter::EvalBinary(const CVbBinaryExpr& b) {
         size_t n;
         ~CTrim() { v.resize(n); }
     } trim{m_vChain, nBase};
-    const CVbExpr* p = &b;
-    for (; p->m_eKind == ekBinary; p = static_cast<const CVbBinaryExpr*>(p)->m_pLeft.get())
+    for (p = &b; p->m_eKind == ekBinary; p = static_cast<const CVbBinaryExpr*>(p)->m_pLeft.get())
         m_vChain.push_back(static_cast<const CVbBinaryExpr*>(p));
     CVariant value = Eval(*p);
-    for (size_t i = m_vChain.size(); i-- > nBase;) {
-        const CVbBinaryExpr& node = *m_vChain[i];
-        if (const CVariant* r = Peek(*node.m_pRight))
-            value = VbBinary(node.m_eOp, value, *r);
-        else
-            value = VbBinary(node.m_eOp, value, Eval(*node.m_pRight));
-    }
+    for (size_t i = m_vChain.size(); i-- > nBase;)
+        value = EvalOperands(*m_vChain[i], std::move(value));
     return value;
+}
+
+// The operator of b on the value of its left operand and its right operand.
+CVariant CVbInterpreter::EvalOperands(const CVbBinaryExpr& b, CVariant left) {
+    if (const CVariant* r = Peek(*b.m_pRight))
+        return VbBinary(b.m_eOp, left, *r);
+    return VbBinary(b.m_eOp, left, Eval(*b.m_pRight));
 }
 
 // The usual cases, a variable of the frame or a global already resolved, are small enough to be

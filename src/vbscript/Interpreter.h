@@ -125,6 +125,7 @@ private:
     void ExecConst(const CVbConstStmt& s);
     void ExecCallStmt(const CVbExpr& e);
     bool AppendInPlace(const CVbAssignStmt& a);
+    CVariant* PlainTarget(const CVbAssignStmt& a);
     bool Condition(const CVbExpr& e);
     void CheckInterrupt() const;
 
@@ -136,6 +137,7 @@ private:
     // expressions (Interpreter.cpp)
     CVariant Eval(const CVbExpr& e);
     CVariant EvalBinary(const CVbBinaryExpr& b);
+    CVariant EvalOperands(const CVbBinaryExpr& b, CVariant left);
     CVariant EvalName(const CVbNameExpr& n);
     CVariant EvalOtherName(const CVbNameExpr& n);
     CVariant EvalCall(const CVbCallExpr& c);

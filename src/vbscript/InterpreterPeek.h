@@ -5,7 +5,7 @@
 #include "vbscript/Interpreter.h"
 
 // The frame's own variable for n, if it has one yet.
-inline CVariant* CVbInterpreter::LocalRef(const CVbNameExpr& n) {
+[[gnu::always_inline]] inline CVariant* CVbInterpreter::LocalRef(const CVbNameExpr& n) {
     if (n.m_nLocal >= 0)
         return m_pFrame->m_vRefs[n.m_nLocal];
     if (n.m_nImplicit >= 0 && m_pFrame->m_pProc &&

@@ -51,10 +51,21 @@ CVbInterpreter::EFlow CVbInterpreter::ExecInner(const CVbStmt& s) {
     switch (s.m_eKind) {
     case skAssign: {
         const auto& a = static_cast<const CVbAssignStmt&>(s);
-        if (const CVariant* p = Peek(*a.m_pValue))
-            Assign(*a.m_pTarget, *p, a.m_bSet);
-        else if (!AppendInPlace(a))
-            Assign(*a.m_pTarget, Eval(*a.m_pValue), a.m_bSet);
+        if (a.m_nAppend && AppendInPlace(a))
+            return flNormal;
+        if (const CVariant* p = Peek(*a.m_pValue)) {
+            if (CVariant* pTarget = p->IsArray() ? nullptr : PlainTarget(a))
+                *pTarget = *p;
+            else
+                Assign(*a.m_pTarget, *p, a.m_bSet);
+            return flNormal;
+        }
+        CVariant v = Eval(*a.m_pValue);
+        CVariant* pTarget = v.IsObject() || v.IsArray() ? nullptr : PlainTarget(a);
+        if (pTarget)
+            *pTarget = std::move(v);
+        else
+            Assign(*a.m_pTarget, std::move(v), a.m_bSet);
         return flNormal;
     }
     case skCall:
@@ -105,16 +116,16 @@ CVbInterpreter::EFlow CVbInterpreter::ExecInner(const CVbStmt& s) {
 // built piece by piece costs its length, not its length squared. The pieces are evaluated and
 // converted in the order `&` takes them; when they change s itself, the plain result is stored.
 bool CVbInterpreter::AppendInPlace(const CVbAssignStmt& a) {
-    if (a.m_bSet || a.m_pTarget->m_eKind != ekName || a.m_pValue->m_eKind != ekBinary ||
-        static_cast<const CVbBinaryExpr&>(*a.m_pValue).m_eOp != opConcat)
-        return false;
     auto isConcat = [](const CVbExpr* p) {
         return p->m_eKind == ekBinary && static_cast<const CVbBinaryExpr*>(p)->m_eOp == opConcat;
     };
     const CVbExpr* pLeft = a.m_pValue.get();
     while (isConcat(pLeft))
         pLeft = static_cast<const CVbBinaryExpr*>(pLeft)->m_pLeft.get();
-    if (pLeft->m_eKind != ekName)
+    if (a.m_nAppend < 0)
+        a.m_nAppend = !a.m_bSet && a.m_pTarget->m_eKind == ekName && isConcat(a.m_pValue.get()) &&
+                      pLeft->m_eKind == ekName;
+    if (!a.m_nAppend)
         return false;
     const auto& target = static_cast<const CVbNameExpr&>(*a.m_pTarget);
     CVariant* pVar = VariableRef(target, false, false);
@@ -142,6 +153,20 @@ bool CVbInterpreter::AppendInPlace(const CVbAssignStmt& a) {
     for (const CVariant& v : vPieces)
         pVar->AppendStr(v.Str());
     return true;
+}
+
+// The variable that `name = value` stores into, when it is a plain one: a declared local of
+// the frame or a global already resolved, neither of them a constant.
+CVariant* CVbInterpreter::PlainTarget(const CVbAssignStmt& a) {
+    if (a.m_bSet || a.m_pTarget->m_eKind != ekName)
+        return nullptr;
+    const auto& n = static_cast<const CVbNameExpr&>(*a.m_pTarget);
+    if (n.m_nLocal >= 0)
+        return m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal] ? nullptr : m_pFrame->m_vRefs[n.m_nLocal];
+    if (n.m_nCacheGen == m_nGeneration && n.m_nCacheKind == rsGlobal && !LocalRef(n) &&
+        !GlobalOf(n).m_bConst)
+        return &GlobalOf(n).m_vValue;
+    return nullptr;
 }
 
 void CVbInterpreter::ExecCallStmt(const CVbExpr& e) {

@@ -812,6 +812,16 @@ CVbExprPtr CVbParser::ParseExpr() {
 }
 
 // Precedence climbing: one frame per operand rather than one per level keeps deep nesting cheap.
+// An operand of an operator means the same without its parentheses, and is then one
+// evaluation step fewer.
+CVbExprPtr CVbParser::Unparen(CVbExprPtr p) {
+    while (p->m_eKind == ekParen) {
+        CVbExprPtr inner = std::move(static_cast<CVbUnaryExpr&>(*p).m_pOperand);
+        p = std::move(inner);
+    }
+    return p;
+}
+
 CVbExprPtr CVbParser::ParseBinary(int nMinLevel) {
     CVbExprPtr left;
     if (nMinLevel <= kLevelNot && Cur().Is(kwNot)) {
@@ -831,8 +841,8 @@ CVbExprPtr CVbParser::ParseBinary(int nMinLevel) {
         auto b = At(std::make_unique<CVbBinaryExpr>(), Cur());
         Advance();
         b->m_eOp = eOp;
-        b->m_pLeft = std::move(left);
-        b->m_pRight = ParseBinary(nLevel + 1);
+        b->m_pLeft = Unparen(std::move(left));
+        b->m_pRight = Unparen(ParseBinary(nLevel + 1));
         left = std::move(b);
     }
 }

@@ -70,6 +70,7 @@ private:
 
     CVbExprPtr ParseExpr();
     CVbExprPtr ParseBinary(int nMinLevel);
+    static CVbExprPtr Unparen(CVbExprPtr p);
     CVbExprPtr ParseUnary();
     CVbExprPtr ParsePower();
     CVbExprPtr ParsePrimary();

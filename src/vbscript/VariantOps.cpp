@@ -4,6 +4,7 @@
 #include "vbscript/ScriptError.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -518,6 +519,17 @@ const std::string& VbStrOf(const CVariant& v, std::string& tmp) {
 void VbAppendConcat(std::string& s, const CVariant& v) {
     if (v.IsNull())
         return;
+    if (v.IsString()) {
+        s += v.Str();
+        return;
+    }
+    if (v.Type() == CVariant::vtInteger || v.Type() == CVariant::vtLong ||
+        v.Type() == CVariant::vtByte) {
+        char buf[16];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v.IntValue());
+        s.append(buf, r.ptr);
+        return;
+    }
     std::string tmp;
     s += VbStrOf(v, tmp);
 }
