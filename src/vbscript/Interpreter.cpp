@@ -223,6 +223,9 @@ CVbInterpreter::EResolved CVbInterpreter::ResolveAgain(const CVbNameExpr& n) {
 }
 
 CVariant* CVbInterpreter::VariableRef(const CVbNameExpr& n, bool bCreate, bool bForWrite) {
+    if (n.m_nCacheGen == m_nGeneration && n.m_nCacheKind == rsGlobal && n.m_nLocal < 0 &&
+        n.m_nImplicit < 0 && !n.m_bDynamic && !(bForWrite && GlobalOf(n).m_bConst))
+        return &GlobalOf(n).m_vValue; // a global already resolved: the usual case at top level
     if (CVariant* p = LocalRef(n)) {
         if (bForWrite && n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal])
             throw CScriptError::Named(vbeIllegalAssign, n.m_strName);

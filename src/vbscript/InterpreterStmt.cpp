@@ -263,9 +263,16 @@ CVbInterpreter::EFlow CVbInterpreter::ExecFor(const CVbForStmt& s) {
     const bool bDown = VbCompare(step, CVariant::Integer(0)) < 0;
     CVariant* pVar = VariableRef(*s.m_pVar, true, true);
     *pVar = from;
+    const auto isInt = [](const CVariant& v) {
+        return v.Type() == CVariant::vtInteger || v.Type() == CVariant::vtLong;
+    };
     for (;;) {
         CheckInterrupt();
-        int c = VbCompare(*pVar, to);
+        int c;
+        if (isInt(*pVar) && isInt(to))
+            c = pVar->IntValue() < to.IntValue() ? -1 : pVar->IntValue() > to.IntValue();
+        else
+            c = VbCompare(*pVar, to);
         if (bDown ? c < 0 : c > 0)
             return flNormal;
         EFlow f = ExecBlock(s.m_vBody);

@@ -181,17 +181,37 @@ CVariant Power(const CVariant& a0, const CVariant& b0) {
     return CheckedDouble(std::pow(x, y));
 }
 
+// The text `&` takes from v: a string's own bytes, a whole number written into buf, or another
+// value's conversion kept in tmp.
+std::string_view ConcatPiece(const CVariant& v, char (&buf)[16], std::string& tmp) {
+    switch (v.Type()) {
+    case CVariant::vtNull:
+        return {};
+    case CVariant::vtString:
+        return v.Str();
+    case CVariant::vtInteger:
+    case CVariant::vtLong:
+    case CVariant::vtByte:
+        return {buf, static_cast<size_t>(std::to_chars(buf, buf + 16, v.IntValue()).ptr - buf)};
+    default:
+        tmp = VbToStr(v);
+        return tmp;
+    }
+}
+
 CVariant Concat(const CVariant& a0, const CVariant& b0) {
     CVariant ta, tb;
     const CVariant& a = Deref(a0, ta);
     const CVariant& b = Deref(b0, tb);
     if (a.IsNull() && b.IsNull())
         return CVariant::Null();
+    char bufA[16], bufB[16];
+    std::string tmpA, tmpB;
+    const std::string_view va = ConcatPiece(a, bufA, tmpA);
+    const std::string_view vb = ConcatPiece(b, bufB, tmpB);
     std::string s;
-    if (a.IsString() && b.IsString())
-        s.reserve(a.Str().size() + b.Str().size());
-    VbAppendConcat(s, a);
-    VbAppendConcat(s, b);
+    s.reserve(va.size() + vb.size());
+    s.append(va).append(vb);
     return CVariant::String(std::move(s));
 }
 
