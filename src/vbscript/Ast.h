@@ -51,6 +51,7 @@ struct CVbNameExpr : CVbExpr {
     mutable int m_nCacheKind = 0;
     mutable const void* m_pCache = nullptr;
     mutable size_t m_nCacheIndex = 0;
+    mutable bool m_bPlainGlobal = false; // rsGlobal, and no frame variable can stand for it
 };
 
 struct CVbClass;

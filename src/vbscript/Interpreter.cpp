@@ -219,12 +219,12 @@ CVbInterpreter::EResolved CVbInterpreter::ResolveAgain(const CVbNameExpr& n) {
     }
     n.m_nCacheKind = e;
     n.m_nCacheGen = m_nGeneration;
+    n.m_bPlainGlobal = e == rsGlobal && n.m_nLocal < 0 && n.m_nImplicit < 0 && !n.m_bDynamic;
     return e;
 }
 
 CVariant* CVbInterpreter::VariableRef(const CVbNameExpr& n, bool bCreate, bool bForWrite) {
-    if (n.m_nCacheGen == m_nGeneration && n.m_nCacheKind == rsGlobal && n.m_nLocal < 0 &&
-        n.m_nImplicit < 0 && !n.m_bDynamic && !(bForWrite && GlobalOf(n).m_bConst))
+    if (IsPlainGlobal(n) && !(bForWrite && GlobalOf(n).m_bConst))
         return &GlobalOf(n).m_vValue; // a global already resolved: the usual case at top level
     if (CVariant* p = LocalRef(n)) {
         if (bForWrite && n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal])
@@ -326,6 +326,8 @@ CVariant CVbInterpreter::EvalOperands(const CVbBinaryExpr& b, CVariant left) {
 // The usual cases, a variable of the frame or a global already resolved, are small enough to be
 // inlined where expressions are evaluated.
 CVariant CVbInterpreter::EvalName(const CVbNameExpr& n) {
+    if (IsPlainGlobal(n))
+        return GlobalOf(n).m_vValue;
     if (const CVariant* p = LocalRef(n))
         return *p;
     if (n.m_nCacheGen == m_nGeneration && n.m_nCacheKind == rsGlobal)
@@ -580,6 +582,10 @@ CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CV
         }
         if (!proc.m_vParams[i].m_bByVal && pArg->m_eKind == ekName) {
             const auto& n = static_cast<const CVbNameExpr&>(*pArg);
+            if (n.m_nLocal >= 0 && !n.m_bResult && !m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) {
+                f.m_vRefs[i] = m_pFrame->m_vRefs[n.m_nLocal];
+                return;
+            }
             if (!(n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) && !n.m_bResult) {
                 if (CVariant* p = VariableRef(n, true, false)) {
                     if (!(Resolve(n) == rsGlobal && !LocalRef(n) && GlobalOf(n).m_bConst)) {

@@ -96,6 +96,10 @@ private:
     };
     class CFrameScope;
     struct CPooledFrame;
+    // A global already resolved, which no variable of the frame can shadow.
+    bool IsPlainGlobal(const CVbNameExpr& n) const {
+        return n.m_nCacheGen == m_nGeneration && n.m_bPlainGlobal;
+    }
     CGlobal& GlobalOf(const CVbNameExpr& n) {
         return *static_cast<CGlobal*>(const_cast<void*>(n.m_pCache));
     }
@@ -127,7 +131,13 @@ private:
     bool AppendInPlace(const CVbAssignStmt& a);
     CVariant* PlainTarget(const CVbAssignStmt& a);
     bool Condition(const CVbExpr& e);
-    void CheckInterrupt() const;
+    void CheckInterrupt() const {
+        if (m_fnPoll && (++m_nPollCount & 0x3FF) == 0)
+            m_fnPoll();
+        if (m_pInterrupt && m_pInterrupt->load(std::memory_order_relaxed)) [[unlikely]]
+            Interrupted();
+    }
+    [[noreturn, gnu::noinline, gnu::cold]] static void Interrupted();
 
     CVariant RunText(int nKind, const std::string& strText);
     void RunInFrame(std::shared_ptr<CVbProgram> pProgram);

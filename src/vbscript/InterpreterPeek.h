@@ -18,6 +18,8 @@
 
 // A variable of the frame, or a global already resolved.
 inline const CVariant* CVbInterpreter::PeekVariable(const CVbNameExpr& n) {
+    if (IsPlainGlobal(n))
+        return &GlobalOf(n).m_vValue;
     if (const CVariant* p = LocalRef(n))
         return p;
     if (n.m_nCacheGen == m_nGeneration && n.m_nCacheKind == rsGlobal)

@@ -4,14 +4,10 @@
 #include "vbscript/InterpreterPeek.h"
 #include "vbscript/VariantOps.h"
 
-void CVbInterpreter::CheckInterrupt() const {
-    if (m_fnPoll && (++m_nPollCount & 0x3FF) == 0)
-        m_fnPoll();
-    if (m_pInterrupt && m_pInterrupt->load(std::memory_order_relaxed)) {
-        CScriptError e(vbeInterrupted);
-        e.m_bFatal = true;
-        throw e;
-    }
+void CVbInterpreter::Interrupted() {
+    CScriptError e(vbeInterrupted);
+    e.m_bFatal = true;
+    throw e;
 }
 
 CVbInterpreter::EFlow CVbInterpreter::ExecBlock(const CVbBlock& block) {
@@ -23,31 +19,7 @@ CVbInterpreter::EFlow CVbInterpreter::ExecBlock(const CVbBlock& block) {
     return flNormal;
 }
 
-CVbInterpreter::EFlow CVbInterpreter::ExecStmt(const CVbStmt& s) {
-    try {
-        try {
-            CheckInterrupt();
-            m_guard.Check();
-            return ExecInner(s);
-        } catch (CAutomationError& e) {
-            throw CScriptError(e.m_nCode, e.m_strDescription);
-        } catch (std::bad_alloc&) {
-            throw CScriptError(7);
-        }
-    } catch (CScriptError& e) {
-        if (!e.m_nLine) {
-            e.m_nLine = s.m_nLine;
-            e.m_nColumn = s.m_nColumn;
-            e.m_pCode = m_pFrame->m_pCode;
-        }
-        if (e.m_bFatal || !m_pFrame->m_bResumeNext)
-            throw;
-        m_pErr->Set(e);
-        return flNormal;
-    }
-}
-
-CVbInterpreter::EFlow CVbInterpreter::ExecInner(const CVbStmt& s) {
+[[gnu::always_inline]] inline CVbInterpreter::EFlow CVbInterpreter::ExecInner(const CVbStmt& s) {
     switch (s.m_eKind) {
     case skAssign: {
         const auto& a = static_cast<const CVbAssignStmt&>(s);
@@ -112,6 +84,30 @@ CVbInterpreter::EFlow CVbInterpreter::ExecInner(const CVbStmt& s) {
     return flNormal;
 }
 
+CVbInterpreter::EFlow CVbInterpreter::ExecStmt(const CVbStmt& s) {
+    try {
+        try {
+            CheckInterrupt();
+            m_guard.Check();
+            return ExecInner(s);
+        } catch (CAutomationError& e) {
+            throw CScriptError(e.m_nCode, e.m_strDescription);
+        } catch (std::bad_alloc&) {
+            throw CScriptError(7);
+        }
+    } catch (CScriptError& e) {
+        if (!e.m_nLine) {
+            e.m_nLine = s.m_nLine;
+            e.m_nColumn = s.m_nColumn;
+            e.m_pCode = m_pFrame->m_pCode;
+        }
+        if (e.m_bFatal || !m_pFrame->m_bResumeNext)
+            throw;
+        m_pErr->Set(e);
+        return flNormal;
+    }
+}
+
 // s = s & a & b ...: appends to s in place while nothing else shares its bytes, so that a string
 // built piece by piece costs its length, not its length squared. The pieces are evaluated and
 // converted in the order `&` takes them; when they change s itself, the plain result is stored.
@@ -163,6 +159,8 @@ CVariant* CVbInterpreter::PlainTarget(const CVbAssignStmt& a) {
     const auto& n = static_cast<const CVbNameExpr&>(*a.m_pTarget);
     if (n.m_nLocal >= 0)
         return m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal] ? nullptr : m_pFrame->m_vRefs[n.m_nLocal];
+    if (IsPlainGlobal(n) && !GlobalOf(n).m_bConst)
+        return &GlobalOf(n).m_vValue;
     if (n.m_nCacheGen == m_nGeneration && n.m_nCacheKind == rsGlobal && !LocalRef(n) &&
         !GlobalOf(n).m_bConst)
         return &GlobalOf(n).m_vValue;
