@@ -130,6 +130,7 @@ private:
     void ExecCallStmt(const CVbExpr& e);
     bool AppendInPlace(const CVbAssignStmt& a);
     CVariant* PlainTarget(const CVbAssignStmt& a);
+    bool ConcatInPlace(const CVbAssignStmt& a);
     bool Condition(const CVbExpr& e);
     void CheckInterrupt() const {
         if (m_fnPoll && (++m_nPollCount & 0x3FF) == 0)

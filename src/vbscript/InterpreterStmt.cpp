@@ -25,6 +25,9 @@ CVbInterpreter::EFlow CVbInterpreter::ExecBlock(const CVbBlock& block) {
         const auto& a = static_cast<const CVbAssignStmt&>(s);
         if (a.m_nAppend && AppendInPlace(a))
             return flNormal;
+        if (a.m_pValue->m_eKind == ekBinary &&
+            static_cast<const CVbBinaryExpr&>(*a.m_pValue).m_eOp == opConcat && ConcatInPlace(a))
+            return flNormal;
         if (const CVariant* p = Peek(*a.m_pValue)) {
             if (CVariant* pTarget = p->IsArray() ? nullptr : PlainTarget(a))
                 *pTarget = *p;
@@ -148,6 +151,22 @@ bool CVbInterpreter::AppendInPlace(const CVbAssignStmt& a) {
         *pVar = std::move(left);
     for (const CVariant& v : vPieces)
         pVar->AppendStr(v.Str());
+    return true;
+}
+
+// s = x & y with both read in place, and s the only holder of its string: its bytes are
+// rewritten where they are, without a new string.
+bool CVbInterpreter::ConcatInPlace(const CVbAssignStmt& a) {
+    const auto& b = static_cast<const CVbBinaryExpr&>(*a.m_pValue);
+    const CVariant* l = Peek(*b.m_pLeft);
+    const CVariant* r = l ? Peek(*b.m_pRight) : nullptr;
+    if (!r || (l->IsNull() && r->IsNull()))
+        return false;
+    CVariant* pTarget = PlainTarget(a);
+    std::string* pStr = pTarget ? pTarget->UniqueStr() : nullptr;
+    if (!pStr || l == pTarget || r == pTarget)
+        return false;
+    VbConcatInto(*pStr, *l, *r);
     return true;
 }
 

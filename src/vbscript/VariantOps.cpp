@@ -199,6 +199,18 @@ std::string_view ConcatPiece(const CVariant& v, char (&buf)[16], std::string& tm
     }
 }
 
+} // namespace
+
+void VbConcatInto(std::string& dst, const CVariant& a, const CVariant& b) {
+    char bufA[16], bufB[16];
+    std::string tmpA, tmpB;
+    const std::string_view va = ConcatPiece(a, bufA, tmpA);
+    const std::string_view vb = ConcatPiece(b, bufB, tmpB);
+    dst.assign(va).append(vb);
+}
+
+namespace {
+
 CVariant Concat(const CVariant& a0, const CVariant& b0) {
     CVariant ta, tb;
     const CVariant& a = Deref(a0, ta);
