@@ -202,7 +202,21 @@ std::string_view ConcatPiece(const CVariant& v, char (&buf)[16], std::string& tm
 } // namespace
 
 void VbConcatInto(std::string& dst, const CVariant& a, const CVariant& b) {
+    const auto simple = [](const CVariant& v) {
+        return v.IsString() || v.Type() == CVariant::vtInteger || v.Type() == CVariant::vtLong;
+    };
     char bufA[16], bufB[16];
+    if (simple(a) && simple(b)) {
+        const auto piece = [](const CVariant& v, char(&buf)[16]) {
+            if (v.IsString())
+                return std::string_view(v.Str());
+            return std::string_view(
+                buf, static_cast<size_t>(std::to_chars(buf, buf + 16, v.IntValue()).ptr - buf));
+        };
+        const std::string_view va = piece(a, bufA), vb = piece(b, bufB);
+        dst.assign(va).append(vb);
+        return;
+    }
     std::string tmpA, tmpB;
     const std::string_view va = ConcatPiece(a, bufA, tmpA);
     const std::string_view vb = ConcatPiece(b, bufB, tmpB);
