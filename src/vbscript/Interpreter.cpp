@@ -586,6 +586,10 @@ CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CV
                 f.m_vRefs[i] = m_pFrame->m_vRefs[n.m_nLocal];
                 return;
             }
+            if (IsPlainGlobal(n) && !GlobalOf(n).m_bConst) {
+                f.m_vRefs[i] = &GlobalOf(n).m_vValue;
+                return;
+            }
             if (!(n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) && !n.m_bResult) {
                 if (CVariant* p = VariableRef(n, true, false)) {
                     if (!(Resolve(n) == rsGlobal && !LocalRef(n) && GlobalOf(n).m_bConst)) {
