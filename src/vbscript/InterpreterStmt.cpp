@@ -177,7 +177,8 @@ CVariant* CVbInterpreter::PlainTarget(const CVbAssignStmt& a) {
         return nullptr;
     const auto& n = static_cast<const CVbNameExpr&>(*a.m_pTarget);
     if (n.m_nLocal >= 0)
-        return m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal] ? nullptr : m_pFrame->m_vRefs[n.m_nLocal];
+        return m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal] ? nullptr
+                                                           : m_pFrame->m_vRefs[n.m_nLocal];
     if (IsPlainGlobal(n) && !GlobalOf(n).m_bConst)
         return &GlobalOf(n).m_vValue;
     if (n.m_nCacheGen == m_nGeneration && n.m_nCacheKind == rsGlobal && !LocalRef(n) &&

@@ -31,7 +31,9 @@ private:
         e.m_bFatal = true;
         throw e;
     }
-    [[gnu::always_inline]] static uintptr_t Here() { return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)); }
+    [[gnu::always_inline]] static uintptr_t Here() {
+        return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    }
 
     size_t m_nBudget;
     uintptr_t m_nBase = 0;

@@ -87,7 +87,8 @@ CVariant VbBinaryAny(EVbBinaryOp eOp, const CVariant& a, const CVariant& b);
 
 // Integer or Long operands under +, -, *, Mod, \ and the comparisons, the loop counters and sums
 // of most scripts, are worked out where the operator is evaluated; the rest goes to VbBinaryAny.
-[[gnu::always_inline]] inline CVariant VbBinary(EVbBinaryOp eOp, const CVariant& a, const CVariant& b) {
+[[gnu::always_inline]] inline CVariant VbBinary(EVbBinaryOp eOp, const CVariant& a,
+                                                const CVariant& b) {
     const auto isInt = [](const CVariant& v) {
         return v.Type() == CVariant::vtInteger || v.Type() == CVariant::vtLong;
     };
