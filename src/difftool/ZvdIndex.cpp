@@ -6,8 +6,9 @@
 #include <thread>
 #include <vector>
 
-// Bucket starts are 32-bit offsets into the whole position array.
-static_assert(CZvdIndex::kSegment < (size_t(1) << 31));
+// Bucket starts are 32-bit entry numbers in the whole array; offsets within a segment fit
+// three bytes.
+static_assert(CZvdIndex::kSegment <= (size_t(1) << 24));
 
 namespace {
 
@@ -25,10 +26,11 @@ void HashWindows(const uint8_t* p, size_t n, uint32_t* pOut) {
         pOut[i] = ZvdHash(p + i);
 }
 
-// Counting sort of the positions nFirst .. nFirst + n - 1 by their hashes h into pos, with
-// table receiving the bucket starts.
+// Counting sort of the positions nFirst .. nFirst + n - 1 by their hashes h into the entries
+// of pos, each the position's offset from nFirst, with table receiving the bucket starts.
 void SortSegment(const uint32_t* h, size_t n, size_t nFirst, uint32_t* table, uint32_t* at,
-                 uint32_t* pos) {
+                 uint8_t* pos) {
+    constexpr size_t k = CZvdIndex::kEntry;
     std::fill_n(table, kTable, 0u);
     for (size_t i = 0; i < n; ++i)
         ++table[h[i] + 1];
@@ -38,8 +40,11 @@ void SortSegment(const uint32_t* h, size_t n, size_t nFirst, uint32_t* table, ui
     std::copy_n(table, kZvdHashSize, at);
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n)
-            __builtin_prefetch(pos + at[h[i + kAhead]], 1);
-        pos[at[h[i]]++] = uint32_t(nFirst + i);
+            __builtin_prefetch(pos + at[h[i + kAhead]] * k, 1);
+        uint8_t* p = pos + size_t(at[h[i]]++) * k;
+        p[0] = uint8_t(i);
+        p[1] = uint8_t(i >> 8);
+        p[2] = uint8_t(i >> 16);
     }
 }
 
@@ -49,7 +54,7 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
     const size_t nIndexed = nOld > kZvdWindow ? nOld - kZvdWindow : 0;
     m_nSegments = (nIndexed + m_nSegment - 1) / m_nSegment;
     m_start = ZvdAllocate<uint32_t>(std::max<size_t>(m_nSegments, 1) * kTable);
-    m_pos = ZvdAllocate<uint32_t>(std::max<size_t>(nIndexed, 1));
+    m_pos = ZvdAllocate<uint8_t>(std::max<size_t>(nIndexed, 1) * kEntry);
     if (!m_start || !m_pos)
         return false;
     // Segments are sorted apart from each other, so a few threads share them out.

@@ -10,10 +10,12 @@
 // The OLD positions grouped by window hash. The OLD data is taken in segments of a few
 // megabytes, and within a segment each bucket is contiguous and ascending: sorting one segment
 // at a time keeps the scattered stores within the cache, and a bucket's candidates are still
-// read from the largest position down without chasing a chain through memory.
+// read from the largest position down without chasing a chain through memory. A position is
+// kept as its three-byte offset from the start of its segment.
 class CZvdIndex {
 public:
     static constexpr size_t kSegment = size_t(1) << 21;
+    static constexpr size_t kEntry = 3;
 
     // Positions per segment, at most kSegment; tests use small ones.
     explicit CZvdIndex(size_t nSegment = kSegment)
@@ -35,35 +37,37 @@ public:
         CWalk(const CZvdIndex& index, uint32_t h)
             : m_index(index), m_h(h), m_s(index.m_nSegments) {}
         bool Next(int32_t& q) {
-            while (m_p == m_pBegin) {
+            while (m_i == m_iBegin) {
                 if (m_s == 0)
                     return false;
                 const uint32_t* table = m_index.Table(--m_s);
-                m_pBegin = m_index.m_pos.get() + table[m_h];
-                m_p = m_index.m_pos.get() + table[m_h + 1];
+                m_iBegin = table[m_h];
+                m_i = table[m_h + 1];
+                m_nBase = m_s * m_index.m_nSegment;
             }
-            q = int32_t(*--m_p);
+            q = int32_t(m_nBase + m_index.Offset(--m_i));
             return true;
-        }
-        // The position k steps ahead within this segment, if there is one: for prefetching.
-        const uint32_t* Ahead(size_t k) const {
-            return size_t(m_p - m_pBegin) > k ? m_p - 1 - k : nullptr;
         }
 
     private:
         const CZvdIndex& m_index;
         uint32_t m_h;
         size_t m_s;
-        const uint32_t* m_pBegin = nullptr;
-        const uint32_t* m_p = nullptr;
+        size_t m_nBase = 0;
+        size_t m_iBegin = 0;
+        size_t m_i = 0;
     };
 
 private:
     const uint32_t* Table(size_t s) const { return m_start.get() + s * (kZvdHashSize + 1); }
+    uint32_t Offset(size_t i) const {
+        const uint8_t* p = m_pos.get() + i * kEntry;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    }
 
     size_t m_nSegment;
     size_t m_nSegments = 0;
-    // Per segment s, bucket h is m_pos[Table(s)[h] .. Table(s)[h + 1]).
+    // Per segment s, bucket h is entries Table(s)[h] .. Table(s)[h + 1] of m_pos.
     ZvdBlock<uint32_t> m_start;
-    ZvdBlock<uint32_t> m_pos;
+    ZvdBlock<uint8_t> m_pos;
 };
