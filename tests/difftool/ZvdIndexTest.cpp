@@ -51,6 +51,29 @@ TEST(ZvdIndex, BucketsListLargestPositionFirstAcrossSegments) {
     }
 }
 
+// A position is kept as its offset within its segment: offsets past 16 bits, and segments that
+// start past them, still give every position back.
+TEST(ZvdIndex, OffsetsPastSixteenBitsGiveThePositionsBack) {
+    const Bytes data = ZvdTestData::Random(3 * 65536 + 700, 63);
+    std::vector<std::vector<int32_t>> expect(kZvdHashSize);
+    for (size_t j = data.size() - 12; j-- > 0;)
+        expect[ZvdHash(&data[j])].push_back(int32_t(j));
+    std::vector<int32_t> got;
+    for (size_t nSegment : {CZvdIndex::kSegment, size_t(70001), size_t(65536)}) {
+        SCOPED_TRACE(nSegment);
+        CZvdIndex index(nSegment);
+        ASSERT_TRUE(index.Build(data.data(), data.size()));
+        size_t nSeen = 0;
+        for (uint32_t h = 0; h < kZvdHashSize; ++h) {
+            const size_t n = index.Gather(h, std::numeric_limits<size_t>::max(), got);
+            ASSERT_EQ(std::vector<int32_t>(got.begin(), got.begin() + long(n)), expect[h])
+                << "bucket " << h;
+            nSeen += n;
+        }
+        EXPECT_EQ(nSeen, data.size() - 12);
+    }
+}
+
 TEST(ZvdIndex, TwelveBytesOrLessIndexNothing) {
     const Bytes data = ZvdTestData::Random(12, 62);
     CZvdIndex index;
