@@ -32,12 +32,13 @@ void ReportLoad(EZvdLoad res, const std::string& strPath, CZvdHost& host) {
         host.Message(ZvdMsg::Format(ZvdMsg::kCannotOpen, strPath));
 }
 
-// Reads both inputs and their CRCs. Each file is read once and its CRC taken from memory, with
-// the messages, servicing and cancel points of a CRC pass over each file followed by loading
-// both: a file that cannot be opened is named as in the CRC pass, and a failed load of OLD
-// still lets the pass over NEW speak first.
+// Reads OLD whole and maps NEW, and takes both CRCs, with the messages, servicing and cancel
+// points of a CRC pass over each file followed by loading both: a file that cannot be opened
+// is named as in the CRC pass, and a failed load of OLD still lets the pass over NEW speak
+// first. NEW is read front to back, by its CRC and then by the generator, so its pages are let
+// go behind each pass and the whole of it is never held at once.
 bool LoadInputs(const std::string& strOld, const std::string& strNew, CZvdBytes& oldData,
-                CZvdBytes& newData, CZvdHeader& header, CZvdHost& host) {
+                CZvdMapped& newData, CZvdHeader& header, CZvdHost& host) {
     const EZvdLoad oldRes = ZvdLoadFile(strOld, oldData);
     if (oldRes == EZvdLoad::CannotOpen) {
         host.Message(ZvdMsg::Format(ZvdMsg::kCannotRead, strOld));
@@ -50,7 +51,7 @@ bool LoadInputs(const std::string& strOld, const std::string& strNew, CZvdBytes&
     }
     if (!ZvdCrcPass(oldData.data(), oldData.size(), host, header.crcOld))
         return false;
-    const EZvdLoad newRes = ZvdLoadFile(strNew, newData);
+    const EZvdLoad newRes = newData.Open(strNew);
     if (newRes == EZvdLoad::CannotOpen) {
         host.Message(ZvdMsg::Format(ZvdMsg::kCannotRead, strNew));
         return false;
@@ -59,30 +60,48 @@ bool LoadInputs(const std::string& strOld, const std::string& strNew, CZvdBytes&
         ReportLoad(newRes, strNew, host);
         return false;
     }
-    return ZvdCrcPass(newData.data(), newData.size(), host, header.crcNew);
+    const bool bOk = ZvdCrcPass(newData.data(), newData.size(), host, header.crcNew,
+                                [&newData](size_t n) { newData.Release(n); });
+    newData.NextPass();
+    return bOk;
 }
 
 struct CWriteFailed : std::runtime_error {
     CWriteFailed() : std::runtime_error("write") {}
 };
 
-// Generator and body; false after a failure the generator has already reported.
-bool WriteBody(const CZvdBytes& oldData, CZvdBytes& newData, CZvdFile& out, CZvdHost& host) {
+// Generator and body; false after a failure the generator has already reported. The literal
+// is written as it is found, and its count, which comes before it, once it is known.
+bool WriteBody(const CZvdBytes& oldData, CZvdMapped& newData, CZvdFile& out, CZvdHost& host) {
+    const long nCountAt = std::ftell(out.Get());
+    uint8_t count[4] = {};
+    if (nCountAt < 0 || !out.Write(count, 4))
+        throw CWriteFailed();
     CZvdGenerator gen;
-    size_t nLiteral = newData.size();
-    switch (gen.Run(oldData.data(), oldData.size(), newData.data(), nLiteral,
-                    [&host](int nPercent) { return host.Step(nPercent); })) {
+    size_t nLiteral = 0;
+    switch (gen.Run(
+        oldData.data(), oldData.size(), newData.data(), newData.size(),
+        [&](const uint8_t* p, size_t n) {
+            nLiteral += n;
+            return out.Write(p, n);
+        },
+        [&host](int nPercent) { return host.Step(nPercent); },
+        [&newData](size_t n) { newData.Release(n); })) {
     case EZvdGen::NoMemory:
         host.Message(ZvdMsg::kNoMemory);
         return false;
     case EZvdGen::Aborted:
         host.Message(ZvdMsg::kUserAbort);
         return false;
+    case EZvdGen::WriteFailed:
+        throw CWriteFailed();
     case EZvdGen::Ok:
         break;
     }
-    if (!CZvdGenerator::WriteBody(newData.data(), nLiteral, gen.Pieces(),
-                                  [&out](const void* p, size_t n) { return out.Write(p, n); }))
+    ZvdPut32(count, uint32_t(nLiteral));
+    if (!CZvdGenerator::WritePieces(gen.Pieces(),
+                                    [&out](const void* p, size_t n) { return out.Write(p, n); }) ||
+        std::fseek(out.Get(), nCountAt, SEEK_SET) != 0 || !out.Write(count, 4))
         throw CWriteFailed();
     return true;
 }
@@ -109,7 +128,8 @@ bool ZvdGenerateFiles(const std::string& strOld, const std::string& strNew,
     header.nameOld = ZvdBaseName(strOld);
     header.nameNew = ZvdBaseName(strNew);
     CProgressScope progress(host, 500);
-    CZvdBytes oldData, newData;
+    CZvdBytes oldData;
+    CZvdMapped newData;
     if (!LoadInputs(strOld, strNew, oldData, newData, header, host))
         return false;
     CZvdFile out(strOut, "wb");

@@ -27,9 +27,10 @@ size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n) {
     return i == n ? n - 1 : i;
 }
 
-// The NEW data is compacted in place: bytes before w are the kept prefix (final literal bytes),
-// bytes from r on are still unread. Cutting a piece only advances r, so no tail is ever moved.
 constexpr size_t kPrefetch = 32;
+// Literal bytes are handed on in parts of this size; NEW is let go of in steps of this size.
+constexpr size_t kLiteralPart = size_t(64) << 10;
+constexpr size_t kConsumedStep = size_t(8) << 20;
 
 EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, std::vector<uint8_t>& newData,
                            const ZvdPieceFn& onPiece) {
@@ -40,22 +41,42 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, std::vector<uint8_t
     return res;
 }
 
+// The literal is written back over the NEW data: it never gets ahead of the bytes still to be
+// read, since every literal byte was read before it is handed on.
 EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size_t& nNewInOut,
                            const ZvdPieceFn& onPiece) {
+    size_t w = 0;
+    const EZvdGen res = Run(
+        pOld, nOld, static_cast<const uint8_t*>(pNew), nNewInOut,
+        [&](const uint8_t* p, size_t n) {
+            std::memmove(pNew + w, p, n);
+            w += n;
+            return true;
+        },
+        onPiece);
+    if (res == EZvdGen::Ok)
+        nNewInOut = w;
+    return res;
+}
+
+EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, const uint8_t* buf, size_t nNew,
+                           const ZvdLiteralFn& onLiteral, const ZvdPieceFn& onPiece,
+                           const ZvdConsumedFn& onConsumed) {
     m_pieces.clear();
     constexpr size_t kMax = size_t(std::numeric_limits<int32_t>::max());
-    if (nOld > kMax || nNewInOut > kMax)
+    if (nOld > kMax || nNew > kMax)
         return EZvdGen::NoMemory;
     CZvdIndex index(m_nIndexSegment ? m_nIndexSegment : CZvdIndex::kSegment);
     if (!index.Build(pOld, nOld))
         return EZvdGen::NoMemory;
-    uint8_t* buf = pNew;
-    const size_t nNew = nNewInOut;
+    std::vector<uint8_t> literal(kLiteralPart);
+    size_t nStaged = 0;
     const size_t nWalk = m_nMaxCandidates;
     // The candidates read from the walk so far: reading ahead lets their OLD bytes be fetched
     // while earlier ones are compared, even where a segment holds few of them.
     std::vector<int32_t> cand(std::clamp<size_t>(nWalk, 1, 256));
-    size_t w = 0, r = 0;
+    // w counts the literal bytes so far, r is the next NEW byte to read.
+    size_t w = 0, r = 0, nNextConsumed = kConsumedStep;
     while (nNew - r > kZvdWindow) {
         // The head is needed even when no candidate may be walked; it is also the first
         // candidate, which ties with itself and is never recorded.
@@ -87,6 +108,7 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size
                     continue;
                 m_pieces.push_back({q, int32_t(w), int32_t(c)});
                 r += c;
+                // The piece is out of the current data, so the progress is over what is left.
                 const size_t nCur = w + (nNew - r);
                 if (onPiece && !onPiece(int(uint64_t(w) * 100 / nCur)))
                     return EZvdGen::Aborted;
@@ -97,11 +119,20 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size
                     break;
             }
         }
-        buf[w++] = buf[r++];
+        literal[nStaged++] = buf[r++];
+        ++w;
+        if (nStaged == literal.size()) {
+            if (!onLiteral(literal.data(), nStaged))
+                return EZvdGen::WriteFailed;
+            nStaged = 0;
+        }
+        if (onConsumed && r >= nNextConsumed) {
+            onConsumed(r);
+            nNextConsumed = r + kConsumedStep;
+        }
     }
-    if (r != w)
-        std::memmove(buf + w, buf + r, nNew - r);
-    nNewInOut = w + (nNew - r);
+    if (!onLiteral(literal.data(), nStaged) || !onLiteral(buf + r, nNew - r))
+        return EZvdGen::WriteFailed;
     return EZvdGen::Ok;
 }
 
@@ -109,8 +140,10 @@ bool CZvdGenerator::WriteBody(const uint8_t* pLiteral, size_t nLiteral,
                               const std::vector<CZvdPiece>& pieces, const SinkFn& sink) {
     uint8_t count[4];
     ZvdPut32(count, uint32_t(nLiteral));
-    if (!sink(count, 4) || !sink(pLiteral, nLiteral))
-        return false;
+    return sink(count, 4) && sink(pLiteral, nLiteral) && WritePieces(pieces, sink);
+}
+
+bool CZvdGenerator::WritePieces(const std::vector<CZvdPiece>& pieces, const SinkFn& sink) {
     std::vector<uint8_t> list(4 + kZvdPieceSize * pieces.size());
     ZvdPut32(list.data(), uint32_t(pieces.size()));
     uint8_t* p = list.data() + 4;

@@ -24,11 +24,15 @@ inline uint32_t ZvdHash(const uint8_t* p) {
 // Leading equal bytes of a and b among n (n >= 1); n - 1 when all n are equal.
 size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n);
 
-enum class EZvdGen { Ok, NoMemory, Aborted };
+enum class EZvdGen { Ok, NoMemory, Aborted, WriteFailed };
 
 // Finds pieces of NEW that occur in OLD and cuts them out of NEW. Called after each piece with
 // the progress in percent; returning false aborts.
 using ZvdPieceFn = std::function<bool(int nPercent)>;
+// Takes the next literal bytes, in order; returning false stops the run with WriteFailed.
+using ZvdLiteralFn = std::function<bool(const uint8_t* p, size_t n)>;
+// Told that the bytes of NEW before n are not read again.
+using ZvdConsumedFn = std::function<void(size_t n)>;
 
 class CZvdGenerator {
 public:
@@ -44,6 +48,10 @@ public:
     // The same on a NEW buffer that is cut in place; on Ok nNew is the literal length.
     EZvdGen Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size_t& nNew,
                 const ZvdPieceFn& onPiece = {});
+    // The same on a NEW that is only read: the literal goes to onLiteral as it is found.
+    EZvdGen Run(const uint8_t* pOld, size_t nOld, const uint8_t* pNew, size_t nNew,
+                const ZvdLiteralFn& onLiteral, const ZvdPieceFn& onPiece = {},
+                const ZvdConsumedFn& onConsumed = {});
 
     const std::vector<CZvdPiece>& Pieces() const { return m_pieces; }
 
@@ -56,6 +64,8 @@ public:
                           const SinkFn& sink) {
         return WriteBody(literal.data(), literal.size(), pieces, sink);
     }
+    // The part of the body after the literal: M and the pieces from the last found to the first.
+    static bool WritePieces(const std::vector<CZvdPiece>& pieces, const SinkFn& sink);
 
 private:
     size_t m_nMaxCandidates;
