@@ -115,6 +115,27 @@ TEST_F(ZvdFiles, GeneratedFileIsTheFormatsBytesAndRebuildsNew) {
     EXPECT_EQ(Read(Path("rebuilt")), newData);
 }
 
+// NEW is let go of behind its CRC pass and behind the generator, a few megabytes at a time,
+// and read again where needed; the literal is written in parts as it is found. A NEW of several
+// such steps, with a literal of several parts, still gives the same bytes.
+TEST_F(ZvdFiles, NewLargerThanItsReleaseStepsGivesTheSameFile) {
+    const Bytes oldData = ZvdTestData::Random(17 << 20, 7);
+    Bytes newData = ZvdTestData::Edited(oldData, 30, 8);
+    const Bytes inserted = ZvdTestData::Random(150000, 9);
+    newData.insert(newData.begin() + (9 << 20), inserted.begin(), inserted.end());
+    const std::string strOld = Write("old", oldData), strNew = Write("new", newData);
+    CRecordingHost host;
+    ASSERT_TRUE(ZvdGenerateFiles(strOld, strNew, Path("big"), host));
+    EXPECT_EQ(host.messages, std::vector<std::string>{ZvdMsg::kReady});
+    const Bytes file = Read(Path("big.zvd"));
+    EXPECT_EQ(file, Compose(oldData, newData, "old", "new"));
+    EXPECT_LT(file.size(), inserted.size() + 100000);
+    CZvdHeader h;
+    ASSERT_EQ(ZvdCheckDiffFile(Path("big.zvd"), h), EZvdCheck::Ok);
+    ASSERT_TRUE(ZvdUpgradeFiles(Path("big.zvd"), h, strOld, Path("rebuilt"), host));
+    EXPECT_EQ(Read(Path("rebuilt")), newData);
+}
+
 TEST_F(ZvdFiles, NoPiecesFileIs88BytesLongerAndRebuildsOverItsBase) {
     const Bytes newData = ZvdTestData::Random(3000, 3);
     const Bytes oldData = ZvdTestData::Random(10, 4);
