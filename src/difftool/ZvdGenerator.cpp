@@ -27,7 +27,6 @@ size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n) {
     return i == n ? n - 1 : i;
 }
 
-constexpr size_t kPrefetch = 32;
 // Literal bytes are handed on in parts of this size; NEW is let go of in steps of this size.
 constexpr size_t kLiteralPart = size_t(64) << 10;
 constexpr size_t kConsumedStep = size_t(8) << 20;
@@ -66,55 +65,41 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, const uint8_t* buf,
     constexpr size_t kMax = size_t(std::numeric_limits<int32_t>::max());
     if (nOld > kMax || nNew > kMax)
         return EZvdGen::NoMemory;
-    CZvdIndex index(m_nIndexSegment ? m_nIndexSegment : CZvdIndex::kSegment);
+    CZvdIndex index(m_nMaxCandidates, m_nIndexSegment);
     if (!index.Build(pOld, nOld))
         return EZvdGen::NoMemory;
     std::vector<uint8_t> literal(kLiteralPart);
     size_t nStaged = 0;
-    const size_t nWalk = m_nMaxCandidates;
-    // The candidates read from the walk so far: reading ahead lets their OLD bytes be fetched
-    // while earlier ones are compared, even where a segment holds few of them.
-    std::vector<int32_t> cand(std::clamp<size_t>(nWalk, 1, 256));
     // w counts the literal bytes so far, r is the next NEW byte to read.
     size_t w = 0, r = 0, nNextConsumed = kConsumedStep;
+    auto common = [&](int32_t q) {
+        return ZvdCommon(pOld + q, buf + r, std::min(nNew - r, nOld - size_t(q)));
+    };
     while (nNew - r > kZvdWindow) {
-        // The head is needed even when no candidate may be walked; it is also the first
-        // candidate, which ties with itself and is never recorded.
         const uint32_t h = ZvdHash(buf + r);
-        CZvdIndex::CWalk walk(index, h);
-        size_t nRead = 0;
-        auto readTo = [&](size_t n) {
-            n = std::min(n, std::max<size_t>(nWalk, 1));
-            if (cand.size() < n)
-                cand.resize(std::max(n, 2 * cand.size()));
-            for (; nRead < n && walk.Next(cand[nRead]); ++nRead)
-                if (nRead >= kPrefetch)
-                    __builtin_prefetch(pOld + cand[nRead]);
-        };
-        readTo(kPrefetch + 1);
-        if (nRead) {
-            size_t best =
-                ZvdCommon(pOld + cand[0], buf + r, std::min(nNew - r, nOld - size_t(cand[0])));
-            for (size_t i = 1; i < nWalk; ++i) {
-                readTo(i + kPrefetch + 1);
-                if (i >= nRead)
-                    break;
-                const int32_t q = cand[i];
-                const size_t c = ZvdCommon(pOld + q, buf + r, std::min(nNew - r, nOld - size_t(q)));
+        const int32_t nTop = index.Top(h);
+        if (nTop >= 0 && m_nMaxCandidates > 1) {
+            // The first candidate ties with itself and is never recorded; a later one is
+            // recorded when it beats it and twelve bytes, so it shares thirteen with NEW.
+            size_t best = std::max(common(nTop), kZvdWindow);
+            for (int32_t nBelow = nTop;;) {
+                CZvdIndex::CMatches matches(index, h, buf + r, nBelow);
+                int32_t q;
+                size_t c = 0;
+                while (matches.Next(q) && (c = common(q)) <= best) {
+                }
                 if (c <= best)
-                    continue;
+                    break;
                 best = c;
-                if (c <= kZvdWindow)
-                    continue;
                 m_pieces.push_back({q, int32_t(w), int32_t(c)});
                 r += c;
-                // The piece is out of the current data, so the progress is over what is left.
+                nBelow = q;
+                // The piece is out of the data, so the progress is over what is left.
                 const size_t nCur = w + (nNew - r);
                 if (onPiece && !onPiece(int(uint64_t(w) * 100 / nCur)))
                     return EZvdGen::Aborted;
-                // Beating best (> kZvdWindow) takes a candidate whose first twelve bytes equal
-                // those at r, so the window at r must hash into this bucket; else the rest of
-                // the walk cannot record anything.
+                // The walk goes on with the bytes now at r, below q. Beating best takes
+                // thirteen equal bytes, so the window at r must hash into this bucket.
                 if (nNew - r <= kZvdWindow || ZvdHash(buf + r) != h)
                     break;
             }

@@ -36,7 +36,7 @@ using ZvdConsumedFn = std::function<void(size_t n)>;
 
 class CZvdGenerator {
 public:
-    // nIndexSegment: OLD positions per segment of the index, 0 for its default; tests use
+    // nIndexSegment: OLD positions per part of the index build, 0 for its default; tests use
     // small ones.
     explicit CZvdGenerator(size_t nMaxCandidates = kZvdMaxCandidates, size_t nIndexSegment = 0)
         : m_nMaxCandidates(nMaxCandidates), m_nIndexSegment(nIndexSegment) {}
