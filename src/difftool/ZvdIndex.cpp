@@ -18,6 +18,8 @@ constexpr size_t kBlock = 4096;
 // Scattered stores wait for their cache lines in order; asking for the lines of the stores
 // some way ahead lets those fetches overlap.
 constexpr size_t kAhead = 32;
+// Candidates whose OLD bytes are asked for ahead of their comparison.
+constexpr size_t kPrefetch = 8;
 
 void HashWindows(const uint8_t* p, size_t n, uint32_t* pOut) {
     for (size_t i = 0; i < n; ++i)
@@ -208,6 +210,7 @@ struct CZvdIndex::CBuild {
 };
 
 bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
+    m_pOld = pOld;
     const size_t nWindows = nOld > kZvdWindow ? nOld - kZvdWindow : 0;
     const size_t nSamples = nOld >= kKey ? (nOld - kKey) / kStride + 1 : 0;
     m_nKeyBits = 6;
@@ -264,53 +267,61 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
 }
 
 CZvdIndex::CMatches::CMatches(const CZvdIndex& index, uint32_t h, const uint8_t* p, int32_t nBelow)
-    : m_nFloor(index.Floor(h)) {
+    : m_pOld(index.m_pOld), m_nFloor(index.Floor(h)) {
     const uint32_t nFrom = uint32_t(std::max(nBelow, 0));
+    bool bAnyLong = false;
     for (size_t d = 0; d < kStride; ++d) {
         const uint32_t k = index.KeyOf(p + d);
+        m_bLong[d] = index.IsLong(k);
+        bAnyLong |= m_bLong[d];
+        if (m_bLong[d])
+            continue;
         const uint32_t* pBegin = index.m_keyPos.get() + index.m_keyStart[k];
         const uint32_t* pEnd = index.m_keyPos.get() + index.m_keyStart[k + 1];
-        m_bLong[d] = index.IsLong(k);
-        m_bAnyLong |= m_bLong[d];
-        m_keys[d] = {pBegin,
-                     m_bLong[d] ? pBegin : std::lower_bound(pBegin, pEnd, nFrom + d),
-                     uint32_t(d)};
+        m_runs[m_nRuns++] = {pBegin, std::lower_bound(pBegin, pEnd, nFrom + d), uint32_t(d), false,
+                             0};
     }
-    const uint32_t* pBegin = index.m_hardPos.get() + index.m_hardStart[h];
-    const uint32_t* pEnd = index.m_hardPos.get() + index.m_hardStart[h + 1];
-    m_hard = {pBegin, m_bAnyLong ? std::lower_bound(pBegin, pEnd, nFrom) : pBegin, 0};
+    if (bAnyLong) {
+        const uint32_t* pBegin = index.m_hardPos.get() + index.m_hardStart[h];
+        const uint32_t* pEnd = index.m_hardPos.get() + index.m_hardStart[h + 1];
+        m_runs[m_nRuns++] = {pBegin, std::lower_bound(pBegin, pEnd, nFrom), 0, true, 0};
+    }
+    for (size_t i = 0; i < m_nRuns;) {
+        Advance(m_runs[i]);
+        if (m_runs[i].nHead < m_nFloor)
+            m_runs[i] = m_runs[--m_nRuns];
+        else
+            ++i;
+    }
 }
 
-int64_t CZvdIndex::CMatches::HardHead() {
-    for (; m_hard.p > m_hard.pBegin; --m_hard.p) {
-        const uint32_t q = m_hard.p[-1];
+void CZvdIndex::CMatches::Advance(CRun& run) {
+    if (run.bHard) {
         // The key of q is at the next multiple of the stride, d bytes on.
-        if (m_bLong[(kStride - q % kStride) % kStride])
-            return q;
+        while (run.p > run.pBegin && !m_bLong[(kStride - run.p[-1] % kStride) % kStride])
+            --run.p;
     }
-    return -1;
+    if (run.p == run.pBegin) {
+        run.nHead = -1;
+        return;
+    }
+    run.nHead = int64_t(*--run.p) - run.nShift;
+    // The OLD bytes of this run's later candidates are fetched while these are compared.
+    if (run.p - run.pBegin > ptrdiff_t(kPrefetch))
+        __builtin_prefetch(m_pOld + run.p[-1 - ptrdiff_t(kPrefetch)] - run.nShift);
 }
 
 bool CZvdIndex::CMatches::Next(int32_t& q) {
-    int64_t nBest = -1;
-    CCursor* pFrom = nullptr;
-    for (CCursor& c : m_keys) {
-        const int64_t n = Head(c);
-        if (n > nBest) {
-            nBest = n;
-            pFrom = &c;
-        }
-    }
-    if (m_bAnyLong) {
-        const int64_t n = HardHead();
-        if (n > nBest) {
-            nBest = n;
-            pFrom = &m_hard;
-        }
-    }
-    if (nBest < m_nFloor || !pFrom)
+    if (m_nRuns == 0)
         return false;
-    --pFrom->p;
-    q = int32_t(nBest);
+    size_t iBest = 0;
+    for (size_t i = 1; i < m_nRuns; ++i)
+        if (m_runs[i].nHead > m_runs[iBest].nHead)
+            iBest = i;
+    CRun& run = m_runs[iBest];
+    q = int32_t(run.nHead);
+    Advance(run);
+    if (run.nHead < m_nFloor)
+        run = m_runs[--m_nRuns];
     return true;
 }

@@ -48,22 +48,22 @@ public:
         bool Next(int32_t& q);
 
     private:
-        // A sorted run of positions read downwards; each gives the position less nShift.
-        struct CCursor {
+        // A sorted run of positions read downwards; each gives the position less nShift. The
+        // hard run skips the positions whose key is not long for this window.
+        struct CRun {
             const uint32_t* pBegin;
             const uint32_t* p;
             uint32_t nShift;
+            bool bHard;
+            int64_t nHead; // the next position, below the floor when none is left
         };
-        int64_t Head(const CCursor& c) const {
-            return c.p > c.pBegin ? int64_t(c.p[-1]) - c.nShift : -1;
-        }
-        // The bucket list's next position whose key is long, or -1.
-        int64_t HardHead();
+        void Advance(CRun& run);
 
-        CCursor m_keys[kStride];
-        CCursor m_hard;
+        // The runs that still have positions from the floor up.
+        CRun m_runs[kStride + 1];
+        size_t m_nRuns = 0;
         bool m_bLong[kStride];
-        bool m_bAnyLong = false;
+        const uint8_t* m_pOld;
         int64_t m_nFloor;
     };
 
@@ -78,6 +78,7 @@ private:
 
     size_t m_nMax;
     size_t m_nPart;
+    const uint8_t* m_pOld = nullptr;
     unsigned m_nKeyBits = 1;
     ZvdBlock<int32_t> m_top;
     ZvdBlock<int32_t> m_floor;
