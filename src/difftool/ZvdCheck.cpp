@@ -44,7 +44,7 @@ bool ZvdCrcPass(const std::string& strPath, CZvdHost& host, uint32_t& nCrc) {
 
 bool ZvdCrcPass(const uint8_t* p, size_t n, CZvdHost& host, uint32_t& nCrc,
                 const std::function<void(size_t nDone)>& onPart) {
-    constexpr size_t kPart = size_t(8) << 20;
+    constexpr size_t kPart = size_t(1) << 20;
     CCrcEngine crc = CCrcEngine::Crc32();
     for (size_t at = 0; at < n; at += kPart) {
         const size_t nPart = std::min(kPart, n - at);

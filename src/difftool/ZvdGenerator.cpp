@@ -29,7 +29,7 @@ size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n) {
 
 // Literal bytes are handed on in parts of this size; NEW is let go of in steps of this size.
 constexpr size_t kLiteralPart = size_t(64) << 10;
-constexpr size_t kConsumedStep = size_t(8) << 20;
+constexpr size_t kConsumedStep = size_t(1) << 20;
 
 EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, std::vector<uint8_t>& newData,
                            const ZvdPieceFn& onPiece) {

@@ -12,7 +12,7 @@ namespace {
 // Threads that build parts at once; more gain little once memory is the limit.
 constexpr size_t kThreads = 4;
 // Below this many positions one part is built.
-constexpr size_t kOnePart = size_t(4) << 20;
+constexpr size_t kOnePart = size_t(32) << 20;
 // Windows hashed at once, so that the compiler computes several of them together.
 constexpr size_t kBlock = 4096;
 // Scattered stores wait for their cache lines in order; asking for the lines of the stores
@@ -61,6 +61,11 @@ struct CZvdIndex::CBuild {
     CZvdIndex& index;
     const uint8_t* pOld;
     size_t nOld, nWindows, nPart, nParts, nKeys, nMax;
+
+    CBuild(CZvdIndex& idx, const uint8_t* p, size_t n, size_t nPartSize, size_t nKeyCount)
+        : index(idx), pOld(p), nOld(n), nWindows(n > kZvdWindow ? n - kZvdWindow : 0),
+          nPart(nPartSize), nParts(std::max<size_t>((n + nPartSize - 1) / nPartSize, 1)),
+          nKeys(nKeyCount), nMax(std::max<size_t>(idx.m_nMax, 1)) {}
     // Per part and bucket: its windows and the last of them; later, for a bucket of nMax or
     // more windows, those seen so far in the part.
     struct CBucket {
@@ -71,7 +76,7 @@ struct CZvdIndex::CBuild {
     std::vector<ZvdBlock<uint32_t>> keyCount, hardCount;
     // For a bucket of nMax windows or more: the part holding its floor, and its rank there.
     std::vector<uint32_t> floorPart, floorRank;
-    std::vector<uint8_t> big;
+    std::vector<uint8_t> big, hasFloor;
 
     template <class T> bool Allocate(std::vector<ZvdBlock<T>>& v, size_t n) {
         v.resize(nParts);
@@ -130,6 +135,7 @@ struct CZvdIndex::CBuild {
                 nRank -= buckets[c++][h].n;
             floorPart[h] = uint32_t(c);
             floorRank[h] = nRank;
+            hasFloor[c] = 1;
             for (size_t k = 0; k < nParts; ++k)
                 buckets[k][h].n = 0;
         }
@@ -157,42 +163,34 @@ struct CZvdIndex::CBuild {
         }
     }
 
-    // Whether the window at q is found through the hash buckets: its key is long.
-    struct CLongKey {
-        const CZvdIndex& index;
-        const uint8_t* pOld;
-        size_t nSample = size_t(-1);
-        bool bLong = false;
-        bool operator()(size_t q) {
-            const size_t p = (q + kStride - 1) / kStride * kStride;
-            if (p != nSample) {
-                nSample = p;
-                bLong = index.IsLong(index.KeyOf(pOld + p));
-            }
-            return bLong;
-        }
-    };
-
-    // Calls f(q, h) for each window of part c that the walk may reach and whose key is long;
-    // finds the floors in the part on the way.
-    template <class F> void ForHard(size_t c, const F& f) {
+    // The floors that lie in part c: a bucket's windows there are counted up to its floor.
+    void Floors(size_t c) {
+        if (!hasFloor[c])
+            return;
         CBucket* b = buckets[c].get();
-        CLongKey isLong{index, pOld};
         ForWindows(c, [&](size_t q, uint32_t h) {
-            if (big[h]) {
-                if (c < floorPart[h])
-                    return;
-                if (c == floorPart[h]) {
-                    const uint32_t nRank = b[h].n++;
-                    if (nRank < floorRank[h])
-                        return;
-                    if (nRank == floorRank[h])
-                        index.m_floor[h] = int32_t(q);
-                }
-            }
-            if (isLong(q))
-                f(q, h);
+            if (big[h] && floorPart[h] == c && b[h].n++ == floorRank[h])
+                index.m_floor[h] = int32_t(q);
         });
+    }
+
+    // Calls f(q, h) for each window of part c whose key is long and that the walk may reach,
+    // in ascending order. A window's key is at the next multiple of the stride, so only the
+    // windows of long keys are hashed.
+    template <class F> void ForHard(size_t c, const F& f) const {
+        const size_t nEnd = std::min(End(c), nWindows);
+        if (Begin(c) >= nEnd)
+            return;
+        for (size_t p = FirstSample(c); p < nEnd - 1 + kStride; p += kStride) {
+            if (!index.IsLong(index.KeyOf(pOld + p)))
+                continue;
+            for (size_t q = std::max(p, Begin(c) + kStride - 1) + 1 - kStride; q <= p && q < nEnd;
+                 ++q) {
+                const uint32_t h = ZvdHash(pOld + q);
+                if (int32_t(q) >= index.m_floor[h])
+                    f(q, h);
+            }
+        }
     }
 
     void CountHard(size_t c) {
@@ -201,8 +199,6 @@ struct CZvdIndex::CBuild {
     }
 
     void FillHard(size_t c) {
-        for (uint32_t h = 0; h < kZvdHashSize; ++h)
-            buckets[c][h].n = 0;
         uint32_t* at = hardCount[c].get();
         uint32_t* pos = index.m_hardPos.get();
         ForHard(c, [at, pos](size_t q, uint32_t h) { pos[at[h]++] = uint32_t(q); });
@@ -211,7 +207,6 @@ struct CZvdIndex::CBuild {
 
 bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
     m_pOld = pOld;
-    const size_t nWindows = nOld > kZvdWindow ? nOld - kZvdWindow : 0;
     const size_t nSamples = nOld >= kKey ? (nOld - kKey) / kStride + 1 : 0;
     m_nKeyBits = 6;
     while ((size_t(1) << m_nKeyBits) < nSamples / 16)
@@ -220,13 +215,7 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
     size_t nPart = m_nPart;
     if (nPart == 0)
         nPart = nOld < kOnePart ? std::max<size_t>(nOld, 1) : (nOld + kThreads - 1) / kThreads;
-    CBuild b{*this, pOld,
-             nOld,  nWindows,
-             nPart, std::max<size_t>((nOld + nPart - 1) / nPart, 1),
-             nKeys, std::max<size_t>(m_nMax, 1),
-             {},    {},
-             {},    {},
-             {},    {}};
+    CBuild b(*this, pOld, nOld, nPart, nKeys);
     m_top = ZvdAllocate<int32_t>(kZvdHashSize);
     m_floor = ZvdAllocate<int32_t>(kZvdHashSize);
     m_keyStart = ZvdAllocate<uint32_t>(nKeys + 1);
@@ -237,6 +226,7 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
         b.floorPart.resize(kZvdHashSize);
         b.floorRank.resize(kZvdHashSize);
         b.big.resize(kZvdHashSize);
+        b.hasFloor.resize(b.nParts);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -254,8 +244,9 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
     b.LongKeys();
     ForParts(b.nParts, [&b](size_t c) {
         b.FillKeys(c);
-        b.CountHard(c);
+        b.Floors(c);
     });
+    ForParts(b.nParts, [&b](size_t c) { b.CountHard(c); });
     b.keyCount.clear();
     PartStarts(b.hardCount, kZvdHashSize, m_hardStart.get());
     m_hardPos = ZvdAllocate<uint32_t>(std::max<uint32_t>(m_hardStart[kZvdHashSize], 1));
