@@ -48,7 +48,8 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size
     const EZvdGen res = Run(
         pOld, nOld, static_cast<const uint8_t*>(pNew), nNewInOut,
         [&](const uint8_t* p, size_t n) {
-            std::memmove(pNew + w, p, n);
+            if (n)
+                std::memmove(pNew + w, p, n);
             w += n;
             return true;
         },
