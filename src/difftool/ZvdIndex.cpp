@@ -11,8 +11,8 @@ namespace {
 
 // Threads that build parts at once; more gain little once memory is the limit.
 constexpr size_t kThreads = 4;
-// Below this many positions one part is built.
-constexpr size_t kOnePart = size_t(32) << 20;
+// A part per this many positions, up to one per thread.
+constexpr size_t kOnePart = size_t(16) << 20;
 // Windows hashed at once, so that the compiler computes several of them together.
 constexpr size_t kBlock = 4096;
 // Scattered stores wait for their cache lines in order; asking for the lines of the stores
@@ -175,20 +175,27 @@ struct CZvdIndex::CBuild {
     }
 
     // Calls f(q, h) for each window of part c whose key is long and that the walk may reach,
-    // in ascending order. A window's key is at the next multiple of the stride, so only the
-    // windows of long keys are hashed.
+    // in ascending order. A window's key is at the next multiple of the stride; spans of
+    // windows without a long key are not hashed.
     template <class F> void ForHard(size_t c, const F& f) const {
+        constexpr size_t kSpan = 32 * kStride;
         const size_t nEnd = std::min(End(c), nWindows);
-        if (Begin(c) >= nEnd)
-            return;
-        for (size_t p = FirstSample(c); p < nEnd - 1 + kStride; p += kStride) {
-            if (!index.IsLong(index.KeyOf(pOld + p)))
+        uint32_t h[kSpan];
+        bool bLong[kSpan / kStride + 1];
+        for (size_t q0 = Begin(c); q0 < nEnd; q0 += kSpan) {
+            const size_t n = std::min(kSpan, nEnd - q0);
+            // Sample i covers the windows up to it from the one after sample i - 1.
+            const size_t p0 = (q0 + kStride - 1) / kStride * kStride;
+            bool bAny = false;
+            for (size_t i = 0, p = p0; p < q0 + n - 1 + kStride; ++i, p += kStride)
+                bAny |= bLong[i] = index.IsLong(index.KeyOf(pOld + p));
+            if (!bAny)
                 continue;
-            for (size_t q = std::max(p, Begin(c) + kStride - 1) + 1 - kStride; q <= p && q < nEnd;
-                 ++q) {
-                const uint32_t h = ZvdHash(pOld + q);
-                if (int32_t(q) >= index.m_floor[h])
-                    f(q, h);
+            HashWindows(pOld + q0, n, h);
+            for (size_t i = 0; i < n; ++i) {
+                const size_t q = q0 + i;
+                if (bLong[(q + kStride - 1 - p0) / kStride] && int32_t(q) >= index.m_floor[h[i]])
+                    f(q, h[i]);
             }
         }
     }
@@ -213,8 +220,10 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
         ++m_nKeyBits;
     const size_t nKeys = size_t(1) << m_nKeyBits;
     size_t nPart = m_nPart;
-    if (nPart == 0)
-        nPart = nOld < kOnePart ? std::max<size_t>(nOld, 1) : (nOld + kThreads - 1) / kThreads;
+    if (nPart == 0) {
+        const size_t nParts = std::min(kThreads, nOld / kOnePart + 1);
+        nPart = std::max<size_t>((nOld + nParts - 1) / nParts, 1);
+    }
     CBuild b(*this, pOld, nOld, nPart, nKeys);
     m_top = ZvdAllocate<int32_t>(kZvdHashSize);
     m_floor = ZvdAllocate<int32_t>(kZvdHashSize);
