@@ -272,9 +272,11 @@ CZvdIndex::CMatches::CMatches(const CZvdIndex& index, uint32_t h, const uint8_t*
     bool bAnyLong = false;
     for (size_t d = 0; d < kStride; ++d) {
         const uint32_t k = index.KeyOf(p + d);
-        m_bLong[d] = index.IsLong(k);
-        bAnyLong |= m_bLong[d];
-        if (m_bLong[d])
+        const bool bLong = index.IsLong(k);
+        // A window q has its key d bytes on when q % kStride is (kStride - d) % kStride.
+        m_bLongAt[(kStride - d) % kStride] = bLong;
+        bAnyLong |= bLong;
+        if (bLong)
             continue;
         const uint32_t* pBegin = index.m_keyPos.get() + index.m_keyStart[k];
         const uint32_t* pEnd = index.m_keyPos.get() + index.m_keyStart[k + 1];
@@ -297,8 +299,7 @@ CZvdIndex::CMatches::CMatches(const CZvdIndex& index, uint32_t h, const uint8_t*
 
 void CZvdIndex::CMatches::Advance(CRun& run) {
     if (run.bHard) {
-        // The key of q is at the next multiple of the stride, d bytes on.
-        while (run.p > run.pBegin && !m_bLong[(kStride - run.p[-1] % kStride) % kStride])
+        while (run.p > run.pBegin && !m_bLongAt[run.p[-1] % kStride])
             --run.p;
     }
     if (run.p == run.pBegin) {

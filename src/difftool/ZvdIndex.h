@@ -62,7 +62,8 @@ public:
         // The runs that still have positions from the floor up.
         CRun m_runs[kStride + 1];
         size_t m_nRuns = 0;
-        bool m_bLong[kStride];
+        // By a position's remainder modulo the stride: whether its key is long here.
+        bool m_bLongAt[kStride];
         const uint8_t* m_pOld;
         int64_t m_nFloor;
     };
