@@ -23,7 +23,6 @@ class CZvdIndex {
 public:
     static constexpr size_t kStride = 6;
     static constexpr size_t kKey = 8;
-    static constexpr size_t kMatch = kZvdWindow + 1;
     // A key listed more often than this is looked up through the hash buckets.
     static constexpr uint32_t kLongKey = 512;
 
