@@ -42,17 +42,10 @@ bool ZvdCrcPass(const std::string& strPath, CZvdHost& host, uint32_t& nCrc) {
     return true;
 }
 
-bool ZvdCrcPass(const uint8_t* p, size_t n, CZvdHost& host, uint32_t& nCrc,
-                const std::function<void(size_t nDone)>& onPart) {
-    constexpr size_t kPart = size_t(1) << 20;
+bool ZvdCrcPass(const uint8_t* p, size_t n, CZvdHost& host, uint32_t& nCrc) {
     CCrcEngine crc = CCrcEngine::Crc32();
-    for (size_t at = 0; at < n; at += kPart) {
-        const size_t nPart = std::min(kPart, n - at);
-        if (!FeedServiced(crc, p + at, nPart, host))
-            return false;
-        if (onPart)
-            onPart(at + nPart);
-    }
+    if (!FeedServiced(crc, p, n, host))
+        return false;
     nCrc = crc.Value();
     return true;
 }

@@ -10,6 +10,11 @@
 #include <new>
 
 size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n) {
+    const size_t i = ZvdEqualPrefix(a, b, n);
+    return i == n ? n - 1 : i;
+}
+
+size_t ZvdEqualPrefix(const uint8_t* a, const uint8_t* b, size_t n) {
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t x, y;
@@ -24,12 +29,13 @@ size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n) {
     }
     while (i < n && a[i] == b[i])
         ++i;
-    return i == n ? n - 1 : i;
+    return i;
 }
 
-// Literal bytes are handed on in parts of this size; NEW is let go of in steps of this size.
+// Literal bytes are handed on in parts of this size; NEW is asked for and let go of in steps
+// of this size.
 constexpr size_t kLiteralPart = size_t(64) << 10;
-constexpr size_t kConsumedStep = size_t(1) << 20;
+constexpr size_t kNewStep = size_t(1) << 20;
 
 EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, std::vector<uint8_t>& newData,
                            const ZvdPieceFn& onPiece) {
@@ -61,7 +67,7 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size
 
 EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, const uint8_t* buf, size_t nNew,
                            const ZvdLiteralFn& onLiteral, const ZvdPieceFn& onPiece,
-                           const ZvdConsumedFn& onConsumed) {
+                           CZvdNewSource* pSource) {
     m_pieces.clear();
     constexpr size_t kMax = size_t(std::numeric_limits<int32_t>::max());
     if (nOld > kMax || nNew > kMax)
@@ -72,11 +78,35 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, const uint8_t* buf,
     std::vector<uint8_t> literal(kLiteralPart);
     size_t nStaged = 0;
     // w counts the literal bytes so far, r is the next NEW byte to read.
-    size_t w = 0, r = 0, nNextConsumed = kConsumedStep;
+    size_t w = 0, r = 0, nNextDone = kNewStep;
+    // NEW before nReady can be read; bFailed once the source could not give more.
+    size_t nReady = pSource ? 0 : nNew;
+    bool bFailed = false;
+    auto ready = [&](size_t nEnd) {
+        if (nEnd <= nReady)
+            return true;
+        const size_t nWant = std::min(nNew, std::max(nEnd, nReady + kNewStep));
+        if (bFailed || !pSource->Ready(nWant))
+            return !(bFailed = true);
+        nReady = nWant;
+        return true;
+    };
+    // ZvdCommon against NEW at r, bringing in more of NEW while the bytes stay equal.
     auto common = [&](int32_t q) {
-        return ZvdCommon(pOld + q, buf + r, std::min(nNew - r, nOld - size_t(q)));
+        const size_t n = std::min(nNew - r, nOld - size_t(q));
+        size_t nEqual = 0;
+        for (;;) {
+            const size_t m = std::min(n, nReady - r) - nEqual;
+            const size_t e = ZvdEqualPrefix(pOld + q + nEqual, buf + r + nEqual, m);
+            nEqual += e;
+            if (e < m || nEqual == n || !ready(r + nEqual + 1))
+                break;
+        }
+        return nEqual == n ? n - 1 : nEqual;
     };
     while (nNew - r > kZvdWindow) {
+        if (!ready(r + kZvdWindow + 1))
+            return EZvdGen::ReadFailed;
         const uint32_t h = ZvdHash(buf + r);
         const int32_t nTop = index.Top(h);
         if (nTop >= 0 && m_nMaxCandidates > 1) {
@@ -89,6 +119,8 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, const uint8_t* buf,
                 size_t c = 0;
                 while (matches.Next(q) && (c = common(q)) <= best) {
                 }
+                if (bFailed)
+                    return EZvdGen::ReadFailed;
                 if (c <= best)
                     break;
                 best = c;
@@ -101,7 +133,7 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, const uint8_t* buf,
                     return EZvdGen::Aborted;
                 // The walk goes on with the bytes now at r, below q. Beating best takes
                 // thirteen equal bytes, so the window at r must hash into this bucket.
-                if (nNew - r <= kZvdWindow || ZvdHash(buf + r) != h)
+                if (nNew - r <= kZvdWindow || !ready(r + kZvdWindow + 1) || ZvdHash(buf + r) != h)
                     break;
             }
         }
@@ -112,11 +144,13 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, const uint8_t* buf,
                 return EZvdGen::WriteFailed;
             nStaged = 0;
         }
-        if (onConsumed && r >= nNextConsumed) {
-            onConsumed(r);
-            nNextConsumed = r + kConsumedStep;
+        if (pSource && r >= nNextDone) {
+            pSource->Done(r);
+            nNextDone = r + kNewStep;
         }
     }
+    if (!ready(nNew))
+        return EZvdGen::ReadFailed;
     if (!onLiteral(literal.data(), nStaged) || !onLiteral(buf + r, nNew - r))
         return EZvdGen::WriteFailed;
     return EZvdGen::Ok;

@@ -23,16 +23,25 @@ inline uint32_t ZvdHash(const uint8_t* p) {
 
 // Leading equal bytes of a and b among n (n >= 1); n - 1 when all n are equal.
 size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n);
+// Leading equal bytes of a and b among n, n when all are equal.
+size_t ZvdEqualPrefix(const uint8_t* a, const uint8_t* b, size_t n);
 
-enum class EZvdGen { Ok, NoMemory, Aborted, WriteFailed };
+enum class EZvdGen { Ok, NoMemory, Aborted, WriteFailed, ReadFailed };
 
 // Finds pieces of NEW that occur in OLD and cuts them out of NEW. Called after each piece with
 // the progress in percent; returning false aborts.
 using ZvdPieceFn = std::function<bool(int nPercent)>;
 // Takes the next literal bytes, in order; returning false stops the run with WriteFailed.
 using ZvdLiteralFn = std::function<bool(const uint8_t* p, size_t n)>;
-// Told that the bytes of NEW before n are not read again.
-using ZvdConsumedFn = std::function<void(size_t n)>;
+// NEW brought in as the generator reads it, front to back.
+class CZvdNewSource {
+public:
+    virtual ~CZvdNewSource() = default;
+    // Makes the bytes before nEnd readable; false when they cannot be read.
+    virtual bool Ready(size_t nEnd) = 0;
+    // The bytes before nEnd are not read again.
+    virtual void Done(size_t nEnd) = 0;
+};
 
 class CZvdGenerator {
 public:
@@ -48,10 +57,11 @@ public:
     // The same on a NEW buffer that is cut in place; on Ok nNew is the literal length.
     EZvdGen Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size_t& nNew,
                 const ZvdPieceFn& onPiece = {});
-    // The same on a NEW that is only read: the literal goes to onLiteral as it is found.
+    // The same on a NEW that is only read: the literal goes to onLiteral as it is found. With
+    // a source, only the bytes it has made ready are read (ReadFailed when it cannot).
     EZvdGen Run(const uint8_t* pOld, size_t nOld, const uint8_t* pNew, size_t nNew,
                 const ZvdLiteralFn& onLiteral, const ZvdPieceFn& onPiece = {},
-                const ZvdConsumedFn& onConsumed = {});
+                CZvdNewSource* pSource = nullptr);
 
     const std::vector<CZvdPiece>& Pieces() const { return m_pieces; }
 

@@ -1,14 +1,9 @@
 #include "difftool/ZvdIo.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <stdexcept>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 CZvdFile::CZvdFile(const std::string& strPath, const char* pszMode)
@@ -89,40 +84,4 @@ EZvdLoad ZvdLoadFile(const std::string& strPath, CZvdBytes& data) {
     data.m_p = std::move(p);
     data.m_n = size_t(size);
     return EZvdLoad::Ok;
-}
-
-CZvdMapped::~CZvdMapped() {
-    if (m_p)
-        ::munmap(const_cast<uint8_t*>(m_p), m_n);
-}
-
-EZvdLoad CZvdMapped::Open(const std::string& strPath) {
-    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return EZvdLoad::CannotOpen;
-    struct stat st;
-    EZvdLoad res = EZvdLoad::Ok;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        res = EZvdLoad::ReadError;
-    } else if (st.st_size > 0) {
-        void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (p == MAP_FAILED) {
-            res = EZvdLoad::NoMemory;
-        } else {
-            ::madvise(p, size_t(st.st_size), MADV_SEQUENTIAL);
-            m_p = static_cast<const uint8_t*>(p);
-            m_n = size_t(st.st_size);
-        }
-    }
-    ::close(fd);
-    return res;
-}
-
-void CZvdMapped::Release(size_t nUpTo) {
-    const size_t nPage = size_t(::sysconf(_SC_PAGESIZE));
-    const size_t nEnd = std::min(nUpTo, m_n) / nPage * nPage;
-    if (nEnd > m_nReleased) {
-        ::madvise(const_cast<uint8_t*>(m_p) + m_nReleased, nEnd - m_nReleased, MADV_DONTNEED);
-        m_nReleased = nEnd;
-    }
 }

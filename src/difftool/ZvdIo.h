@@ -76,32 +76,6 @@ private:
     size_t m_n = 0;
 };
 
-// A file mapped read-only. Its pages come in as they are read and can be let go behind a
-// reader that goes from front to back, so such a pass holds little of the file at a time.
-class CZvdMapped {
-public:
-    CZvdMapped() = default;
-    ~CZvdMapped();
-    CZvdMapped(const CZvdMapped&) = delete;
-    CZvdMapped& operator=(const CZvdMapped&) = delete;
-
-    EZvdLoad Open(const std::string& strPath);
-    const uint8_t* data() const { return m_p; }
-    size_t size() const { return m_n; }
-    // The bytes before nUpTo are not read again in this pass (they stay readable).
-    void Release(size_t nUpTo);
-    // A new pass from the front: all of the file is let go, and Release counts from the start.
-    void NextPass() {
-        Release(m_n);
-        m_nReleased = 0;
-    }
-
-private:
-    const uint8_t* m_p = nullptr;
-    size_t m_n = 0;
-    size_t m_nReleased = 0;
-};
-
 // Reads a whole file into memory.
 EZvdLoad ZvdLoadFile(const std::string& strPath, std::vector<uint8_t>& data);
 EZvdLoad ZvdLoadFile(const std::string& strPath, CZvdBytes& data);

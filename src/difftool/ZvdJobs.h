@@ -5,16 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // CRC-32 of a file, servicing messages every 4096 bytes. Shows "Cannot open %s for read" when
 // the file cannot be opened; a cancel stops it without a message. False in both cases.
 bool ZvdCrcPass(const std::string& strPath, CZvdHost& host, uint32_t& nCrc);
-// The same over bytes already in memory; onPart, when given, is told how far the pass has got
-// every few megabytes.
-bool ZvdCrcPass(const uint8_t* p, size_t n, CZvdHost& host, uint32_t& nCrc,
-                const std::function<void(size_t nDone)>& onPart = {});
+// The same over bytes already in memory.
+bool ZvdCrcPass(const uint8_t* p, size_t n, CZvdHost& host, uint32_t& nCrc);
 
 enum class EZvdCheck { Ok, CannotOpen, NotValid, Corrupt };
 

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -134,6 +136,53 @@ TEST_F(ZvdFiles, NewLargerThanItsReleaseStepsGivesTheSameFile) {
     ASSERT_EQ(ZvdCheckDiffFile(Path("big.zvd"), h), EZvdCheck::Ok);
     ASSERT_TRUE(ZvdUpgradeFiles(Path("big.zvd"), h, strOld, Path("rebuilt"), host));
     EXPECT_EQ(Read(Path("rebuilt")), newData);
+}
+
+// NEW is read as the generator reaches it. A NEW cut short or rewritten once generation has
+// begun (at its first piece, the progress's second step) is a file that cannot be read: no
+// difference file is left, and none is written that would not rebuild to the CRC in its header.
+TEST_F(ZvdFiles, NewChangedWhileGeneratingLeavesNoFile) {
+    const Bytes oldData = ZvdTestData::Random(3 << 20, 11);
+    const Bytes newData = ZvdTestData::Edited(oldData, 20, 12);
+    const std::string strOld = Write("old", oldData);
+    struct CChangingHost : CRecordingHost {
+        std::function<void()> change;
+        int nSteps = 0;
+        void SetProgress(int) override {
+            if (++nSteps == 2)
+                std::exchange(change, {})();
+        }
+    };
+    struct Case {
+        const char* name;
+        Bytes changed;
+    } cases[] = {
+        {"cut short", Bytes(newData.begin(), newData.end() - (1 << 20))},
+        {"rewritten",
+         [&] {
+             Bytes v = newData;
+             v[v.size() - 100] ^= 0x5A;
+             return v;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string strNew = Write("new", newData);
+        CChangingHost host;
+        // The same file, changed in place.
+        host.change = [&] {
+            fs::resize_file(strNew, c.changed.size());
+            std::fstream f(strNew, std::ios::in | std::ios::out | std::ios::binary);
+            f.write(reinterpret_cast<const char*>(c.changed.data()),
+                    std::streamsize(c.changed.size()));
+        };
+        EXPECT_FALSE(ZvdGenerateFiles(strOld, strNew, Path("changed"), host));
+        EXPECT_FALSE(host.change);
+        EXPECT_EQ(host.messages,
+                  std::vector<std::string>{ZvdMsg::Format(ZvdMsg::kCannotOpen, strNew)});
+        EXPECT_EQ(host.nOpen, 0);
+        EXPECT_FALSE(fs::exists(Path("changed.zvd")));
+    }
 }
 
 TEST_F(ZvdFiles, NoPiecesFileIs88BytesLongerAndRebuildsOverItsBase) {
