@@ -164,10 +164,20 @@ bool CZvdGenerator::WriteBody(const uint8_t* pLiteral, size_t nLiteral,
 }
 
 bool CZvdGenerator::WritePieces(const std::vector<CZvdPiece>& pieces, const SinkFn& sink) {
-    std::vector<uint8_t> list(4 + kZvdPieceSize * pieces.size());
-    ZvdPut32(list.data(), uint32_t(pieces.size()));
-    uint8_t* p = list.data() + 4;
-    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it, p += kZvdPieceSize)
-        ZvdPutPiece(p, *it);
-    return sink(list.data(), list.size());
+    // Written in parts, so that the list is not held a second time.
+    constexpr size_t kPart = 4096;
+    uint8_t part[kPart * kZvdPieceSize];
+    ZvdPut32(part, uint32_t(pieces.size()));
+    if (!sink(part, 4))
+        return false;
+    size_t n = 0;
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        ZvdPutPiece(part + n * kZvdPieceSize, *it);
+        if (++n == kPart) {
+            if (!sink(part, sizeof part))
+                return false;
+            n = 0;
+        }
+    }
+    return sink(part, n * kZvdPieceSize);
 }
