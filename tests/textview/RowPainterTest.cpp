@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
 struct Op {
-    char kind; // F fill, T text, M mark, B bookmark
+    char kind; // F fill, T text, C characters, M mark, B bookmark
     int x0, y0, x1, y1;
     uint32_t color, bg;
     std::string text;
@@ -25,6 +26,18 @@ struct RecordingCanvas : CRowCanvas {
     void DrawText(int x, int y, int font, const char* b, int n, int w, uint32_t fg,
                   uint32_t bg) override {
         ops.push_back({'T', x, y, x + w, y, fg, bg, std::string(b, size_t(n)), font});
+    }
+    // A character is recorded as its code point in hex and its width, "e9:8 65e5:16".
+    void DrawChars(int x, int y, int font, const CCharCell* cells, int n, int w, uint32_t fg,
+                   uint32_t bg) override {
+        std::string text;
+        for (int i = 0; i < n; ++i) {
+            char buf[24];
+            std::snprintf(buf, sizeof buf, "%s%x:%d", i ? " " : "", unsigned(cells[i].cp),
+                          cells[i].width);
+            text += buf;
+        }
+        ops.push_back({'C', x, y, x + w, y, fg, bg, text, font});
     }
     void DrawMark(int x, int y, unsigned char byte, uint32_t c) override {
         ops.push_back({'M', x, y, x, y, c, 0, std::string(1, char(byte)), 0});
