@@ -3,7 +3,7 @@
 //
 //   zandrel_driver "step;step;..." [editor arguments...]
 //
-// Steps: open:PATH, new (File New), type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N,
+// Steps: open:PATH, new (File New), type:TEXT (any characters), key:SEQUENCE (as "Ctrl+S"), down:N, right:N,
 // closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
 // menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
 // (the main window), wait:MS (the events run), waitautosave, autosave:on|off (View Settings...,
@@ -313,6 +313,22 @@ void SetAutoSave(bool bOn) {
     RunMenuCommand(ID_VIEW_SETTINGS);
 }
 
+// Keys for the characters: ASCII as its keys, any other character as the unknown key with
+// that text, the way a keyboard layout or compose sequence delivers it.
+void TypeKeys(QWidget* pWidget, const QString& text) {
+    if (!pWidget)
+        return;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() < 0x80) {
+            QTest::keyClick(pWidget, char(text[i].unicode()));
+            continue;
+        }
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, pWidget, Qt::Key_unknown, text.mid(i, n), {});
+        i += n - 1;
+    }
+}
+
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
         QTest::keyClick(ActiveView(), key);
@@ -361,7 +377,7 @@ int main(int argc, char** argv) {
         else if (step.startsWith(QLatin1String("wait:")))
             QTest::qWait(arg.toInt());
         else if (step.startsWith(QLatin1String("type:")))
-            QTest::keyClicks(ActiveTextView(), arg);
+            TypeKeys(ActiveTextView(), arg);
         else if (step.startsWith(QLatin1String("key:")))
             QTest::keySequence(ActiveView(), QKeySequence(arg));
         else if (step.startsWith(QLatin1String("focuskey:")))
