@@ -418,7 +418,8 @@ void ShellEndToEndTest::searchKeysInTheProgram() {
 // steps over a whole character, and an invalid byte and the byte order mark are saved as read.
 void ShellEndToEndTest::utf8FileTypedIntoAndSaved() {
     CPlace place;
-    const QString path = place.File("notes.txt", "\xef\xbb\xbf" "caf\xc3\xa9 \xff\n");
+    const QString path = place.File("notes.txt", "\xef\xbb\xbf"
+                                                 "caf\xc3\xa9 \xff\n");
     const QString shot = QDir::tempPath() + "/zandrel-utf8-e2e.png";
     QStringList lines = Finish(place.Driver(
         QString::fromUtf8("open:") + path +
@@ -430,7 +431,8 @@ void ShellEndToEndTest::utf8FileTypedIntoAndSaved() {
     QVERIFY2(docs[0].contains(" caret=14 anchor=14 "), qPrintable(docs[0]));
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), QByteArray("\xef\xbb\xbf" "caf\xc3\xa9 \xff \xc3\xbcx\xe6\x97\xa5\n"));
+    QCOMPARE(saved.readAll(), QByteArray("\xef\xbb\xbf"
+                                         "caf\xc3\xa9 \xff \xc3\xbcx\xe6\x97\xa5\n"));
     QVERIFY(lines.filter("box:").isEmpty());
 }
 

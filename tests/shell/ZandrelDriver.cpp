@@ -3,11 +3,11 @@
 //
 //   zandrel_driver "step;step;..." [editor arguments...]
 //
-// Steps: open:PATH, new (File New), type:TEXT (any characters), key:SEQUENCE (as "Ctrl+S"), down:N, right:N,
-// closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
-// menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
-// (the main window), wait:MS (the events run), waitautosave, autosave:on|off (View Settings...,
-// a click on "Enable" when it is not so, OK), report, reportbar, ready, close, hang,
+// Steps: open:PATH, new (File New), type:TEXT (any characters), key:SEQUENCE (as "Ctrl+S"), down:N,
+// right:N, closewindow:TITLE (activates the window of that title and gives File Close), command:ID
+// (the menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys),
+// grab:PNG (the main window), wait:MS (the events run), waitautosave, autosave:on|off (View
+// Settings..., a click on "Enable" when it is not so, OK), report, reportbar, ready, close, hang,
 // dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT typed
 // into its focused field and Enter), macro:NAME (the next "Run a macro" dialog gets NAME clicked
 // and then Run), escapesoon:MS (Escape is pressed in the active view MS later, whatever runs

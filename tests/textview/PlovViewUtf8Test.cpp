@@ -169,7 +169,7 @@ private slots:
     void mouseSelectsWholeWideCharacters() {
         CPlovView& v = Open("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xc3\xa9z\n");
         QTest::mousePress(&v, Qt::LeftButton, Qt::NoModifier, At(3, 2 * Cell() - 2)); // 本
-        QTest::mouseMove(&v, At(9, 1));                                                 // é
+        QTest::mouseMove(&v, At(9, 1));                                               // é
         QTest::mouseRelease(&v, Qt::LeftButton, Qt::NoModifier, At(9, 1));
         QCOMPARE(v.SelStart(), 3);
         QCOMPARE(v.SelEnd(), 9);
@@ -190,7 +190,8 @@ private slots:
         QCOMPARE(DocText(*m_pDoc), QByteArray("na\xc3\xafve \xe6\x97\xa5\xe6\x9c\xac \xff!\n"));
         // Another program offers plain text as UTF-8 bytes.
         auto* pData = new QMimeData;
-        pData->setData(QStringLiteral("text/plain"), QByteArray("\xc3\xbc\xe2\x82\xac\xf0\x9f\x98\x80"));
+        pData->setData(QStringLiteral("text/plain"),
+                       QByteArray("\xc3\xbc\xe2\x82\xac\xf0\x9f\x98\x80"));
         Clip()->setMimeData(pData);
         v.SetSelection(15, 15);
         Key(Qt::Key_V, Qt::ControlModifier);
@@ -331,9 +332,9 @@ private slots:
         QTest::newRow("utf8 accents and CJK")
             << QByteArray("\xc3\xa9\xe2\x82\xac\xe6\x97\xa5") << true << QString::fromUtf8("é€日")
             << QByteArray("\xc3\xa9\xe2\x82\xac\xe6\x97\xa5");
-        QTest::newRow("utf8 four bytes") << QByteArray("\xf0\x9f\x98\x80") << true
-                                         << QString::fromUtf8("😀")
-                                         << QByteArray("\xf0\x9f\x98\x80");
+        QTest::newRow("utf8 four bytes")
+            << QByteArray("\xf0\x9f\x98\x80") << true << QString::fromUtf8("😀")
+            << QByteArray("\xf0\x9f\x98\x80");
         QTest::newRow("utf8 invalid bytes each one mark")
             << QByteArray("a\xff\xc3z\xe6\x97") << true
             << QString::fromUtf8("a\uFFFD\uFFFDz\uFFFD\uFFFD")
@@ -341,8 +342,7 @@ private slots:
         QTest::newRow("code page") << QByteArray("caf\xe9 \x80") << false
                                    << QString::fromUtf8("café €") << QByteArray("caf\xe9 \x80");
         QTest::newRow("code page UTF-8 bytes")
-            << QByteArray("\xc3\xa9") << false << QString::fromUtf8("Ã©")
-            << QByteArray("\xc3\xa9");
+            << QByteArray("\xc3\xa9") << false << QString::fromUtf8("Ã©") << QByteArray("\xc3\xa9");
     }
     void docTextConversions() {
         QFETCH(QByteArray, bytes);

@@ -238,7 +238,7 @@ TEST_F(PainterFixture, Utf8LinesPaintCharactersAndInvalidBytesAsReplacements) {
     EXPECT_NE(chars.find("@28 e9:8"), std::string::npos) << chars;
     EXPECT_NE(chars.find("@36s 65e5:16"), std::string::npos) << chars;
     EXPECT_NE(chars.find("fffd:8"), std::string::npos) << chars;
-    EXPECT_EQ(chars.find("@52 "), std::string::npos) << chars; // U+FFFD is selected too
+    EXPECT_EQ(chars.find("@52 "), std::string::npos) << chars;     // U+FFFD is selected too
     EXPECT_NE(chars.find("@84 62:8"), std::string::npos) << chars; // after the tab's stop
 
     store.m_eEncoding = ETextEncoding::Windows1252;

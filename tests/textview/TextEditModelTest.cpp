@@ -490,8 +490,9 @@ TEST(TextEditModel, LargeCommandsAreOneUndoStepAndOlderEditsStillUndo) {
 // step byte by byte. é is C3 A9, € E2 82 AC, 日 E6 97 A5 (two cells wide), FF is invalid.
 TEST(TextEditModel, Utf8KeysStepOverWholeCharacters) {
     RunTable({
-        {"a\xc3\xa9|b", "Left", "a|\xc3\xa9"
-                                "b",
+        {"a\xc3\xa9|b", "Left",
+         "a|\xc3\xa9"
+         "b",
          "utf8", 1},
         {"\xe6\x97\xa5|", "Left", "|\xe6\x97\xa5", "utf8", 0},
         {"|\xe6\x97\xa5z", "Right", "\xe6\x97\xa5|z", "utf8", 2},
@@ -504,8 +505,9 @@ TEST(TextEditModel, Utf8KeysStepOverWholeCharacters) {
          "Del", "a|b", "utf8"},
         {"a|\xff\x80"
          "b",
-         "Del", "a|\x80"
-                "b",
+         "Del",
+         "a|\x80"
+         "b",
          "utf8"}, // an invalid byte is a character of its own
         {"\xff|\xe6\x97\xa5", "Right", "\xff\xe6\x97\xa5|", "utf8"},
         {"\xff\xe6\x97\xa5|", "Left Left", "|\xff\xe6\x97\xa5", "utf8"},
@@ -513,8 +515,9 @@ TEST(TextEditModel, Utf8KeysStepOverWholeCharacters) {
         {"ab|\xc3\xa9"
          "cd",
          "C-Right", "ab\xc3\xa9|cd", "utf8"},
-        {"ab\xc3\xa9|cd", "C-Left", "ab|\xc3\xa9"
-                                    "cd",
+        {"ab\xc3\xa9|cd", "C-Left",
+         "ab|\xc3\xa9"
+         "cd",
          "utf8"},
         // Typing puts in the character's bytes; Backspace takes them out again.
         {"|", "'\xc3\xa9\xc3\x9f\xe2\x82\xac\xe6\x97\xa5\xe6\x9c\xac'",
@@ -530,8 +533,9 @@ TEST(TextEditModel, Utf8KeysStepOverWholeCharacters) {
         {"\xe6\x97\xa5|x\nabcd", "Down", "\xe6\x97\xa5x\nab|cd", "utf8", 2},
         {"abc|d\nx\xe6\x97\xa5y", "Down", "abcd\nx\xe6\x97\xa5|y", "utf8", 3},
         // The same bytes in Windows-1252: one byte a step.
-        {"a\xc3\xa9|b", "Left", "a\xc3|\xa9"
-                                "b"},
+        {"a\xc3\xa9|b", "Left",
+         "a\xc3|\xa9"
+         "b"},
         {"a\xe6\x97\xa5|", "BS", "a\xe6\x97|"},
     });
 }
