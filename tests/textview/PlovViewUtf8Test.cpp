@@ -358,6 +358,39 @@ private slots:
                  std::string("?\xe9"));
     }
 
+    // A character the face lacks comes from the face the desktop falls back to, at whole cells
+    // of the fixed face; the face's own characters stay in it.
+    void charactersTheFaceLacksComeFromAFallback() {
+        CViewFonts fonts;
+        CViewMetrics m;
+        fonts.Create(QStringLiteral("Liberation Mono"), -13, m);
+        QCOMPARE(fonts.Face(), QStringLiteral("Liberation Mono"));
+        QCOMPARE(m.m_pCharWidths, static_cast<const CCharWidths*>(&fonts));
+        const int cell = m.CellWidth();
+        QCOMPARE(fonts.CharGlyph(0, 0xE9).nRaw, -1); // é is Liberation's
+        QCOMPARE(m.CharWidth(0, 0xE9), cell);
+        for (uint32_t cp : {0x2713u, 0xFFFDu}) {
+            const CViewFonts::CCharGlyph& g = fonts.CharGlyph(0, cp);
+            QVERIFY2(g.nRaw >= 0, qPrintable(QString::number(cp, 16)));
+            QVERIFY(fonts.FallbackRaw(g.nRaw).familyName() != QStringLiteral("Liberation Mono"));
+            QVERIFY(g.glyph != 0);
+            QVERIFY(g.width > 0 && g.width % cell == 0);
+            QCOMPARE(&fonts.CharGlyph(0, cp), &g); // looked up once
+        }
+        QCOMPARE(m.CharWidth(0, 0x65E5), 2 * cell); // a wide character, with or without glyph
+
+        // Painted through the view: each character's cells hold ink.
+        AppSettings().Change([](CSettings& s) { s.m_strFontName = "Liberation Mono"; });
+        CPlovView& v = Open("a\xe2\x9c\x93\xff\xc3\xa9\n");
+        const QImage shot = v.grab().toImage();
+        AppSettings().Change([](CSettings& s) { s.m_strFontName.clear(); });
+        QVERIFY(shot.save("/tmp/zandrel-utf8-fallback.png"));
+        const QRgb bg = shot.pixel(CellRect(0, 1).left(), CellRect(0, 1).top());
+        for (const auto& [lo, hi] : {std::pair(1, 4), std::pair(4, 5), std::pair(5, 7)})
+            QVERIFY2(CountPixels(shot, CellRect(lo, hi), bg, true) > 3,
+                     qPrintable(QString::number(lo)));
+    }
+
     // A source with accents, CJK, an invalid byte and a selection, for a look.
     void screenshotOfAUtf8Source() {
         CPlovView& v = OpenFile("// Grüße, naïve café: \xe2\x82\xac 5\n"
