@@ -32,10 +32,13 @@ void SizeView(CPlovView& view) {
     view.resize(20 + 120 * view.Metrics().CellWidth() + sb, 60 * view.LineHeight() + sb);
 }
 
-// A full window of coloured C with a selection across lines, painted into an image.
-void BM_PaintFullWindow(benchmark::State& state) {
+// A window of 60 rows over the text from line 1000, with a selection across lines, painted
+// into an image.
+void PaintWindowOf(benchmark::State& state, const QByteArray& text, ETextEncoding e) {
+    static const int idx = CSyntaxList::App().Add(SampleCSyntax());
     CPlovDoc doc;
-    LoadC(doc, 1 << 20);
+    SetDocText(doc, text, idx);
+    doc.Core().SetEncoding(e);
     CPlovView view;
     view.SetDocument(&doc);
     SizeView(view);
@@ -52,6 +55,12 @@ void BM_PaintFullWindow(benchmark::State& state) {
     // Labels rather than counters keep the CSV form readable for bench/compare.
     state.SetLabel(std::to_string(view.m_nPaintedRows / std::max<int64_t>(1, state.iterations())) +
                    " rows painted");
+}
+
+// A full window of coloured C.
+void BM_PaintFullWindow(benchmark::State& state) {
+    PaintWindowOf(state, QByteArray::fromStdString(SampleCText(1 << 20)),
+                  ETextEncoding::Windows1252);
 }
 BENCHMARK(BM_PaintFullWindow)->Unit(benchmark::kMillisecond);
 
@@ -95,27 +104,6 @@ QByteArray DenseUtf8C(size_t size) {
     for (const QByteArray& line : c.split('\n'))
         out += line + note + '\n';
     return out;
-}
-
-void PaintWindowOf(benchmark::State& state, const QByteArray& text, ETextEncoding e) {
-    static const int idx = CSyntaxList::App().Add(SampleCSyntax());
-    CPlovDoc doc;
-    SetDocText(doc, text, idx);
-    doc.Core().SetEncoding(e);
-    CPlovView view;
-    view.SetDocument(&doc);
-    SizeView(view);
-    view.SetTopLine(1000);
-    view.m_nAnchor = doc.Core().LineStart(1010);
-    view.m_nCaret = doc.Core().LineStart(1030) + 9;
-    QImage img(view.size(), QImage::Format_RGB32);
-    const QRegion client(view.ClientRect());
-    for (auto _ : state) {
-        QPainter p(&img);
-        view.render(&p, QPoint(), client, QWidget::RenderFlags());
-    }
-    state.SetLabel(std::to_string(view.m_nPaintedRows / std::max<int64_t>(1, state.iterations())) +
-                   " rows painted");
 }
 
 // The full window of BM_PaintFullWindow over UTF-8 C with accents and two-cell CJK.

@@ -191,24 +191,23 @@ std::string ApplyPieces(std::string_view text, int from, int to,
     return out;
 }
 
-std::string MakeUpper(std::string_view text, ETextEncoding e) {
-    if (e != ETextEncoding::Utf8)
-        return VbUpper(std::string(text));
+namespace {
+// Letters from..from+25 moved to the other case; nothing else changes.
+std::string AsciiCase(std::string_view text, char from) {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        if (c >= from && c <= from + 25)
+            c = char(c ^ 0x20);
     return out;
+}
+} // namespace
+
+std::string MakeUpper(std::string_view text, ETextEncoding e) {
+    return e == ETextEncoding::Utf8 ? AsciiCase(text, 'a') : VbUpper(std::string(text));
 }
 
 std::string MakeLower(std::string_view text, ETextEncoding e) {
-    if (e != ETextEncoding::Utf8)
-        return VbLower(std::string(text));
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
+    return e == ETextEncoding::Utf8 ? AsciiCase(text, 'A') : VbLower(std::string(text));
 }
 
 std::string SortItems(std::string_view text, const CSortOptions& options) {
