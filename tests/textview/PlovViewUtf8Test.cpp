@@ -304,6 +304,7 @@ private slots:
         dlg.Encoding()->setFocus();
         QTest::keyClick(dlg.Encoding(), Qt::Key_Down);
         QCOMPARE(dlg.Encoding()->currentText(), QStringLiteral("UTF-8"));
+        QVERIFY(dlg.grab().save("/tmp/zandrel-utf8-properties.png"));
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(m_pDoc->Core().Encoding(), ETextEncoding::Utf8);
