@@ -221,8 +221,13 @@ private:
     // document's bytes, up to a first NUL; in the code page a character it lacks becomes one
     // '?'.
     std::string IncomingBytes(const QString& text) const;
+    // The same for clipboard or drop data; in a UTF-8 document the bytes offered beside the
+    // characters by TextMimeData are taken when they still match, so invalid bytes survive.
+    std::string IncomingBytes(const QMimeData& data) const;
     // The bytes [lo, hi) as the characters the view shows for them.
     QString CharsOf(int lo, int hi) const;
+    // Those characters for the clipboard or a drag (with the bytes in a UTF-8 document).
+    QMimeData* TextMimeData(int lo, int hi) const;
     void RegisterClipboardCommands();
     void OnEditCopy();
     // Copies the selection as text; false when the clipboard did not take it.

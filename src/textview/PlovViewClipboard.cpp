@@ -70,6 +70,31 @@ QString CPlovView::CharsOf(int lo, int hi) const {
     return DocTextToQString(Text() + lo, hi - lo, Encoding());
 }
 
+namespace {
+// The bytes of a UTF-8 document's text beside its characters: what an invalid byte was.
+const QString kUtf8Bytes = QStringLiteral("application/x-zandrel-utf8-bytes");
+} // namespace
+
+QMimeData* CPlovView::TextMimeData(int lo, int hi) const {
+    auto* pData = new QMimeData;
+    pData->setText(CharsOf(lo, hi));
+    if (Encoding() == ETextEncoding::Utf8)
+        pData->setData(kUtf8Bytes, QByteArray(Text() + lo, hi - lo));
+    return pData;
+}
+
+std::string CPlovView::IncomingBytes(const QMimeData& data) const {
+    const QString text = data.text();
+    if (Encoding() == ETextEncoding::Utf8 && data.hasFormat(kUtf8Bytes)) {
+        // Only while they still stand for the text offered beside them.
+        const QByteArray bytes = data.data(kUtf8Bytes);
+        if (!bytes.contains('\0') &&
+            DocTextToQString(bytes.constData(), bytes.size(), ETextEncoding::Utf8) == text)
+            return bytes.toStdString();
+    }
+    return IncomingBytes(text);
+}
+
 void CPlovView::RegisterClipboardCommands() {
     OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
     OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
@@ -107,7 +132,7 @@ bool CPlovView::CopySelection() {
         return false;
     const QString text = CharsOf(SelStart(), SelEnd());
     QClipboard* pClip = QApplication::clipboard();
-    pClip->setText(text);
+    pClip->setMimeData(TextMimeData(SelStart(), SelEnd()));
     // The clipboard gives no status: read it back to know it took the text.
     return pClip->text() == text;
 }
@@ -131,7 +156,7 @@ void CPlovView::OnEditPaste() {
         return;
     std::string bytes;
     try {
-        bytes = IncomingBytes(pData->text());
+        bytes = IncomingBytes(*pData);
     } catch (const std::bad_alloc&) {
         return;
     }

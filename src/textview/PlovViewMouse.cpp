@@ -226,8 +226,7 @@ void CPlovView::StartDrag() {
     m_bDragPending = false;
     const int lo = SelStart(), hi = SelEnd();
     pDoc->setProperty(kDroppedHere, false);
-    auto* pData = new QMimeData;
-    pData->setText(CharsOf(lo, hi));
+    QMimeData* pData = TextMimeData(lo, hi);
     m_bGreyCaret = true;
     update(m_caretRect);
     // The drop's insertion and the removal here undo as one.
@@ -322,7 +321,7 @@ void CPlovView::dropEvent(QDropEvent* e) {
         e->ignore();
         return;
     }
-    const std::string bytes = IncomingBytes(e->mimeData()->text());
+    const std::string bytes = IncomingBytes(*e->mimeData());
     m_nAnchor = m_nCaret = pos;
     const int before = Length();
     InsertAtCaret(bytes.data(), int(bytes.size()));

@@ -204,6 +204,29 @@ private slots:
         QCOMPARE(DocText(*m_pDoc), QByteArray("\xfc\x80?x\n"));
     }
 
+    // Copied in a UTF-8 document, an invalid byte comes back as it was when pasted into one;
+    // other programs, and Windows-1252 documents, get the characters.
+    void copiedInvalidBytesPasteBackWhole() {
+        CPlovView& v = Open("a\xff\xe6\x97\xa5\n");
+        v.SetSelection(0, 5);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(Clip()->text(), QString::fromUtf8("a\uFFFD日"));
+        v.SetSelection(6, 6);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(DocText(*m_pDoc), QByteArray("a\xff\xe6\x97\xa5\na\xff\xe6\x97\xa5"));
+        Open("\n", ETextEncoding::Windows1252);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(DocText(*m_pDoc), QByteArray("a??\n"));
+        // Bytes that no longer stand for the text beside them are not taken.
+        auto* pData = new QMimeData;
+        pData->setText(QStringLiteral("new"));
+        pData->setData(QStringLiteral("application/x-zandrel-utf8-bytes"), "old\xff");
+        Clip()->setMimeData(pData);
+        Open("\n");
+        Key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(DocText(*m_pDoc), QByteArray("new\n"));
+    }
+
     // The primary selection and drops take characters the same way.
     void primarySelectionAndDropsCarryUtf8() {
         CPlovView& v = Open("ab\n");
