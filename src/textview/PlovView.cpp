@@ -335,6 +335,13 @@ void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
     case CPlovDoc::HintTextChanged:
         FollowChange(*static_cast<const CChange*>(pHint));
         break;
+    case CPlovDoc::HintEncoding:
+        // The view stays where it is; only the widths changed.
+        m_nCaretX = PosToX(m_nCaret);
+        UpdateScrollBars();
+        update();
+        UpdateCaret(false);
+        break;
     default:
         update();
         break;

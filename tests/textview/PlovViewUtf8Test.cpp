@@ -318,9 +318,12 @@ private slots:
     // The Properties dialog shows the encoding; a change lays the text out again at once and
     // leaves the bytes and the change count alone.
     void propertiesChangeTheEncodingWithoutChangingABit() {
-        CPlovView& v = Open("\xc3\xa9\xe6\x97\xa5x\n", ETextEncoding::Windows1252);
-        v.SetSelection(6, 6);
-        QCOMPARE(v.PosToX(6), kTextLeft + 6 * Cell()); // a cell a byte
+        const QByteArray text = Lines(10) + "\xc3\xa9\xe6\x97\xa5x\n" + Lines(30);
+        CPlovView& v = Open(text, ETextEncoding::Windows1252);
+        const int at = m_pDoc->Core().LineStart(10) + 6;
+        v.SetSelection(at, at);
+        v.SetTopLine(5);
+        QCOMPARE(v.PosToX(at), kTextLeft + 6 * Cell()); // a cell a byte
         CTextPropertiesDlg dlg(m_pDoc.get(), &v);
         dlg.show();
         QCOMPARE(dlg.Encoding()->currentText(), QStringLiteral("Windows-1252"));
@@ -331,13 +334,16 @@ private slots:
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(m_pDoc->Core().Encoding(), ETextEncoding::Utf8);
-        QCOMPARE(DocText(*m_pDoc), QByteArray("\xc3\xa9\xe6\x97\xa5x\n"));
+        QCOMPARE(DocText(*m_pDoc), text);
         QCOMPARE(m_pDoc->Core().m_nChanges, 0);
-        QCOMPARE(v.PosToX(6), kTextLeft + 4 * Cell()); // é, 日 in two cells, x
+        QCOMPARE(v.PosToX(at), kTextLeft + 4 * Cell()); // é, 日 in two cells, x
+        QCOMPARE(v.m_nCaretX, kTextLeft + 4 * Cell());
+        QCOMPARE(v.m_nTopLine, 5); // the view stays where it was
         v.activateWindow();
         v.setFocus();
         QApplication::processEvents();
         QCOMPARE(v.CaretRect().left(), kTextLeft + 4 * Cell() - v.m_nScrollX);
+        QCOMPARE(v.CaretRect().top(), 5 * v.LineHeight());
 
         CTextPropertiesDlg back(m_pDoc.get(), &v);
         QCOMPARE(back.Encoding()->currentText(), QStringLiteral("UTF-8"));
@@ -345,6 +351,7 @@ private slots:
         back.OnOK();
         QCOMPARE(m_pDoc->Core().Encoding(), ETextEncoding::Windows1252);
         QCOMPARE(m_pDoc->Core().m_nChanges, 0);
+        QCOMPARE(v.m_nCaretX, kTextLeft + 6 * Cell());
     }
 
     // Text bytes and characters in both encodings; invalid UTF-8 never hides a byte.
