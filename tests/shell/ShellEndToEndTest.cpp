@@ -86,6 +86,7 @@ private slots:
     void utf8FileTypedIntoAndSaved();
     void syntaxFileOpensTheEditorWhichSavesToTheDataFolder();
     void searchKeysInTheProgram();
+    void findUtf8TextInTheProgram();
     void findInFilesJumpAndDirectory();
 };
 
@@ -410,6 +411,33 @@ void ShellEndToEndTest::searchKeysInTheProgram() {
     QVERIFY2(docs[3].contains("text=X%20two%20one%20two"), qPrintable(docs[3]));
     QVERIFY2(docs[4].contains("text=one%20two%20one%20two"), qPrintable(docs[4]));
     QVERIFY(out.filter("box:").isEmpty());
+}
+
+// A UTF-8 file opened in the program: words with an accent and CJK typed into the Find dialog
+// are found as their UTF-8 bytes, F3 finds the next.
+void ShellEndToEndTest::findUtf8TextInTheProgram() {
+    CPlace place;
+    const QString path = place.File("utf8.txt", "na\xc3\xafve caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac "
+                                                "caf\xc3\xa9\nCAF\xc3\x89\n");
+    const QString shot = QDir::tempPath() + "/zandrel-find-utf8.png";
+    QFile::remove(shot);
+    const QStringList out = Finish(place.Driver(
+        // After each dialog the editor gets the focus back, as the desktop gives it.
+        QString::fromUtf8("dialogshot:%1;dialog:\xe6\x97\xa5\xe6\x9c\xac;key:Ctrl+F;report;"
+                          "refocus;key:Ctrl+Home;dialog:caf\xc3\xa9;key:Ctrl+F;report;refocus;"
+                          "key:F3;report;key:F3;report;close")
+            .arg(shot),
+        {path}));
+    QCOMPARE(out.filter("dialog Dialog169 Find:").size(), 2);
+    const QStringList docs = DocLines(out);
+    QCOMPARE(docs.size(), 4);
+    QVERIFY2(docs[0].contains(" caret=19 anchor=13 "), qPrintable(docs[0]));
+    QVERIFY2(docs[1].contains(" caret=12 anchor=7 "), qPrintable(docs[1]));
+    QVERIFY2(docs[2].contains(" caret=25 anchor=20 "), qPrintable(docs[2]));
+    // Ignoring case folds A-Z only: CAFÉ is not café, and there is no more.
+    QVERIFY2(docs[3].contains(" caret=25 anchor=20 "), qPrintable(docs[3]));
+    QVERIFY(out.filter("box:").isEmpty());
+    QVERIFY(QFile::exists(shot));
 }
 
 // View, View As Bar over a PNG from Qt's writer: the basic values at the caret, then the

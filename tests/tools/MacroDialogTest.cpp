@@ -13,9 +13,12 @@
 #include "tools/MacroDlg.h"
 #include "tools/MacroRunner.h"
 
+#include "TypeChars.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -170,6 +173,7 @@ private slots:
     void runawayMacroStopsWithEscape();
     void runawayMacroStopsWithTheStopCommand();
     void missingFileLeavesTheListEmpty();
+    void dialogsOfAMacroFollowTheEncoding();
 };
 
 void MacroDialogTest::listsProceduresWithDescriptions() {
@@ -413,6 +417,45 @@ void MacroDialogTest::missingFileLeavesTheListEmpty() {
     QCOMPARE(boxes.Count(), 1);
     QCOMPARE(boxes.Last().m_strText,
              QStringLiteral("Cannot open the macro file 'macros.vbs' for reading"));
+}
+
+// MsgBox and InputBox take and show the script's bytes in the document's encoding: a UTF-8
+// macro file's literal shows as its characters over a UTF-8 document, and a typed character
+// goes into it as UTF-8.
+void MacroDialogTest::dialogsOfAMacroFollowTheEncoding() {
+    QFile own(g_dataDir + "/macros.vbs");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("Sub Ask()\nAppend InputBox(\"What?\")\nMsgBox \"caf\xc3\xa9\"\nEnd Sub\n");
+    own.close();
+    struct Case {
+        QByteArray text;
+        QString typed;
+        QByteArray appended;
+        QString shown;
+    } cases[] = {
+        {"caf\xc3\xa9\n", QString::fromUtf8("\xe6\x97\xa5\xc3\xa9"), "\xe6\x97\xa5\xc3\xa9",
+         QString::fromUtf8("caf\xc3\xa9")},
+        {"abc\n", QString::fromUtf8("\xc3\xa9"), "\xe9", QString::fromUtf8("caf\xc3\x83\xc2\xa9")},
+    };
+    for (const Case& c : cases) {
+        m_pView = OpenText(QStringLiteral("enc%1.txt").arg(c.text.size()), c.text);
+        QVERIFY(m_pView);
+        m_pView->SetSelection(c.text.size(), c.text.size());
+        CMessageBoxRecorder boxes(ZID_OK);
+        WithDialog([&](CMacroDlg* p) {
+            WhenShown<QInputDialog>([&](QInputDialog* pInput) {
+                auto* pEdit = pInput->findChild<QLineEdit*>();
+                QVERIFY(pEdit);
+                TypeChars(pEdit, c.typed);
+                QTest::keyClick(pEdit, Qt::Key_Return);
+            });
+            Click(p, IDC_MACRO_RUN);
+        });
+        const CPlovDocCore& d = m_pView->GetDocument()->Core();
+        QCOMPARE(QByteArray(d.Text(), d.Length()), c.text + c.appended);
+        QCOMPARE(boxes.Count(), 1);
+        QCOMPARE(boxes.Last().m_strText, c.shown);
+    }
 }
 
 int main(int argc, char** argv) {
