@@ -330,22 +330,6 @@ void SetAutoSave(bool bOn) {
     RunMenuCommand(ID_VIEW_SETTINGS);
 }
 
-// Keys for the characters: ASCII as its keys, any other character as the unknown key with
-// that text, the way a keyboard layout or compose sequence delivers it.
-void TypeKeys(QWidget* pWidget, const QString& text) {
-    if (!pWidget)
-        return;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].unicode() < 0x80) {
-            QTest::keyClick(pWidget, char(text[i].unicode()));
-            continue;
-        }
-        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, pWidget, Qt::Key_unknown, text.mid(i, n), {});
-        i += n - 1;
-    }
-}
-
 void Repeat(Qt::Key key, int n) {
     for (int i = 0; i < n; ++i)
         QTest::keyClick(ActiveView(), key);
@@ -393,8 +377,8 @@ int main(int argc, char** argv) {
             app.OnCmdMsg(ID_FILE_NEW);
         else if (step.startsWith(QLatin1String("wait:")))
             QTest::qWait(arg.toInt());
-        else if (step.startsWith(QLatin1String("type:")))
-            TypeKeys(ActiveTextView(), arg);
+        else if (step.startsWith(QLatin1String("type:")) && ActiveTextView())
+            TypeChars(ActiveTextView(), arg);
         else if (step.startsWith(QLatin1String("key:")))
             QTest::keySequence(ActiveView(), QKeySequence(arg));
         else if (step.startsWith(QLatin1String("focuskey:")))

@@ -7,6 +7,7 @@
 #include "text/TextPropertiesDlg.h"
 #include "textview/RowPainter.h"
 
+#include "TypeChars.h"
 #include "ViewFixture.h"
 
 #include <QApplication>
@@ -89,18 +90,7 @@ class PlovViewUtf8Test : public QObject {
         QTest::keyClick(m_pView.get(), key, mods);
     }
     static QClipboard* Clip() { return QApplication::clipboard(); }
-    // Each character as the key press and release of a keyboard that has it (Latin-1 keys
-    // carry their key code; others come as an unknown key with the text, as a layout sends).
-    void TypeChars(const QString& text) {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            const QString ch = text.mid(i, n);
-            const char16_t u = ch[0].toUpper().unicode();
-            const auto code = n == 1 && u >= 0x20 && u <= 0xFF ? Qt::Key(u) : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::Click, m_pView.get(), code, ch, Qt::NoModifier);
-            i += n - 1;
-        }
-    }
+    void TypeChars(const QString& text) { ::TypeChars(m_pView.get(), text); }
 
 private slots:
     void init() { QVERIFY(m_dir.isValid()); }
