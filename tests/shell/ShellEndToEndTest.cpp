@@ -79,6 +79,7 @@ private slots:
     void completeWordWithTheShippedMembers();
     void completeWordOpensAFaultyMemberFileAtItsRow();
     void macroRunsOnTheSelection();
+    void macroWithAClass();
     void runawayMacroStopsWithEscape();
     void startFormsThatEndAtOnce();
     void userToolRunsOnItsKey();
@@ -703,6 +704,29 @@ void ShellEndToEndTest::macroRunsOnTheSelection() {
     QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
     QVERIFY2(docs[0].endsWith("text=apple%0Afig%0Apear%0A"), qPrintable(docs[0]));
     QVERIFY(lines.filter(QRegularExpression("^box: (?!Save changes)")).isEmpty());
+}
+
+// A macro with a class of its own: the default property, a method, and Class_Terminate when the
+// procedure's local lets go of the instance.
+void ShellEndToEndTest::macroWithAClass() {
+    CPlace place;
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/macros.vbs");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("Class Tally\n\tPrivate m_n\n\tPublic Sub Add(s)\n\t\tm_n = m_n + Len(s)\n\tEnd Sub\n"
+              "\tPublic Default Property Get Count()\n\t\tCount = m_n\n\tEnd Property\n"
+              "\tPrivate Sub Class_Terminate()\n\t\tAppend \"|end\"\n\tEnd Sub\nEnd Class\n"
+              "Sub Measure()\n\tDim t\n\tSet t = New Tally\n\tt.Add \"abc\"\n\tt.Add \"de\"\n"
+              "\tAppend \" \" & t & \" \" & TypeName(t) & \" \" & CSng(1 / 3)\nEnd Sub\n");
+    own.close();
+    const QString path = place.File("a.txt", "a");
+    const QStringList lines =
+        Finish(place.Driver("open:" + path + ";macro:Measure;key:Ctrl+M;report;close"));
+    const QStringList docs = DocLines(lines);
+    QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(docs[0].endsWith("text=a%205%20Tally%200.3333333%7Cend"), qPrintable(docs[0]));
+    QVERIFY2(lines.filter(QRegularExpression("^box: (?!Save changes)")).isEmpty(),
+             qPrintable(lines.join('\n')));
 }
 
 void ShellEndToEndTest::runawayMacroStopsWithEscape() {
