@@ -38,6 +38,7 @@ QString FileName() {
 struct CMacroSession {
     explicit CMacroSession(CPlovView* pView)
         : m_host(pView), m_eEncoding(pView->GetDocument()->Core().Encoding()) {}
+    ~CMacroSession() { CMacroRunner::Instance().EndScript(m_script); }
     CViewAutomationHost m_host;
     ETextEncoding m_eEncoding;
     CScriptHost m_script;

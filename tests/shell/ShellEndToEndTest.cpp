@@ -79,10 +79,12 @@ private slots:
     void completeWordWithTheShippedMembers();
     void completeWordOpensAFaultyMemberFileAtItsRow();
     void macroRunsOnTheSelection();
+    void macroWithAClass();
     void runawayMacroStopsWithEscape();
     void startFormsThatEndAtOnce();
     void userToolRunsOnItsKey();
     void editCommandsRewriteAndSave();
+    void utf8FileTypedIntoAndSaved();
     void syntaxFileOpensTheEditorWhichSavesToTheDataFolder();
     void searchKeysInTheProgram();
     void findUtf8TextInTheProgram();
@@ -441,6 +443,28 @@ void ShellEndToEndTest::findUtf8TextInTheProgram() {
 
 // View, View As Bar over a PNG from Qt's writer: the basic values at the caret, then the
 // shipped PNG header.
+// A UTF-8 file as a person edits it: characters typed go in as their UTF-8 bytes, the caret
+// steps over a whole character, and an invalid byte and the byte order mark are saved as read.
+void ShellEndToEndTest::utf8FileTypedIntoAndSaved() {
+    CPlace place;
+    const QString path = place.File("notes.txt", "\xef\xbb\xbf"
+                                                 "caf\xc3\xa9 \xff\n");
+    const QString shot = QDir::tempPath() + "/zandrel-utf8-e2e.png";
+    QStringList lines = Finish(place.Driver(
+        QString::fromUtf8("open:") + path +
+        QString::fromUtf8(";key:End;type: ü日;key:Left;type:x;report;key:Ctrl+S;grab:") + shot +
+        ";close"));
+    const QStringList docs = lines.filter("doc title=notes.txt");
+    QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
+    // BOM 3, "café " 6, FF 1, " ü" 3, x 1: the caret after x; 日 after it.
+    QVERIFY2(docs[0].contains(" caret=14 anchor=14 "), qPrintable(docs[0]));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("\xef\xbb\xbf"
+                                         "caf\xc3\xa9 \xff \xc3\xbcx\xe6\x97\xa5\n"));
+    QVERIFY(lines.filter("box:").isEmpty());
+}
+
 // Indent, the Format selection items and Sort as a person gives them, then saved to disk.
 void ShellEndToEndTest::editCommandsRewriteAndSave() {
     CPlace place;
@@ -680,6 +704,29 @@ void ShellEndToEndTest::macroRunsOnTheSelection() {
     QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
     QVERIFY2(docs[0].endsWith("text=apple%0Afig%0Apear%0A"), qPrintable(docs[0]));
     QVERIFY(lines.filter(QRegularExpression("^box: (?!Save changes)")).isEmpty());
+}
+
+// A macro with a class of its own: the default property, a method, and Class_Terminate when the
+// procedure's local lets go of the instance.
+void ShellEndToEndTest::macroWithAClass() {
+    CPlace place;
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/macros.vbs");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("Class Tally\n\tPrivate m_n\n\tPublic Sub Add(s)\n\t\tm_n = m_n + Len(s)\n\tEnd Sub\n"
+              "\tPublic Default Property Get Count()\n\t\tCount = m_n\n\tEnd Property\n"
+              "\tPrivate Sub Class_Terminate()\n\t\tAppend \"|end\"\n\tEnd Sub\nEnd Class\n"
+              "Sub Measure()\n\tDim t\n\tSet t = New Tally\n\tt.Add \"abc\"\n\tt.Add \"de\"\n"
+              "\tAppend \" \" & t & \" \" & TypeName(t) & \" \" & CSng(1 / 3)\nEnd Sub\n");
+    own.close();
+    const QString path = place.File("a.txt", "a");
+    const QStringList lines =
+        Finish(place.Driver("open:" + path + ";macro:Measure;key:Ctrl+M;report;close"));
+    const QStringList docs = DocLines(lines);
+    QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(docs[0].endsWith("text=a%205%20Tally%200.3333333%7Cend"), qPrintable(docs[0]));
+    QVERIFY2(lines.filter(QRegularExpression("^box: (?!Save changes)")).isEmpty(),
+             qPrintable(lines.join('\n')));
 }
 
 void ShellEndToEndTest::runawayMacroStopsWithEscape() {

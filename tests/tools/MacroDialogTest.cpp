@@ -58,6 +58,28 @@ const char kMacros[] = "' test macros\n"
                        "\tAppend \"x\"\n"
                        "\tDo : Loop\n"
                        "End Sub\n"
+                       "Sub Clock()\n"
+                       "\tbest = 1\n"
+                       "\tFor k = 1 To 5\n"
+                       "\t\tt = Timer\n"
+                       "\t\tDo : u = Timer : Loop While u = t\n"
+                       "\t\tIf u > t And u - t < best Then best = u - t\n"
+                       "\tNext\n"
+                       "\tAppend (best < 0.005) & \" \" & TypeName(t)\n"
+                       "End Sub\n"
+                       "Dim g_stuck\n"
+                       "Class Stuck\n"
+                       "\tPublic Sub Mark()\n"
+                       "\t\tAppend \"s\"\n"
+                       "\tEnd Sub\n"
+                       "\tPrivate Sub Class_Terminate()\n"
+                       "\t\tDo : Loop\n"
+                       "\tEnd Sub\n"
+                       "End Class\n"
+                       "Sub Sticky()\n"
+                       "\tSet g_stuck = New Stuck\n"
+                       "\tg_stuck.Mark\n"
+                       "End Sub\n"
                        "Function Helper()\n"
                        "End Function\n";
 
@@ -174,6 +196,8 @@ private slots:
     void runawayMacroStopsWithTheStopCommand();
     void missingFileLeavesTheListEmpty();
     void dialogsOfAMacroFollowTheEncoding();
+    void timerHasMillisecondSteps();
+    void classTerminateThatLoopsStopsWithEscape();
 };
 
 void MacroDialogTest::listsProceduresWithDescriptions() {
@@ -192,7 +216,7 @@ void MacroDialogTest::listsProceduresWithDescriptions() {
         tabbed = p->Description()->toPlainText();
         Click(p, ZID_CANCEL);
     });
-    QCOMPARE(names, (QStringList{"Hello", "Tabbed", "Broken", "Forever"}));
+    QCOMPARE(names, (QStringList{"Hello", "Tabbed", "Broken", "Forever", "Clock", "Sticky"}));
     QCOMPARE(hello, QStringLiteral("Says hello\ntwice\n"));
     QCOMPARE(tabbed, QString());
     QVERIFY(bDefault);
@@ -456,6 +480,36 @@ void MacroDialogTest::dialogsOfAMacroFollowTheEncoding() {
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(boxes.Last().m_strText, c.shown);
     }
+}
+
+// The editor's clock gives Timer its fraction: the smallest step seen is well under the
+// hundredth of a second that a coarser clock would show.
+void MacroDialogTest::timerHasMillisecondSteps() {
+    WithDialog([&](CMacroDlg* p) {
+        ClickItem(p->List(), QStringLiteral("Clock"));
+        Click(p, IDC_MACRO_RUN);
+    });
+    QCOMPARE(TextOf(m_pView), QStringLiteral("abc\nTrue Double"));
+}
+
+// The script ends with the dialog: the global object's Class_Terminate runs then, under the same
+// guard as a macro, so Escape stops one that never ends.
+void MacroDialogTest::classTerminateThatLoopsStopsWithEscape() {
+    bool bRunning = false;
+    CMessageBoxRecorder boxes(ZID_OK);
+    WithDialog([&](CMacroDlg* p) {
+        ClickItem(p->List(), QStringLiteral("Sticky"));
+        QTimer::singleShot(300, [&] {
+            bRunning = CMacroRunner::Instance().IsRunning();
+            m_pView->setFocus();
+            QTest::keyClick(m_pView, Qt::Key_Escape);
+        });
+        Click(p, IDC_MACRO_RUN);
+    });
+    QVERIFY(bRunning);
+    QVERIFY(!CMacroRunner::Instance().IsRunning());
+    QCOMPARE(boxes.Count(), 0);
+    QCOMPARE(TextOf(m_pView), QStringLiteral("abc\ns"));
 }
 
 int main(int argc, char** argv) {
