@@ -9,36 +9,26 @@ using namespace CharClass;
 
 namespace {
 
-enum : unsigned char { kSpace = 1, kWord = 2, kDigit = 4, kSign = 8 };
+using Ix = CSyntaxTables;
 
-// The classes a run starts or continues on, looked up once per byte; the same sets as
-// SynChar's, built at compile time so that no scan can run before it.
-struct CClassTable {
-    unsigned char c[256];
-};
-constexpr CClassTable MakeClasses() {
-    CClassTable t{};
-    for (const char* s = " \t\n\v\f\r"; *s; ++s)
-        t.c[static_cast<unsigned char>(*s)] = kSpace;
-    for (int i = 0; i < 256; ++i)
-        if ((i >= 'A' && i <= 'Z') || (i >= 'a' && i <= 'z') || (i >= '0' && i <= '9') || i == '_')
-            t.c[i] = kWord;
-    for (int i = '0'; i <= '9'; ++i)
-        t.c[i] |= kDigit;
-    t.c[static_cast<unsigned char>('$')] = t.c[static_cast<unsigned char>('#')] = kSign;
-    return t;
-}
-constexpr CClassTable kClasses = MakeClasses();
-
-inline unsigned Class(char c) {
-    return kClasses.c[static_cast<unsigned char>(c)];
-}
-inline bool Space(char c) {
-    return Class(c) & kSpace;
-}
 // Only a digit, '$' or '#' can start a number.
-inline int NumberAt(const char* p) {
-    return (Class(*p) & (kDigit | kSign)) ? SynNumberLength(p) : 0;
+inline int NumberAt(const Ix& index, const char* p) {
+    return (index.Class(*p) & (Ix::kDigit | Ix::kSign)) ? SynNumberLength(p) : 0;
+}
+
+// Advances over word characters; returns how many.
+inline int WordLength(const Ix& index, const char* p) {
+    int n = 0;
+    while (index.Class(p[n]) & Ix::kWord)
+        ++n;
+    return n;
+}
+
+// Advances over white space from p; returns the end.
+inline const char* SkipSpaces(const Ix& index, const char* p) {
+    while (index.Class(*p) & Ix::kSpace)
+        ++p;
+    return p;
 }
 
 } // namespace
@@ -75,6 +65,7 @@ void CSynScanner::Seek(int pos) {
     int seg = m_blocks.Locate(p, false, start);
     m_c.m_nSeg = seg < 0 ? 0 : seg;
     m_c.m_nSegStart = start;
+    m_c.m_pIndex = CSyntaxTables::For(m_syntax, std::move(m_c.m_pIndex));
 }
 
 void CSynScanner::FindSegment() {
@@ -96,10 +87,13 @@ void CSynScanner::FindSegment() {
 
 const CTextStyle* CSynScanner::NextRun() {
     m_c.m_nRunStart = m_c.m_nPos;
+    if (!m_c.m_pIndex || m_c.m_pIndex->Source() != &m_syntax)
+        m_c.m_pIndex = CSyntaxTables::For(m_syntax, std::move(m_c.m_pIndex));
+    const CSyntaxTables& index = *m_c.m_pIndex;
     const auto& segs = m_blocks.Segments();
     const size_t size = segs.size();
     if (size == 0)
-        return PlainRun();
+        return PlainRun(index);
     // Most runs stay in the segment of the run before.
     const size_t seg = size_t(m_c.m_nSeg);
     if (seg >= size || m_c.m_nPos < m_c.m_nSegStart ||
@@ -107,66 +101,46 @@ const CTextStyle* CSynScanner::NextRun() {
         FindSegment();
     const int nBlock = segs[size_t(m_c.m_nSeg)].nBlock;
     if (nBlock < 0 || size_t(nBlock) >= m_syntax.m_blocks.size())
-        return PlainRun();
-    return BlockRun(m_syntax.m_blocks[size_t(nBlock)]);
+        return PlainRun(index);
+    return BlockRun(index, nBlock);
 }
 
-// Advances over word characters; returns how many.
-static int WordLength(const char* p) {
-    int n = 0;
-    while (kClasses.c[static_cast<unsigned char>(p[n])] & kWord)
-        ++n;
-    return n;
-}
-
-const CTextStyle* CSynScanner::PlainRun() {
+__attribute__((always_inline)) inline const CTextStyle* CSynScanner::PlainRun(const CSyntaxTables& index) {
     int& pos = m_c.m_nPos;
-    const char* p = m_pText + pos;
-    const unsigned char c = static_cast<unsigned char>(*p);
-    const unsigned cls = Class(char(c));
-    if (cls & kSpace) {
-        const char* q = p + 1;
-        while (Space(*q))
-            ++q;
-        pos += int(q - p);
+    char* p = m_pText + pos;
+    const unsigned cls = index.Class(*p);
+    if (cls & Ix::kSpace) {
+        pos = int(SkipSpaces(index, p + 1) - m_pText);
         return &m_syntax.m_default;
     }
-    if (c == 0)
+    if (*p == 0)
         return &m_syntax.m_default;
-    if (ByteScan::InSlot(m_syntax.m_szOperators.data(), c)) {
+    if (cls & Ix::kOperator) {
         ++pos;
         return &m_syntax.m_operator;
     }
-    if (int n = NumberAt(p)) {
+    if (int n = NumberAt(index, p)) {
         pos += n;
         return &m_syntax.m_number;
     }
-    if (!(cls & kWord)) {
+    if (!(cls & Ix::kWord)) {
         ++pos;
         return &m_syntax.m_default;
     }
-    char* word = m_pText + pos;
-    const int n = WordLength(word);
+    const int n = WordLength(index, p);
     pos += n;
-    if (n > 31 || m_syntax.m_groups.empty())
-        return &m_syntax.m_default;
-    const int mode = m_syntax.KeywordMode();
-    for (const auto& g : m_syntax.m_groups) {
-        const uint32_t count = std::min<uint32_t>(g.nKeywords, uint32_t(g.keywords.size()));
-        if (count && KeywordLookup(g.keywords.data(), count, word, n, mode))
-            return &g.style;
-    }
-    return &m_syntax.m_default;
+    const int g = index.Find(Ix::kPlain, p, n);
+    return g >= 0 && size_t(g) < m_syntax.m_groups.size() ? &m_syntax.m_groups[size_t(g)].style
+                                                          : &m_syntax.m_default;
 }
 
-const CTextStyle* CSynScanner::BlockRun(const CSynBlock& b) {
+__attribute__((always_inline)) inline const CTextStyle* CSynScanner::BlockRun(const CSyntaxTables& index, int nBlock) {
+    const CSynBlock& b = m_syntax.m_blocks[size_t(nBlock)];
     int& pos = m_c.m_nPos;
-    const unsigned char c = static_cast<unsigned char>(m_pText[pos]);
-    if (Space(char(c))) {
-        const char* q = m_pText + pos + 1;
-        while (Space(*q))
-            ++q;
-        pos = int(q - m_pText);
+    char* p = m_pText + pos;
+    const char c = *p;
+    if (index.Class(c) & Ix::kSpace) {
+        pos = int(SkipSpaces(index, p + 1) - m_pText);
         return &b.style;
     }
     if (c == 0)
@@ -174,31 +148,25 @@ const CTextStyle* CSynScanner::BlockRun(const CSynBlock& b) {
     const size_t nSeq = std::min<size_t>(b.strings.size(), size_t(b.nNotEnd) + b.nEnd);
     for (size_t i = 0; i < nSeq; ++i) {
         const char* seq = b.strings[i].data();
-        if (!seq[0] || seq[0] != char(c))
+        if (!seq[0] || seq[0] != c)
             continue;
         size_t k = 1;
-        while (k < 31 && seq[k] && seq[k] == m_pText[pos + int(k)])
+        while (k < 31 && seq[k] && seq[k] == p[k])
             ++k;
         if (k == 31 || !seq[k]) {
             pos += int(k);
             return &b.style;
         }
     }
-    if (int n = NumberAt(m_pText + pos)) {
+    if (int n = NumberAt(index, p)) {
         pos += n;
         return &b.number;
     }
-    char* word = m_pText + pos;
-    const int n = WordLength(word);
+    const int n = WordLength(index, p);
     if (n == 0) {
         ++pos;
         return &b.style;
     }
     pos += n;
-    const size_t first = nSeq;
-    const uint32_t count = uint32_t(
-        std::min<size_t>(b.nKeywords, b.strings.size() - std::min(first, b.strings.size())));
-    if (count && KeywordLookup(b.strings.data() + first, count, word, n, m_syntax.KeywordMode()))
-        return &b.keyword;
-    return &b.style;
+    return index.Find(Ix::kBlocks + nBlock, p, n) >= 0 ? &b.keyword : &b.style;
 }

@@ -1,0 +1,113 @@
+#include "syntax/SyntaxTables.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::shared_ptr<const CSyntaxTables> CSyntaxTables::For(const CSyntax& syntax,
+                                                      std::shared_ptr<const CSyntaxTables> current) {
+    if (current && current->Matches(syntax))
+        return current;
+    auto made = std::make_shared<CSyntaxTables>();
+    made->Make(syntax);
+    return made;
+}
+
+// Calls f(list) for every keyword list, counted as the scanner counts them, in the order
+// they are looked through; stops when f returns false.
+template <typename F> bool CSyntaxTables::EachList(const CSyntax& syntax, F&& f) {
+    int answer = 0;
+    for (const auto& g : syntax.m_groups) {
+        const uint32_t count = std::min<uint32_t>(g.nKeywords, uint32_t(g.keywords.size()));
+        if (!f(CList{kPlain, answer++, g.keywords.data(), count}))
+            return false;
+    }
+    int part = kBlocks;
+    for (const auto& b : syntax.m_blocks) {
+        // The keywords follow the not-end and end sequences; counts may overstate the strings.
+        const size_t first = std::min<size_t>(b.strings.size(), size_t(b.nNotEnd) + b.nEnd);
+        const auto count = uint32_t(std::min<size_t>(b.nKeywords, b.strings.size() - first));
+        if (!f(CList{part++, 0, b.strings.data() + first, count}))
+            return false;
+    }
+    return true;
+}
+
+bool CSyntaxTables::Matches(const CSyntax& syntax) const {
+    if (m_pSyntax != &syntax || m_nMode != syntax.KeywordMode() ||
+        m_operators != syntax.m_szOperators || m_nGroups != syntax.m_groups.size() ||
+        m_nBlocks != syntax.m_blocks.size())
+        return false;
+    size_t i = 0;
+    const CSynString* copy = m_copy.data();
+    return EachList(syntax, [&](const CList& l) {
+        if (l.count != m_counts[i++] ||
+            (l.count && std::memcmp(l.words, copy, size_t(l.count) * 32) != 0))
+            return false;
+        copy += l.count;
+        return true;
+    });
+}
+
+void CSyntaxTables::Make(const CSyntax& syntax) {
+    m_pSyntax = &syntax;
+    m_nMode = syntax.KeywordMode();
+    m_operators = syntax.m_szOperators;
+    m_nGroups = syntax.m_groups.size();
+    m_nBlocks = syntax.m_blocks.size();
+    for (int c = 0; c < 256; ++c) {
+        const auto u = static_cast<unsigned char>(c);
+        m_class[c] = static_cast<unsigned char>(
+            (CharClass::IsSpace(u) ? kSpace : 0) | (CharClass::IsWord(u) ? kWord : 0) |
+            (CharClass::IsDigit(u) ? kDigit : 0) | (u == '$' || u == '#' ? kSign : 0) |
+            (syntax.IsOperator(u) ? kOperator : 0));
+    }
+    size_t total = 0;
+    EachList(syntax, [&](const CList& l) {
+        m_counts.push_back(l.count);
+        m_copy.insert(m_copy.end(), l.words, l.words + l.count);
+        total += l.count;
+        return true;
+    });
+    if (total == 0)
+        return;
+    uint32_t size = 64;
+    while (size < 4 * total)
+        size *= 2;
+    m_slots.assign(size, 0);
+    m_nMask = size - 1;
+    EachList(syntax, [&](const CList& l) {
+        for (uint32_t i = 0; i < l.count; ++i)
+            Add(l, i);
+        return true;
+    });
+}
+
+// Enters keyword i of the list as its own lookup answers for it; the lists are walked in
+// order, so the first list to find a word keeps it.
+void CSyntaxTables::Add(const CList& list, uint32_t i) {
+    const char* k = list.words[i].data();
+    const int n = int(strnlen(k, 32));
+    if (n == 0 || n > 31)
+        return;
+    const bool fold = m_nMode != 0;
+    const CSynString* at = KeywordBisect(list.words, list.count, k, n, fold);
+    if (!at || (fold ? Probe<true>(list.part, k, n) : Probe<false>(list.part, k, n)) >= 0)
+        return;
+    CEntry e{};
+    e.hash = fold ? Hash<true>(list.part, k, n) : Hash<false>(list.part, k, n);
+    e.part = list.part;
+    e.answer = list.answer;
+    e.len = n;
+    for (int j = 0; j < n; ++j)
+        e.key[j] = char(Key(k[j], fold));
+    std::memcpy(e.text, at->data(), size_t(n));
+    m_entries.push_back(e);
+    Insert(uint32_t(m_entries.size()));
+}
+
+void CSyntaxTables::Insert(uint32_t entry) {
+    uint32_t at = m_entries[entry - 1].hash & m_nMask;
+    while (m_slots[at] != 0)
+        at = (at + 1) & m_nMask;
+    m_slots[at] = entry;
+}
