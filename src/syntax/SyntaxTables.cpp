@@ -70,6 +70,8 @@ void CSyntaxTables::Make(const CSyntax& syntax) {
     });
     if (total == 0)
         return;
+    m_nParts = kBlocks + m_nBlocks;
+    m_lengths.assign(m_nParts * 256, 0);
     uint32_t size = 64;
     while (size < 4 * total)
         size *= 2;
@@ -102,6 +104,7 @@ void CSyntaxTables::Add(const CList& list, uint32_t i) {
         e.key[j] = char(Key(k[j], fold));
     std::memcpy(e.text, at->data(), size_t(n));
     m_entries.push_back(e);
+    m_lengths[size_t(e.part) * 256 + static_cast<unsigned char>(e.key[0])] |= 1u << n;
     Insert(uint32_t(m_entries.size()));
 }
 

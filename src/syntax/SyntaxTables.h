@@ -27,7 +27,11 @@ public:
     // Which list of part holds the n bytes at word: the group's number (0 for a block's
     // keywords), or -1. In mode 2 the word takes the keyword's case.
     int Find(int part, char* word, int n) const {
-        if (n <= 0 || n > 31 || m_slots.empty())
+        if (n <= 0 || n > 31 || size_t(part) >= m_nParts)
+            return -1;
+        // Most words are no keyword: no keyword of their length starts with their first byte.
+        const bool fold = m_nMode != 0;
+        if (!(m_lengths[size_t(part) * 256 + Key(word[0], fold)] >> n & 1))
             return -1;
         return m_nMode ? FindAs<true>(part, word, n) : FindAs<false>(part, word, n);
     }
@@ -100,6 +104,9 @@ private:
     unsigned char m_class[256] = {};
     std::vector<CEntry> m_entries;
     std::vector<uint32_t> m_slots; // entry + 1, 0 when empty
+    // Of each part and first byte: bit n set when a keyword of n bytes starts with it.
+    std::vector<uint32_t> m_lengths;
+    size_t m_nParts = 0;
     uint32_t m_nMask = 0;
     // What the index was made from.
     CSynString m_operators{};
