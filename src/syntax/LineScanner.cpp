@@ -65,7 +65,7 @@ void CSynScanner::Seek(int pos) {
     int seg = m_blocks.Locate(p, false, start);
     m_c.m_nSeg = seg < 0 ? 0 : seg;
     m_c.m_nSegStart = start;
-    m_c.m_pIndex = CSyntaxTables::For(m_syntax, std::move(m_c.m_pIndex));
+    Refresh();
 }
 
 void CSynScanner::FindSegment() {
@@ -85,62 +85,43 @@ void CSynScanner::FindSegment() {
     }
 }
 
-const CTextStyle* CSynScanner::NextRun() {
-    m_c.m_nRunStart = m_c.m_nPos;
-    if (!m_c.m_pIndex || m_c.m_pIndex->Source() != &m_syntax)
-        m_c.m_pIndex = CSyntaxTables::For(m_syntax, std::move(m_c.m_pIndex));
-    const CSyntaxTables& index = *m_c.m_pIndex;
-    const auto& segs = m_blocks.Segments();
-    const size_t size = segs.size();
-    if (size == 0)
-        return PlainRun(index);
-    // Most runs stay in the segment of the run before.
-    const size_t seg = size_t(m_c.m_nSeg);
-    if (seg >= size || m_c.m_nPos < m_c.m_nSegStart ||
-        (seg + 1 < size && m_c.m_nSegStart + segs[seg].nLength <= m_c.m_nPos))
-        FindSegment();
-    const int nBlock = segs[size_t(m_c.m_nSeg)].nBlock;
-    if (nBlock < 0 || size_t(nBlock) >= m_syntax.m_blocks.size())
-        return PlainRun(index);
-    return BlockRun(index, nBlock);
-}
+namespace {
 
-__attribute__((always_inline)) inline const CTextStyle* CSynScanner::PlainRun(const CSyntaxTables& index) {
-    int& pos = m_c.m_nPos;
-    char* p = m_pText + pos;
+// One run outside blocks from p; p moves to its end.
+inline const CTextStyle* PlainStep(const CSyntax& syn, const Ix& index, char*& p) {
     const unsigned cls = index.Class(*p);
     if (cls & Ix::kSpace) {
-        pos = int(SkipSpaces(index, p + 1) - m_pText);
-        return &m_syntax.m_default;
+        p = const_cast<char*>(SkipSpaces(index, p + 1));
+        return &syn.m_default;
     }
     if (*p == 0)
-        return &m_syntax.m_default;
+        return &syn.m_default;
     if (cls & Ix::kOperator) {
-        ++pos;
-        return &m_syntax.m_operator;
+        ++p;
+        return &syn.m_operator;
     }
     if (int n = NumberAt(index, p)) {
-        pos += n;
-        return &m_syntax.m_number;
+        p += n;
+        return &syn.m_number;
     }
     if (!(cls & Ix::kWord)) {
-        ++pos;
-        return &m_syntax.m_default;
+        ++p;
+        return &syn.m_default;
     }
+    char* word = p;
     const int n = WordLength(index, p);
-    pos += n;
-    const int g = index.Find(Ix::kPlain, p, n);
-    return g >= 0 && size_t(g) < m_syntax.m_groups.size() ? &m_syntax.m_groups[size_t(g)].style
-                                                          : &m_syntax.m_default;
+    p += n;
+    const int g = index.Find(Ix::kPlain, word, n);
+    return g >= 0 && size_t(g) < syn.m_groups.size() ? &syn.m_groups[size_t(g)].style
+                                                     : &syn.m_default;
 }
 
-__attribute__((always_inline)) inline const CTextStyle* CSynScanner::BlockRun(const CSyntaxTables& index, int nBlock) {
-    const CSynBlock& b = m_syntax.m_blocks[size_t(nBlock)];
-    int& pos = m_c.m_nPos;
-    char* p = m_pText + pos;
+// One run inside block nBlock from p; p moves to its end.
+inline const CTextStyle* BlockStep(const CSyntax& syn, const Ix& index, int nBlock, char*& p) {
+    const CSynBlock& b = syn.m_blocks[size_t(nBlock)];
     const char c = *p;
     if (index.Class(c) & Ix::kSpace) {
-        pos = int(SkipSpaces(index, p + 1) - m_pText);
+        p = const_cast<char*>(SkipSpaces(index, p + 1));
         return &b.style;
     }
     if (c == 0)
@@ -154,19 +135,51 @@ __attribute__((always_inline)) inline const CTextStyle* CSynScanner::BlockRun(co
         while (k < 31 && seq[k] && seq[k] == p[k])
             ++k;
         if (k == 31 || !seq[k]) {
-            pos += int(k);
+            p += k;
             return &b.style;
         }
     }
     if (int n = NumberAt(index, p)) {
-        pos += n;
+        p += n;
         return &b.number;
     }
+    char* word = p;
     const int n = WordLength(index, p);
     if (n == 0) {
-        ++pos;
+        ++p;
         return &b.style;
     }
-    pos += n;
-    return index.Find(Ix::kBlocks + nBlock, p, n) >= 0 ? &b.keyword : &b.style;
+    p += n;
+    return index.Find(Ix::kBlocks + nBlock, word, n) >= 0 ? &b.keyword : &b.style;
+}
+
+} // namespace
+
+const CTextStyle* CSynScanner::NextRun() {
+    CSynCursor& c = m_c;
+    c.m_nRunStart = c.m_nPos;
+    if (!c.m_pIndex || c.m_pIndex->Source() != &m_syntax)
+        Refresh();
+    const CSyntaxTables& index = *c.m_pIndex;
+    const auto& segs = m_blocks.Segments();
+    const size_t size = segs.size();
+    int nBlock = -1;
+    if (size != 0) {
+        // Most runs stay in the segment of the run before.
+        const size_t seg = size_t(c.m_nSeg);
+        if (seg >= size || c.m_nPos < c.m_nSegStart ||
+            (seg + 1 < size && c.m_nSegStart + segs[seg].nLength <= c.m_nPos))
+            FindSegment();
+        nBlock = segs[size_t(c.m_nSeg)].nBlock;
+    }
+    char* p = m_pText + c.m_nPos;
+    const CTextStyle* style = nBlock < 0 || size_t(nBlock) >= m_syntax.m_blocks.size()
+                                  ? PlainStep(m_syntax, index, p)
+                                  : BlockStep(m_syntax, index, nBlock, p);
+    c.m_nPos = int(p - m_pText);
+    return style;
+}
+
+void CSynScanner::Refresh() {
+    m_c.m_pIndex = CSyntaxTables::For(m_syntax, std::move(m_c.m_pIndex));
 }

@@ -36,8 +36,8 @@ public:
 
 private:
     void FindSegment();
-    const CTextStyle* PlainRun(const CSyntaxTables& index);
-    const CTextStyle* BlockRun(const CSyntaxTables& index, int nBlock);
+    // The index made again when the syntax is not the one it was made from.
+    void Refresh();
 
     CSynCursor& m_c;
     char* m_pText;
