@@ -148,8 +148,21 @@ void BM_LineOfPosAfterEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_LineOfPosAfterEdit)->Unit(benchmark::kMicrosecond);
 
-void BM_Colour(benchmark::State& state) {
+// The shared store, or none (the run skipped) when it would be measured plain because the
+// shipped definitions were not found.
+CTextStore* Coloured(benchmark::State& state) {
     CTextStore& s = Shared();
+    if (s.m_nSyntax != 0)
+        return &s;
+    state.SkipWithError("the shipped syntaxes are missing (run from the build folder)");
+    return nullptr;
+}
+
+void BM_Colour(benchmark::State& state) {
+    CTextStore* pStore = Coloured(state);
+    if (!pStore)
+        return;
+    CTextStore& s = *pStore;
     for (auto _ : state) {
         s.Seek(0);
         const int len = s.Length();
@@ -232,7 +245,10 @@ BENCHMARK(BM_WriteFsync)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Export of the whole document to a file, 0 RTF and 1 HTML, in the file's own line-end form.
 void BM_Export(benchmark::State& state) {
-    CTextStore& s = Shared();
+    CTextStore* pStore = Coloured(state);
+    if (!pStore)
+        return;
+    CTextStore& s = *pStore;
     const std::string out = DataDir() + "/text-bench-export.out";
     for (auto _ : state) {
         CFileTarget f;

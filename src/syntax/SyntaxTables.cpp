@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-std::shared_ptr<const CSyntaxTables> CSyntaxTables::For(const CSyntax& syntax,
-                                                      std::shared_ptr<const CSyntaxTables> current) {
+std::shared_ptr<const CSyntaxTables>
+CSyntaxTables::For(const CSyntax& syntax, std::shared_ptr<const CSyntaxTables> current) {
     if (current && current->Matches(syntax))
         return current;
     auto made = std::make_shared<CSyntaxTables>();
@@ -30,6 +30,10 @@ template <typename F> bool CSyntaxTables::EachList(const CSyntax& syntax, F&& f)
             return false;
     }
     return true;
+}
+
+int CSyntaxTables::Look(int part, char* word, int n) const {
+    return m_nMode ? FindAs<true>(part, word, n) : FindAs<false>(part, word, n);
 }
 
 bool CSyntaxTables::Matches(const CSyntax& syntax) const {

@@ -18,7 +18,7 @@ public:
 
     // current when it was made from syntax as it is now, else a new index.
     static std::shared_ptr<const CSyntaxTables> For(const CSyntax& syntax,
-                                                   std::shared_ptr<const CSyntaxTables> current);
+                                                    std::shared_ptr<const CSyntaxTables> current);
 
     const CSyntax* Source() const { return m_pSyntax; }
     unsigned Class(char c) const { return m_class[static_cast<unsigned char>(c)]; }
@@ -33,7 +33,7 @@ public:
         const bool fold = m_nMode != 0;
         if (!(m_lengths[size_t(part) * 256 + Key(word[0], fold)] >> n & 1))
             return -1;
-        return m_nMode ? FindAs<true>(part, word, n) : FindAs<false>(part, word, n);
+        return Look(part, word, n);
     }
 
 private:
@@ -93,6 +93,8 @@ private:
         return e.answer;
     }
 
+    // The hash probe; out of line, as the length test above turns most words away.
+    int Look(int part, char* word, int n) const;
     template <typename F> static bool EachList(const CSyntax& syntax, F&& f);
     bool Matches(const CSyntax& syntax) const;
     void Make(const CSyntax& syntax);
