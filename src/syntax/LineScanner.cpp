@@ -126,7 +126,9 @@ inline const CTextStyle* BlockStep(const CSyntax& syn, const Ix& index, int nBlo
     }
     if (c == 0)
         return &b.style;
-    const size_t nSeq = std::min<size_t>(b.strings.size(), size_t(b.nNotEnd) + b.nEnd);
+    const size_t nSeq = index.StartsSequence(nBlock, c)
+                            ? std::min<size_t>(b.strings.size(), size_t(b.nNotEnd) + b.nEnd)
+                            : 0;
     for (size_t i = 0; i < nSeq; ++i) {
         const char* seq = b.strings[i].data();
         if (!seq[0] || seq[0] != c)

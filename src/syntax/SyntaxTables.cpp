@@ -36,10 +36,27 @@ int CSyntaxTables::Look(int part, char* word, int n) const {
     return m_nMode ? FindAs<true>(part, word, n) : FindAs<false>(part, word, n);
 }
 
+// The not-end and end sequences of b, as the scanner counts them.
+static std::pair<const CSynString*, size_t> Sequences(const CSynBlock& b) {
+    return {b.strings.data(), std::min<size_t>(b.strings.size(), size_t(b.nNotEnd) + b.nEnd)};
+}
+
+bool CSyntaxTables::SameSequences(const CSyntax& syntax) const {
+    const CSynString* copy = m_sequences.data();
+    const CSynString* end = copy + m_sequences.size();
+    for (const auto& b : syntax.m_blocks) {
+        const auto [seq, n] = Sequences(b);
+        if (size_t(end - copy) < n || (n && std::memcmp(seq, copy, n * 32) != 0))
+            return false;
+        copy += n;
+    }
+    return copy == end;
+}
+
 bool CSyntaxTables::Matches(const CSyntax& syntax) const {
     if (m_pSyntax != &syntax || m_nMode != syntax.KeywordMode() ||
         m_operators != syntax.m_szOperators || m_nGroups != syntax.m_groups.size() ||
-        m_nBlocks != syntax.m_blocks.size())
+        m_nBlocks != syntax.m_blocks.size() || !SameSequences(syntax))
         return false;
     size_t i = 0;
     const CSynString* copy = m_copy.data();
@@ -64,6 +81,15 @@ void CSyntaxTables::Make(const CSyntax& syntax) {
             (CharClass::IsSpace(u) ? kSpace : 0) | (CharClass::IsWord(u) ? kWord : 0) |
             (CharClass::IsDigit(u) ? kDigit : 0) | (u == '$' || u == '#' ? kSign : 0) |
             (syntax.IsOperator(u) ? kOperator : 0));
+    }
+    for (const auto& b : syntax.m_blocks) {
+        const auto [seq, n] = Sequences(b);
+        m_sequences.insert(m_sequences.end(), seq, seq + n);
+        auto& starts = m_sequenceStarts.emplace_back();
+        starts.fill(0);
+        for (size_t i = 0; i < n; ++i)
+            if (const auto c = static_cast<unsigned char>(seq[i][0]))
+                starts[c >> 6] |= uint64_t(1) << (c & 63);
     }
     size_t total = 0;
     EachList(syntax, [&](const CList& l) {

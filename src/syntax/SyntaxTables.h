@@ -3,6 +3,7 @@
 #include "common/CharClass.h"
 #include "syntax/Syntax.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,6 +24,12 @@ public:
     const CSyntax* Source() const { return m_pSyntax; }
     unsigned Class(char c) const { return m_class[static_cast<unsigned char>(c)]; }
     int Mode() const { return m_nMode; }
+    // Whether a not-end or end sequence of block b may start with c.
+    bool StartsSequence(int b, char c) const {
+        const auto u = static_cast<unsigned char>(c);
+        return size_t(b) >= m_sequenceStarts.size() ||
+               (m_sequenceStarts[size_t(b)][u >> 6] >> (u & 63) & 1);
+    }
 
     // Which list of part holds the n bytes at word: the group's number (0 for a block's
     // keywords), or -1. In mode 2 the word takes the keyword's case.
@@ -97,6 +104,7 @@ private:
     int Look(int part, char* word, int n) const;
     template <typename F> static bool EachList(const CSyntax& syntax, F&& f);
     bool Matches(const CSyntax& syntax) const;
+    bool SameSequences(const CSyntax& syntax) const;
     void Make(const CSyntax& syntax);
     void Add(const CList& list, uint32_t i);
     void Insert(uint32_t entry);
@@ -115,4 +123,6 @@ private:
     size_t m_nGroups = 0, m_nBlocks = 0;
     std::vector<uint32_t> m_counts;
     std::vector<CSynString> m_copy;
+    std::vector<CSynString> m_sequences; // of every block, one after the other
+    std::vector<std::array<uint64_t, 4>> m_sequenceStarts;
 };

@@ -368,6 +368,8 @@ TEST(ScannerCrossCheck, OneCursorFollowsTheSyntaxChangedInPlace) {
              s.SortKeywords();
          }},
         {"operators changed", [](CSyntax& s) { s.m_szOperators = MakeSynString("+-y"); }},
+        {"a string's escape replaced",
+         [](CSyntax& s) { s.m_blocks[2].strings[1] = MakeSynString("s\""); }},
         {"a block keyword replaced",
          [](CSyntax& s) { s.m_blocks[1].strings.back() = MakeSynString("adds"); }},
         {"a group added",
