@@ -16,3 +16,33 @@ std::string AnsiFromQString(const QString& text) {
             out[size_t(i)] = char(b);
     return out;
 }
+
+QString DocTextToQString(const char* p, qsizetype n, ETextEncoding e) {
+    if (e != ETextEncoding::Utf8)
+        return AnsiToQString(p, n);
+    QString s;
+    s.reserve(n);
+    const char* end = p + n;
+    while (p < end) {
+        const int len = Utf8::SequenceLength(p, end);
+        if (len == 0) {
+            s += QChar(char16_t(Utf8::kReplacement));
+            ++p;
+            continue;
+        }
+        const char32_t cp = Utf8::Decode(p, len);
+        if (cp < 0x10000)
+            s += QChar(char16_t(cp));
+        else
+            s += QString::fromUcs4(&cp, 1);
+        p += len;
+    }
+    return s;
+}
+
+std::string DocTextFromQString(const QString& text, ETextEncoding e) {
+    if (e != ETextEncoding::Utf8)
+        return AnsiFromQString(text);
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}

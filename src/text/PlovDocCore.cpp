@@ -68,6 +68,13 @@ void CPlovDocCore::SetText(char* bytes, int n) {
     ReportBulk(oldLength, oldLines, endsLine);
 }
 
+void CPlovDocCore::SetEncoding(ETextEncoding e) {
+    if (e == m_store.m_eEncoding)
+        return;
+    m_store.m_eEncoding = e;
+    UpdateAllViewsLayout();
+}
+
 void CPlovDocCore::Clear() {
     const int oldLength = Length(), oldLines = Lines();
     const bool endsLine = oldLength > 0 && Text()[oldLength - 1] == '\n';
@@ -78,6 +85,7 @@ void CPlovDocCore::Clear() {
     m_undo = CTextUndoRing();
     m_nUndoMode = 0;
     m_nChanges = 0;
+    m_store.m_eEncoding = ETextEncoding::Windows1252;
     ReportBulk(oldLength, oldLines, endsLine);
 }
 

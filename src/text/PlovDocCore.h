@@ -84,6 +84,10 @@ public:
     // The empty document: no text, bookmarks, undo records or changes (a Bulk change).
     void Clear();
 
+    ETextEncoding Encoding() const { return m_store.m_eEncoding; }
+    // Shows the same bytes in another encoding: the views lay out and repaint at once.
+    void SetEncoding(ETextEncoding e);
+
     const char* Text() const { return m_store.Text(); }
     int Length() const { return m_store.Length(); }
     int LineStart(int line) const { return m_store.m_buffer.LineStart(line); }

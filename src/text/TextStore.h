@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Utf8.h"
 #include "syntax/BlockStructure.h"
 #include "syntax/LineScanner.h"
 #include "syntax/SyntaxList.h"
@@ -10,6 +11,8 @@
 class CTextStore : public CSynCursor {
 public:
     bool m_bUnix = false;
+    // How the bytes are shown and typed; never changes a byte.
+    ETextEncoding m_eEncoding = ETextEncoding::Windows1252;
     CTextBuffer m_buffer;
     int m_nSyntax = 0;
     CBlockStructure m_blocks;
