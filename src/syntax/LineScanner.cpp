@@ -160,7 +160,7 @@ inline const CTextStyle* BlockStep(const CSyntax& syn, const Ix& index, int nBlo
 const CTextStyle* CSynScanner::NextRun() {
     CSynCursor& c = m_c;
     c.m_nRunStart = c.m_nPos;
-    if (!c.m_pIndex || c.m_pIndex->Source() != &m_syntax)
+    if (!c.m_pIndex || c.m_pIndex->Source() != &m_syntax) [[unlikely]]
         Refresh();
     const CSyntaxTables& index = *c.m_pIndex;
     const auto& segs = m_blocks.Segments();
@@ -170,7 +170,7 @@ const CTextStyle* CSynScanner::NextRun() {
         // Most runs stay in the segment of the run before.
         const size_t seg = size_t(c.m_nSeg);
         if (seg >= size || c.m_nPos < c.m_nSegStart ||
-            (seg + 1 < size && c.m_nSegStart + segs[seg].nLength <= c.m_nPos))
+            (seg + 1 < size && c.m_nSegStart + segs[seg].nLength <= c.m_nPos)) [[unlikely]]
             FindSegment();
         nBlock = segs[size_t(c.m_nSeg)].nBlock;
     }
