@@ -177,6 +177,26 @@ void BM_Colour(benchmark::State& state) {
 }
 BENCHMARK(BM_Colour)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One line coloured after a seek to its start, as the caret's column needs it, walking
+// down the text three lines at a time.
+void BM_ColourLineAfterSeek(benchmark::State& state) {
+    CTextStore* pStore = Coloured(state);
+    if (!pStore)
+        return;
+    CTextStore& s = *pStore;
+    const int lines = s.m_buffer.Lines();
+    uint32_t line = 0;
+    for (auto _ : state) {
+        line = (line + 3) % uint32_t(lines);
+        const int start = s.m_buffer.LineStart(int(line));
+        s.Seek(start);
+        const char* text = s.Text();
+        while (s.m_nPos < s.Length() && text[s.m_nPos] != '\n')
+            benchmark::DoNotOptimize(s.NextRun());
+    }
+}
+BENCHMARK(BM_ColourLineAfterSeek);
+
 } // namespace
 
 namespace {
