@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.SetInterruptFlag(watchdog.Flag());
     watchdog.Begin();
     host.AddCode(script);
+    host.EndScript(); // Class_Terminate of the globals' objects, under the watchdog too
     watchdog.End();
     return 0;
 }

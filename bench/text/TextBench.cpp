@@ -263,23 +263,26 @@ void BM_WriteFsync(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteFsync)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Export of the whole document to a file, 0 RTF and 1 HTML, in the file's own line-end form.
+// Export of the whole document to a file, 0 RTF and 1 HTML, in the file's own line-end form;
+// 2 and 3 the same with the text taken as UTF-8 (the ASCII text costs the per-byte check).
 void BM_Export(benchmark::State& state) {
     CTextStore* pStore = Coloured(state);
     if (!pStore)
         return;
     CTextStore& s = *pStore;
     const std::string out = DataDir() + "/text-bench-export.out";
+    s.m_eEncoding = state.range(0) >= 2 ? ETextEncoding::Utf8 : ETextEncoding::Windows1252;
     for (auto _ : state) {
         CFileTarget f;
         if (!f.Open(out, !s.m_bUnix))
             state.SkipWithError("cannot write the export");
-        if (state.range(0) == 0)
+        if (state.range(0) % 2 == 0)
             WriteRtf(f, s, 0, s.Length(), "Liberation Mono");
         else
             WriteHtmlPage(f, s);
         f.Close();
     }
+    s.m_eEncoding = ETextEncoding::Windows1252;
     state.counters["output/input"] = double(std::filesystem::file_size(out)) / s.Length();
     std::filesystem::remove(out);
     state.SetBytesProcessed(int64_t(state.iterations()) * s.Length());
@@ -287,7 +290,9 @@ void BM_Export(benchmark::State& state) {
 BENCHMARK(BM_Export)
     ->Arg(0)
     ->Arg(1)
-    ->ArgNames({"rtf0_html1"})
+    ->Arg(2)
+    ->Arg(3)
+    ->ArgNames({"rtf0_html1_utf8rtf2_utf8html3"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -51,6 +51,40 @@ void BM_MillionIterationLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_MillionIterationLoop)->Unit(benchmark::kMillisecond);
 
+// A million calls of a method and a property of a class instance, and 100,000 instances made
+// and ended, each with Class_Initialize and Class_Terminate.
+void BM_ClassMembers(benchmark::State& state) {
+    RunScript(state, R"(
+Class Acc
+    Private m_total
+    Private Sub Class_Initialize()
+        m_total = 0
+    End Sub
+    Private Sub Class_Terminate()
+        made = made + 1
+    End Sub
+    Public Sub Add(n)
+        m_total = m_total + n
+    End Sub
+    Public Property Get Total()
+        Total = m_total
+    End Property
+End Class
+Dim a, i, made, t
+Set a = New Acc
+For i = 1 To 1000000
+    a.Add i Mod 7
+    t = a.Total
+Next
+For i = 1 To 100000
+    Set a = New Acc
+Next
+Result t, made
+)");
+    state.SetItemsProcessed(state.iterations() * 1100000);
+}
+BENCHMARK(BM_ClassMembers)->Unit(benchmark::kMillisecond);
+
 // Len of a string of the argument's size, 10,000 times: the string must not be copied per
 // call, so 1 MB costs what one character does.
 void BM_Len(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "common/SafeFile.h"
 
+#include "common/SaveJournal.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -52,27 +54,6 @@ std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& tmp) {
     return nullptr;
 }
 
-// Copies the flushed temporary file into target through its own inode, flushed as well.
-bool CopyInto(const fs::path& tmp, const fs::path& target) {
-    std::FILE* in = std::fopen(tmp.c_str(), "rb");
-    if (!in)
-        return false;
-    std::FILE* out = std::fopen(target.c_str(), "r+b");
-    if (!out) {
-        std::fclose(in);
-        return false;
-    }
-    bool ok = ::ftruncate(fileno(out), 0) == 0;
-    char buf[1 << 16];
-    for (std::size_t n; ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
-        ok = std::fwrite(buf, 1, n, out) == n;
-    ok = !std::ferror(in) && ok;
-    std::fclose(in);
-    return WriteAndClose(
-               out, [](std::FILE*) { return true; }, true) &&
-           ok;
-}
-
 } // namespace
 
 bool IsFileWritable(const std::string& path) {
@@ -101,6 +82,14 @@ bool SaveFileSafely(const std::string& path, const FileWriter& write) {
     const bool bExists = ::stat(target.c_str(), &st) == 0;
     if (bExists && !IsFileWritable(target.string()))
         return false;
+    // A rename would give another owner's file to us and cut a hard link off: such a file
+    // takes the new content in place, through a journal that a crash leaves for the next open.
+    if (bExists && (st.st_uid != ::geteuid() || st.st_nlink > 1)) {
+        const EJournalSave r = SaveThroughJournal(target.string(), st, write);
+        if (r != EJournalSave::NoJournal)
+            return r == EJournalSave::Saved;
+        return WriteFileInPlace(target.string(), write);
+    }
     fs::path tmp;
     std::FILE* f = CreateTemporaryBeside(target, tmp);
     if (!f)
@@ -112,17 +101,18 @@ bool SaveFileSafely(const std::string& path, const FileWriter& write) {
         fs::remove(tmp, ec);
         return false;
     }
-    // A rename would give another owner's file to us and cut a hard link off: such a file
-    // takes the new content in place, now that a whole copy is safe on disk.
-    if (bExists && (st.st_uid != ::geteuid() || st.st_nlink > 1)) {
-        const bool ok = CopyInto(tmp, target);
-        fs::remove(tmp, ec);
-        return ok;
-    }
     fs::rename(tmp, target, ec);
     if (ec) {
         fs::remove(tmp, ec);
         return false;
     }
     return true;
+}
+
+EInterruptedSave FinishInterruptedSave(const std::string& path) {
+    return FinishSaveFromJournal(SaveTarget(path).string());
+}
+
+std::string InterruptedSaveJournal(const std::string& path) {
+    return SaveJournalPath(SaveTarget(path).string());
 }

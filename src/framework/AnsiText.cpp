@@ -17,6 +17,13 @@ std::string AnsiFromQString(const QString& text) {
     return out;
 }
 
+bool FitsCodePage(const QString& text) {
+    for (QChar c : text)
+        if (UnicodeToAnsi(c.unicode()) < 0)
+            return false;
+    return true;
+}
+
 QString DocTextToQString(const char* p, qsizetype n, ETextEncoding e) {
     if (e != ETextEncoding::Utf8)
         return AnsiToQString(p, n);

@@ -10,6 +10,8 @@
 QString AnsiToQString(const char* p, qsizetype n);
 // Characters as text bytes; a character the code page lacks becomes '?'.
 std::string AnsiFromQString(const QString& text);
+// True when the code page has every character of text.
+bool FitsCodePage(const QString& text);
 
 // Text bytes in a document's encoding as characters. In UTF-8 each byte that is not part of a
 // well-formed sequence shows as U+FFFD, so the characters never hide a byte.

@@ -1,9 +1,14 @@
 #include "framework/DocTemplate.h"
 
+#include "common/SafeFile.h"
 #include "framework/App.h"
 #include "framework/Document.h"
 #include "framework/MdiFrame.h"
+#include "framework/MessageBox.h"
 #include "framework/View.h"
+
+#include <QCoreApplication>
+#include <QFile>
 
 CDocTemplate::CDocTemplate(int nMenuId, const QString& strDocStrings, DocFactory fnDoc,
                            FrameFactory fnFrame, ViewFactory fnView)
@@ -43,6 +48,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& path, CMdiMainFrame* pM
         pDoc->SetTitle(NextUntitledTitle());
         ok = pDoc->OnNewDocument();
     } else {
+        CompleteInterruptedSave(path);
         ok = pDoc->OnOpenDocument(path);
         if (ok) {
             pDoc->SetPathName(path);
@@ -111,4 +117,23 @@ void CDocTemplate::CloseAllDocuments() {
     const QList<CDocument*> docs = m_documents;
     for (CDocument* pDoc : docs)
         pDoc->OnCloseDocument();
+}
+
+void CompleteInterruptedSave(const QString& path) {
+    const std::string native = QFile::encodeName(path).toStdString();
+    const QString caption = QCoreApplication::applicationName();
+    switch (FinishInterruptedSave(native)) {
+    case EInterruptedSave::Completed:
+        ZMessageBox(QStringLiteral("An interrupted save of \"%1\" was completed.").arg(path),
+                    caption, ZMB_OK | ZMB_ICONINFORMATION);
+        break;
+    case EInterruptedSave::Failed:
+        ZMessageBox(QStringLiteral("An interrupted save of \"%1\" could not be completed. The "
+                                   "new content is kept in \"%2\".")
+                        .arg(path, QFile::decodeName(InterruptedSaveJournal(native).c_str())),
+                    caption, ZMB_OK | ZMB_ICONWARNING);
+        break;
+    default:
+        break;
+    }
 }

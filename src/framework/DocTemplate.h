@@ -70,3 +70,7 @@ private:
     QList<CDocument*> m_documents;
     int m_nUntitledCount = 0;
 };
+
+// Finishes a save into the file at path that a crash interrupted (its journal lies beside it),
+// and tells the user so.
+void CompleteInterruptedSave(const QString& path);

@@ -33,6 +33,7 @@ void CMainFrame::CreateTools() {
         CZandrelApp* pApp = CZandrelApp::Instance();
         return pApp ? pApp->OpenDocumentFile(path) : nullptr;
     };
+    host.m_fnActiveDocument = [this] { return GetActiveDocument(); };
     m_pFindInFiles = new CFindInFiles(std::move(host), this);
     connect(m_pOutBar->DirList(), &CDirList::openFile, this, [](const QString& path) {
         if (CZandrelApp* pApp = CZandrelApp::Instance())

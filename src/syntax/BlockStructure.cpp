@@ -1,6 +1,7 @@
 #include "syntax/BlockStructure.h"
 
 #include "common/ByteScan.h"
+#include "common/CharClass.h"
 #include "syntax/PieceSink.h"
 
 #include <algorithm>
@@ -9,14 +10,21 @@
 namespace {
 
 // Sets of first bytes, built once per call so that long texts are scanned quickly.
-// Empty sequences are left out: they would match everywhere without moving on.
+// Empty sequences are left out: they would match everywhere without moving on. base is the
+// start of the whole text, for the byte before a start that must begin a word.
 class CBlockTables {
 public:
-    explicit CBlockTables(const CSyntax& s) : m_syntax(s), m_seq(s.m_blocks.size()) {
+    CBlockTables(const CSyntax& s, const char* base)
+        : m_syntax(s), m_pBase(base), m_seq(s.m_blocks.size()) {
         for (size_t b = 0; b < s.m_blocks.size(); ++b) {
             const CSynBlock& blk = s.m_blocks[b];
             if (blk.szStart[0])
                 m_start.Add(static_cast<unsigned char>(blk.szStart[0]));
+            // Such a start also depends on the byte before it.
+            if (blk.nFlags & kSynStartsWord)
+                m_bWordStarts = true;
+            if (blk.nFlags & kSynStartsWord)
+                m_nLongest = std::max(m_nLongest, int(strnlen(blk.szStart.data(), 31)) + 1);
             m_nLongest = std::max(m_nLongest, int(strnlen(blk.szStart.data(), 31)));
             const size_t n = std::min<size_t>(blk.strings.size(), size_t(blk.nNotEnd) + blk.nEnd);
             for (size_t i = 0; i < n; ++i) {
@@ -30,6 +38,8 @@ public:
     // The longest start, not-end or end sequence: an edit can change a match that begins up
     // to this many bytes before it.
     int Longest() const { return m_nLongest; }
+    // Whether a start depends on the byte before it.
+    bool WordStarts() const { return m_bWordStarts; }
     int StartLength(int b) const {
         return int(strnlen(m_syntax.m_blocks[size_t(b)].szStart.data(), 31));
     }
@@ -42,10 +52,17 @@ public:
                 return {};
             for (size_t b = 0; b < blocks.size(); ++b) {
                 size_t len = Match(blocks[b].szStart.data(), q);
-                if (len)
+                if (len && StartsHere(blocks[b], q))
                     return {int(q - text), int(b), int(len) + Body(b, q + len)};
             }
         }
+    }
+
+    bool StartsHere(const CSynBlock& blk, const char* q) const {
+        if (!(blk.nFlags & kSynStartsWord) || q == m_pBase)
+            return true;
+        const auto c = static_cast<unsigned char>(q[-1]);
+        return CharClass::IsSpace(c) || ByteScan::InSlot(m_syntax.m_szOperators.data(), c);
     }
 
     int Body(size_t b, const char* t) const {
@@ -88,7 +105,9 @@ public:
 
 private:
     const CSyntax& m_syntax;
+    const char* m_pBase;
     int m_nLongest = 0;
+    bool m_bWordStarts = false;
     ByteScan::CByteSet m_start;
     std::vector<ByteScan::CByteSet> m_seq;
 };
@@ -119,13 +138,13 @@ bool SegmentsHold(const CBlockTables& t, const std::vector<CBlockSegment>& segs,
 CBlockFind FindBlock(const CSyntax& syntax, const char* text) {
     if (syntax.m_blocks.empty())
         return {};
-    return CBlockTables(syntax).Find(text);
+    return CBlockTables(syntax, text).Find(text);
 }
 
 int BlockBodyLength(const CSynBlock& b, const char* text) {
     CSyntax one;
     one.m_blocks.push_back(b);
-    return CBlockTables(one).Body(0, text);
+    return CBlockTables(one, text).Body(0, text);
 }
 
 void CBlockStructure::Clear() {
@@ -192,7 +211,7 @@ void CBlockStructure::Rebuild(const CSyntax& syntax, const char* text, int k) {
             m_segs.push_back({-1, int(std::strlen(text + p))});
         return;
     }
-    const CBlockTables tables(syntax);
+    const CBlockTables tables(syntax, text);
     CPieceSink<CBlockSegment> found(m_segs);
     while (text[p]) {
         CBlockFind f = tables.Find(text + p);
@@ -230,7 +249,7 @@ bool CBlockStructure::Update(const CSyntax& syntax, const char* text, int pos, b
         Rebuild(syntax, text, i);
         return false;
     }
-    const CBlockTables tables(syntax);
+    const CBlockTables tables(syntax, text);
     // A match that began up to the longest sequence before the edit may have changed with it,
     // and that can lie in the segments before segment i.
     const int q0 = std::max(0, pos - tables.Longest());
@@ -247,7 +266,11 @@ bool CBlockStructure::Update(const CSyntax& syntax, const char* text, int pos, b
         seg.nLength += delta;
         return bufferResult;
     }
-    if (f.offset == 0 && seg.nLength + delta == f.length) {
+    // The new last byte of a block segment precedes the next segment; a start there may have
+    // come or gone with it.
+    const bool lastByteNew =
+        tables.WordStarts() && i + 1 < Count() && pos + replaced + delta >= s + seg.nLength + delta;
+    if (f.offset == 0 && seg.nLength + delta == f.length && !lastByteNew) {
         seg.nBlock = f.block;
         seg.nLength += delta;
         return bufferResult;

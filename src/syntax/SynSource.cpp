@@ -172,6 +172,13 @@ private:
             b.szStart = MakeSynString(s);
             return true;
         }
+        if (k == "wordstart") {
+            bool on = false;
+            if (!ParseFlag(w, on))
+                return false;
+            b.nFlags = on ? b.nFlags | kSynStartsWord : b.nFlags & ~kSynStartsWord;
+            return true;
+        }
         if (k == "end")
             return Sequences(w, m_draft.end);
         if (k == "notend")

@@ -11,7 +11,7 @@
 //   case on|off   autocase on|off     autoindent on|off
 //   default|number|operator #RRGGBB [bold] [italic] [underline]
 //   block <name>   then: start <seq>, end <seq>..., notend <seq>..., keywords <word>...,
-//                  style|number|keyword <colour...>
+//                  style|number|keyword <colour...>, wordstart on|off
 //   group <name>   then: style <colour...>, words <word>...
 //
 //   names <file name>...              interpreters <program>...

@@ -204,6 +204,9 @@ bool ReadBlock(CReader& r, CSynBlock& b) {
     if (!r.Str(b.szName) || !r.Style(b.style) || !r.Style(b.number) || !r.Style(b.keyword) ||
         !r.U32(b.nNotEnd) || !r.U32(b.nEnd) || !r.U32(b.nKeywords))
         return false;
+    // The flags sit in the string-array field. Older writers left 0 or an aligned heap address
+    // there, never a small odd value.
+    b.nFlags = n < 0x100 ? n & kSynStartsWord : 0;
     uint64_t total = uint64_t(b.nNotEnd) + b.nEnd + b.nKeywords;
     return ReadSlots(r, total, b.strings);
 }
@@ -222,7 +225,7 @@ bool ReadGroup(CReader& r, CSynKeywordGroup& g) {
 void WriteBlock(CWriter& w, const CSynBlock& b) {
     w.Str(b.szName);
     w.Str(b.szStart);
-    w.U32(0);
+    w.U32(b.nFlags & kSynStartsWord);
     w.U32(b.nEnd);
     w.U32(b.nNotEnd);
     w.U32(b.nKeywords);

@@ -14,6 +14,10 @@ using CSynString = std::array<char, 32>;
 CSynString MakeSynString(std::string_view s); // cut to 31 bytes
 std::string_view SynView(const CSynString& s);
 
+// Block flag: the start sequence counts only at the start of the text or after whitespace or
+// an operator character, as where a shell word starts ("#" in "a#b" opens no comment).
+constexpr uint32_t kSynStartsWord = 1;
+
 // A block: start sequence, then not-end, end sequences and keywords in one string array.
 struct CSynBlock {
     CSynString szName{};
@@ -21,6 +25,7 @@ struct CSynBlock {
     uint32_t nEnd = 0;
     uint32_t nNotEnd = 0;
     uint32_t nKeywords = 0;
+    uint32_t nFlags = 0; // kSynStartsWord
     CTextStyle style;
     CTextStyle number;
     CTextStyle keyword;

@@ -86,6 +86,88 @@ void WriteEscaped(CByteTarget& t, const char* p, int a, int b, const CEscapes& e
         t.Append(p + from, size_t(b - from));
 }
 
+// "\uN?" for one UTF-16 unit, N as a signed 16-bit number; "?" is what a reader without
+// Unicode shows.
+void AppendRtfUnit(CByteTarget& t, uint32_t unit) {
+    char buf[16];
+    const int n = std::snprintf(buf, sizeof buf, "\\u%d?", int(int16_t(uint16_t(unit))));
+    t.Append(buf, size_t(n));
+}
+
+void AppendRtfChar(CByteTarget& t, uint32_t cp) {
+    if (cp < 0x10000) {
+        AppendRtfUnit(t, cp);
+        return;
+    }
+    cp -= 0x10000;
+    AppendRtfUnit(t, 0xD800 + (cp >> 10));
+    AppendRtfUnit(t, 0xDC00 + (cp & 0x3FF));
+}
+
+// The text of the runs. In a UTF-8 document ASCII goes through the escape table, a sequence
+// whole (as \\u escapes in RTF, as it is in HTML), and a byte outside any sequence as U+FFFD;
+// a sequence may reach past its run, and the next run then starts after it.
+class CRunText {
+public:
+    CRunText(const CTextStore& store, int start, int end, const CEscapes& esc, bool bRtf)
+        : m_p(store.Text()), m_nStop(std::min(end, store.Length())), m_esc(esc), m_bRtf(bRtf),
+          m_bUtf8(store.m_eEncoding == ETextEncoding::Utf8), m_nNext(start) {
+        // The byte order mark is the file's, not a character of the text.
+        if (m_bUtf8 && start == 0 && Utf8::HasBom(m_p, size_t(std::max(0, m_nStop))))
+            m_nNext = 3;
+    }
+
+    // True when a character of the runs before took all of [a, b).
+    bool Taken(int b) const { return m_bUtf8 && m_nNext >= b; }
+
+    void Write(CByteTarget& t, int a, int b) {
+        if (!m_bUtf8) {
+            WriteEscaped(t, m_p, a, b, m_esc);
+            return;
+        }
+        int from = std::max(a, m_nNext), i = from;
+        while (i < b) {
+            const unsigned char c = static_cast<unsigned char>(m_p[i]);
+            if (c < 0x80) {
+                if (const char* rep = m_esc.rep[c]) {
+                    Flush(t, from, i);
+                    t.Append(rep, std::strlen(rep));
+                    from = i + 1;
+                }
+                ++i;
+                continue;
+            }
+            const int n = Utf8::SequenceLength(m_p + i, m_p + m_nStop);
+            if (n > 0 && !m_bRtf) {
+                i += n;
+                continue;
+            }
+            Flush(t, from, i);
+            if (m_bRtf)
+                AppendRtfChar(t, n > 0 ? Utf8::Decode(m_p + i, n) : Utf8::kReplacement);
+            else
+                t.Append("\xEF\xBF\xBD", 3);
+            i += n > 0 ? n : 1;
+            from = i;
+        }
+        Flush(t, from, i);
+        m_nNext = std::max(m_nNext, i);
+    }
+
+private:
+    void Flush(CByteTarget& t, int from, int to) {
+        if (from < to)
+            t.Append(m_p + from, size_t(to - from));
+    }
+
+    const char* m_p;
+    int m_nStop;
+    const CEscapes& m_esc;
+    bool m_bRtf;
+    bool m_bUtf8;
+    int m_nNext;
+};
+
 unsigned Red(uint32_t c) {
     return c & 0xFF;
 }
@@ -176,10 +258,11 @@ void WriteRtf(CByteTarget& t, CTextStore& store, int start, int end, const std::
     t.Append("}\n\\f0\\f20");
     // The group head of each colour and style bits, made once.
     std::vector<std::string> heads(colors.size() * 8);
-    const char* text = store.Text();
-    const CEscapes& esc = RtfEscapes();
+    CRunText text(store, start, end, RtfEscapes(), true);
     size_t last = 0;
     ForEachRun(store, start, end, [&](const CTextStyle* s, int a, int b) {
+        if (text.Taken(b))
+            return true;
         if (colors[last] != s->color)
             last = size_t(std::find(colors.begin(), colors.end(), s->color) - colors.begin());
         std::string& head = heads[last * 8 + (s->flags & 7)];
@@ -193,7 +276,7 @@ void WriteRtf(CByteTarget& t, CTextStore& store, int start, int end, const std::
                 head += "\\ul ";
         }
         t.Append(head);
-        WriteEscaped(t, text, a, b, esc);
+        text.Write(t, a, b);
         t.Append("}", 1);
         return true;
     });
@@ -204,9 +287,10 @@ void WriteHtml(CByteTarget& t, CTextStore& store, int start, int end) {
     t.Append("<pre>", 5);
     std::vector<CHtmlTags> tags;
     size_t prev = size_t(-1);
-    const char* text = store.Text();
-    const CEscapes& esc = HtmlEscapes();
+    CRunText text(store, start, end, HtmlEscapes(), false);
     ForEachRun(store, start, end, [&](const CTextStyle* s, int a, int b) {
+        if (text.Taken(b))
+            return true;
         if (prev == size_t(-1) || tags[prev].pStyle != s) {
             if (prev != size_t(-1))
                 t.Append(tags[prev].close);
@@ -217,7 +301,7 @@ void WriteHtml(CByteTarget& t, CTextStore& store, int start, int end) {
                 tags.push_back(MakeHtmlTags(s));
             t.Append(tags[prev].open);
         }
-        WriteEscaped(t, text, a, b, esc);
+        text.Write(t, a, b);
         return true;
     });
     if (prev != size_t(-1))
@@ -226,7 +310,9 @@ void WriteHtml(CByteTarget& t, CTextStore& store, int start, int end) {
 }
 
 void WriteHtmlPage(CByteTarget& t, CTextStore& store) {
-    t.Append("<html><head><meta charset=\"windows-1252\"></head><body>");
+    t.Append(store.m_eEncoding == ETextEncoding::Utf8
+                 ? "<html><head><meta charset=\"utf-8\"></head><body>"
+                 : "<html><head><meta charset=\"windows-1252\"></head><body>");
     WriteHtml(t, store, 0, store.Length());
     t.Append("</body></html>");
 }

@@ -46,10 +46,12 @@ private:
 };
 
 // RTF of [start, end) with the colours and styles of the store's runs; fontName is the face of
-// the font table.
+// the font table. Bytes above 0x7F go out as \'hh in a Windows-1252 document and as \uN?
+// characters in a UTF-8 one.
 void WriteRtf(CByteTarget& target, CTextStore& store, int start, int end,
               const std::string& fontName);
-// An HTML pre element of [start, end).
+// An HTML pre element of [start, end); a UTF-8 document's text stays UTF-8, a byte outside any
+// sequence becoming U+FFFD.
 void WriteHtml(CByteTarget& target, CTextStore& store, int start, int end);
 // The whole document as an HTML page, with its character set.
 void WriteHtmlPage(CByteTarget& target, CTextStore& store);

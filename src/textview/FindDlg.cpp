@@ -52,18 +52,18 @@ int CFindFields::Flags() const {
            (m_pRegExp->isChecked() ? REG_OPT_REGEXP : 0);
 }
 
-bool CFindFields::CheckPattern() const {
+bool CFindFields::CheckPattern(ETextEncoding e) const {
     if (!m_pRegExp->isChecked())
         return true;
     CRegExp check;
-    if (check.Compile(AnsiFromQString(m_pWhat->currentText()), RegExpMessageReporter()))
+    if (check.Compile(DocTextFromQString(m_pWhat->currentText(), e), RegExpMessageReporter()))
         return true;
     m_pWhat->setFocus();
     return false;
 }
 
-CFindDlg::CFindDlg(CHistoryList* pHistory, QWidget* pParent)
-    : QDialog(pParent), m_pHistory(pHistory) {
+CFindDlg::CFindDlg(CHistoryList* pHistory, QWidget* pParent, ETextEncoding e)
+    : QDialog(pParent), m_pHistory(pHistory), m_eEncoding(e) {
     setObjectName(QStringLiteral("Dialog%1").arg(IDD_FIND));
     setWindowTitle(QStringLiteral("Find:"));
     m_fields.Create(this, pHistory, 1078);
@@ -125,7 +125,7 @@ void CFindDlg::UpdateButtons() {
 }
 
 void CFindDlg::Act(int nMode) {
-    if (!m_fields.CheckPattern())
+    if (!m_fields.CheckPattern(m_eEncoding))
         return;
     const QString text = m_fields.m_pWhat->currentText();
     if (!text.isEmpty() && m_pHistory)

@@ -1,6 +1,8 @@
 // The Find dialog of text windows: the text, its options and the three actions.
 #pragma once
 
+#include "common/Utf8.h"
+
 #include <QDialog>
 
 class CEditCombo;
@@ -24,15 +26,17 @@ struct CFindFields {
     void Create(QWidget* pDialog, const CHistoryList* pHistory, int nMenuButtonId);
     // Flag bits 1 match case, 2 whole word, 3 regular expression (bit 0 is the caller's).
     int Flags() const;
-    // With "Regular expressions" ticked, compiles the text once as a check; on failure the
-    // focus goes back to the find box.
-    bool CheckPattern() const;
+    // With "Regular expressions" ticked, compiles the text (as the document's bytes) once as
+    // a check; on failure the focus goes back to the find box.
+    bool CheckPattern(ETextEncoding e) const;
 };
 
 class CFindDlg : public QDialog {
     Q_OBJECT
 public:
-    CFindDlg(CHistoryList* pHistory, QWidget* pParent = nullptr);
+    // e: the encoding of the document searched, in which the pattern is checked.
+    CFindDlg(CHistoryList* pHistory, QWidget* pParent = nullptr,
+             ETextEncoding e = ETextEncoding::Windows1252);
 
     int Mode() const { return m_nMode; }
     int Flags() const;
@@ -42,6 +46,7 @@ private:
     void UpdateButtons();
 
     CHistoryList* m_pHistory;
+    ETextEncoding m_eEncoding;
     CFindFields m_fields;
     QRadioButton* m_pUp;
     QRadioButton* m_pDown;

@@ -54,7 +54,7 @@ void CPlovView::OnCopyAsRtf() {
         return;
     CStringTarget t;
     WriteRtf(t, GetDocument()->Store(), SelStart(), SelEnd(), FontName());
-    // RTF is 7-bit: bytes above 0x7F went out as \'hh.
+    // RTF is 7-bit: bytes above 0x7F went out as \'hh or \uN?.
     const QByteArray rtf = QByteArray::fromStdString(t.Str());
     auto* pData = new QMimeData;
     pData->setData(QStringLiteral("text/rtf"), rtf);
@@ -68,7 +68,8 @@ void CPlovView::OnCopyAsHtml() {
     CStringTarget t;
     WriteHtml(t, GetDocument()->Store(), SelStart(), SelEnd());
     const std::string bytes = t.Str();
-    const QString html = AnsiToQString(bytes.data(), int(bytes.size()));
+    const QString html =
+        DocTextToQString(bytes.data(), int(bytes.size()), GetDocument()->Core().Encoding());
     auto* pData = new QMimeData;
     pData->setText(html); // the source, for pasting into a web page
     pData->setHtml(html); // the rendering, for word processors

@@ -67,7 +67,8 @@ void CPlovView::RunFind(int nStart) {
     if (!pDoc || !s_pSearchHistory || s_pSearchHistory->GetEntries().isEmpty())
         return;
     CTextSearch search;
-    search.m_strWhat = Unescape(AnsiFromQString(s_pSearchHistory->GetEntries().front()));
+    search.m_strWhat = Unescape(
+        DocTextFromQString(s_pSearchHistory->GetEntries().front(), pDoc->Core().Encoding()));
     search.m_nFlags = m_nFindFlags;
     if (m_nFindFlags & REG_OPT_REGEXP) {
         m_regExp.m_bMatchCase = (m_nFindFlags & REG_OPT_MATCHCASE) != 0;
@@ -131,9 +132,12 @@ void CPlovView::FindWordAtCaret(bool bForward) {
     TextMoves::WordAt(text, Length(), m_nCaret, lo, hi);
     if (lo == hi)
         return; // the caret at the end of the text stands on no byte
+    const ETextEncoding e = pDoc->Core().Encoding();
+    if (e == ETextEncoding::Utf8 && hi == lo + 1)
+        hi = Utf8::NextEnd(text, lo, Length()); // a character, not a byte of it
     SetSelection(lo, hi);
     if (s_pSearchHistory) {
-        s_pSearchHistory->Add(AnsiToQString(text + lo, hi - lo));
+        s_pSearchHistory->Add(DocTextToQString(text + lo, hi - lo, e));
         HistoryChanged();
     }
     m_nFindMode = 0;
@@ -184,13 +188,16 @@ bool CPlovView::HandleIncSearchKey(QKeyEvent* e) {
     default:
         break;
     }
-    const std::string typed = AnsiFromQString(e->text());
+    // The characters the document can hold: what the code page lacks is '?' there.
+    const ETextEncoding enc =
+        GetDocument() ? GetDocument()->Core().Encoding() : ETextEncoding::Windows1252;
+    const std::string typed = DocTextFromQString(e->text(), enc);
     if (typed.empty() || static_cast<unsigned char>(typed[0]) < 32)
         return false;
     if (s_pSearchHistory->GetEntries().isEmpty())
         s_pSearchHistory->PushFront(QString());
     s_pSearchHistory->SetFront(s_pSearchHistory->GetEntries().front() +
-                               AnsiToQString(typed.data(), qsizetype(typed.size())));
+                               DocTextToQString(typed.data(), qsizetype(typed.size()), enc));
     RunFind(m_nAnchor);
     if (m_bIncSearch)
         ShowIncSearchStatus();
@@ -201,7 +208,8 @@ bool CPlovView::HandleIncSearchKey(QKeyEvent* e) {
 
 void CPlovView::ShowFindDialog() {
     EndIncSearch();
-    CFindDlg dlg(s_pSearchHistory, this);
+    CFindDlg dlg(s_pSearchHistory, this,
+                 GetDocument() ? GetDocument()->Core().Encoding() : ETextEncoding::Windows1252);
     if (dlg.exec() != QDialog::Accepted)
         return;
     HistoryChanged();

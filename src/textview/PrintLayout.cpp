@@ -1,5 +1,7 @@
 #include "textview/PrintLayout.h"
 
+#include "common/Utf8.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -11,28 +13,43 @@ bool IsBlank(char c) {
 
 } // namespace
 
+int CPrintCharWidths::Width(uint32_t cp) {
+    auto it = m_widths.find(cp);
+    if (it == m_widths.end())
+        it = m_widths.emplace(cp, m_fnWidth ? m_fnWidth(cp) : 0).first;
+    return it->second;
+}
+
 CPrintLine WrapPrintLine(const char* text, int len, int p, int width, const CPrintWidths& widths,
-                         int tabSize) {
+                         int tabSize, CPrintCharWidths* pUtf8) {
     const int tab = std::max(1, tabSize);
     CPrintLine line;
     std::string& out = line.m_strText;
-    int used = 0, i = p;
+    int used = 0, i = p, column = 0;
     std::vector<int> sourceOf; // source offset of each printed byte
     while (i < len && text[i] != '\n' && text[i] != '\0') {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        int add = 0, n = 1;
+        int add = 0, n = 1, step = 1;
         if (c == '\t') {
-            n = tab - int(out.size()) % tab;
+            n = tab - column % tab;
             add = n * widths[' '];
+        } else if (pUtf8 && c >= 0x80) {
+            const int k = Utf8::SequenceLength(text + i, text + len);
+            step = n = k > 0 ? k : 1;
+            add = pUtf8->Width(k > 0 ? Utf8::Decode(text + i, k) : Utf8::kReplacement);
         } else {
             add = widths[c];
         }
         if (used + add > width)
             break;
-        out.append(size_t(n), c == '\t' ? ' ' : char(c));
+        if (c == '\t')
+            out.append(size_t(n), ' ');
+        else
+            out.append(text + i, size_t(step));
+        column += c == '\t' ? n : 1;
         sourceOf.insert(sourceOf.end(), size_t(n), i);
         used += add;
-        ++i;
+        i += step;
     }
     const bool ended = i >= len || text[i] == '\n' || text[i] == '\0';
     if (ended) {
@@ -52,11 +69,14 @@ CPrintLine WrapPrintLine(const char* text, int len, int p, int width, const CPri
         line.m_nConsumed = next - p;
         return line;
     }
-    // One long word: what fits, at least one byte so that the page always moves on.
+    // One long word: what fits, at least one character so that the page always moves on.
     if (i == p) {
-        const unsigned char c = static_cast<unsigned char>(text[p]);
-        out.assign(1, c == '\t' ? ' ' : char(c));
-        line.m_nConsumed = 1;
+        const int step = pUtf8 ? Utf8::NextEnd(text, p, len) - p : 1;
+        if (text[p] == '\t')
+            out.assign(1, ' ');
+        else
+            out.assign(text + p, size_t(step));
+        line.m_nConsumed = step;
     } else {
         line.m_nConsumed = i - p;
     }
@@ -64,15 +84,15 @@ CPrintLine WrapPrintLine(const char* text, int len, int p, int width, const CPri
 }
 
 CPageTable::CPageTable(const char* text, int len, int linesPerPage, int width,
-                       const CPrintWidths& widths, int tabSize)
+                       const CPrintWidths& widths, int tabSize, CPrintCharWidths* pUtf8)
     : m_pText(text), m_nLen(len), m_nLines(std::max(1, linesPerPage)), m_nWidth(width),
-      m_nTab(tabSize), m_widths(widths) {}
+      m_nTab(tabSize), m_widths(widths), m_pUtf8(pUtf8) {}
 
 int CPageTable::PageStart(int k) {
     while (int(m_starts.size()) <= k && !m_bComplete) {
         int p = m_starts.back();
         for (int n = 0; n < m_nLines && p < m_nLen; ++n)
-            p += WrapPrintLine(m_pText, m_nLen, p, m_nWidth, m_widths, m_nTab).m_nConsumed;
+            p += WrapPrintLine(m_pText, m_nLen, p, m_nWidth, m_widths, m_nTab, m_pUtf8).m_nConsumed;
         if (p >= m_nLen)
             m_bComplete = true;
         else
@@ -93,7 +113,7 @@ std::vector<std::string> CPageTable::PageLines(int k) {
     if (p < 0)
         return lines;
     for (int n = 0; n < m_nLines && p < m_nLen; ++n) {
-        CPrintLine line = WrapPrintLine(m_pText, m_nLen, p, m_nWidth, m_widths, m_nTab);
+        CPrintLine line = WrapPrintLine(m_pText, m_nLen, p, m_nWidth, m_widths, m_nTab, m_pUtf8);
         p += line.m_nConsumed;
         lines.push_back(std::move(line.m_strText));
     }

@@ -115,11 +115,15 @@ void CReplaceDlg::UpdateButtons() {
         p->setEnabled(bText);
 }
 
+std::string CReplaceDlg::Bytes(const QString& text) const {
+    return DocTextFromQString(text, m_pView->GetDocument()->Core().Encoding());
+}
+
 bool CReplaceDlg::Prepare() {
     const QString text = m_fields.m_pWhat->currentText();
     if (m_fields.m_pRegExp->isChecked()) {
         m_regExp.m_bMatchCase = m_fields.m_pMatchCase->isChecked();
-        if (!m_regExp.Compile(AnsiFromQString(text), RegExpMessageReporter())) {
+        if (!m_regExp.Compile(Bytes(text), RegExpMessageReporter())) {
             m_fields.m_pWhat->setFocus();
             return false;
         }
@@ -133,7 +137,7 @@ bool CReplaceDlg::Prepare() {
 // The find text is searched as typed: no escape sequences here.
 CTextSearch CReplaceDlg::Search() {
     CTextSearch s;
-    s.m_strWhat = AnsiFromQString(m_fields.m_pWhat->currentText());
+    s.m_strWhat = Bytes(m_fields.m_pWhat->currentText());
     s.m_nFlags = REG_OPT_FORWARD | m_fields.Flags();
     if (m_fields.m_pRegExp->isChecked())
         s.m_pRegExp = &m_regExp;
@@ -141,7 +145,7 @@ CTextSearch CReplaceDlg::Search() {
 }
 
 std::string CReplaceDlg::Replacement() const {
-    const std::string with = AnsiFromQString(m_pWith->text());
+    const std::string with = Bytes(m_pWith->text());
     return m_fields.m_pRegExp->isChecked() ? m_regExp.ExpandReplacement(with) : with;
 }
 
@@ -188,7 +192,7 @@ void CReplaceDlg::Replace() {
 void CReplaceDlg::ReplaceAll() {
     const CPlovDocCore& core = m_pView->GetDocument()->Core();
     const std::string_view text(core.Text(), size_t(core.Length()));
-    const std::string with = AnsiFromQString(m_pWith->text());
+    const std::string with = Bytes(m_pWith->text());
     const CReplaceAllResult r = BuildReplaceAll(text, m_nSearchPos, RangeEnd(), Search(), with,
                                                 m_fields.m_pRegExp->isChecked());
     if (r.m_nCount > 0) {

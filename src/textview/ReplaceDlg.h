@@ -20,6 +20,8 @@ public:
     int RangeEnd() const;
 
 private:
+    // The dialog's text as the bytes of the document's encoding.
+    std::string Bytes(const QString& text) const;
     bool Prepare();
     CTextSearch Search();
     std::string Replacement() const;

@@ -42,8 +42,15 @@ void CTextPrinter::Begin(int dpiX, int dpiY, const QRect& pageRect, QPaintDevice
     m_nLineHeight = std::max(1, fm.height());
     const QRect text = TextRect();
     const CPlovDocCore& core = m_doc.Core();
-    m_pPages = std::make_unique<CPageTable>(core.Text(), core.Length(), LinesPerPage(),
-                                            text.width(), m_widths, core.m_nTabSize);
+    m_pCharWidths.reset();
+    if (core.Encoding() == ETextEncoding::Utf8)
+        m_pCharWidths = std::make_unique<CPrintCharWidths>([fm](uint32_t cp) {
+            const char32_t c = cp;
+            return fm.horizontalAdvance(QString::fromUcs4(&c, 1));
+        });
+    m_pPages =
+        std::make_unique<CPageTable>(core.Text(), core.Length(), LinesPerPage(), text.width(),
+                                     m_widths, core.m_nTabSize, m_pCharWidths.get());
 }
 
 QRect CTextPrinter::TextRect() const {
@@ -73,7 +80,8 @@ int CTextPrinter::PageCount() {
 
 void CTextPrinter::DrawHeading(QPainter& painter, const CPrintHeading& h, int y) const {
     const QRect r = TextRect();
-    const QString text = AnsiToQString(h.m_strText.data(), qsizetype(h.m_strText.size()));
+    // The settings and the file's name and path are UTF-8, whatever the document's encoding.
+    const QString text = QString::fromUtf8(h.m_strText.data(), qsizetype(h.m_strText.size()));
     const int w = QFontMetrics(m_font, painter.device()).horizontalAdvance(text);
     const int x = h.m_align == EPrintAlign::Right    ? r.right() - w
                   : h.m_align == EPrintAlign::Center ? r.left() + (r.width() - w) / 2
@@ -105,9 +113,10 @@ bool CTextPrinter::PaintPage(QPainter& painter, int page) {
         top += m_nLineHeight / 2;
     }
     const int ascent = QFontMetrics(m_font, painter.device()).ascent();
+    const ETextEncoding encoding = m_doc.Core().Encoding();
     for (const std::string& line : m_pPages->PageLines(page - 1)) {
         painter.drawText(QPoint(r.left(), top + ascent),
-                         AnsiToQString(line.data(), qsizetype(line.size())));
+                         DocTextToQString(line.data(), qsizetype(line.size()), encoding));
         top += m_nLineHeight;
     }
     if (!m_settings.m_strPrintFooter.empty()) {

@@ -53,6 +53,7 @@ private:
     CScreenFont m_screen;
     QFont m_font;
     CPrintWidths m_widths{};
+    std::unique_ptr<CPrintCharWidths> m_pCharWidths; // a UTF-8 document's characters
     int m_nLineHeight = 1;
     QRect m_pageRect;
     int m_nDpiX = 96, m_nDpiY = 96;

@@ -42,20 +42,24 @@ bool CFindInFiles::IsRunning() const {
 }
 
 void CFindInFiles::OnFindInFiles() {
-    CFindInFilesDlg dlg(*m_host.m_pSearchHistory, *m_host.m_pRecentDirs, m_pWindow);
+    CDocument* pActive = m_host.m_fnActiveDocument ? m_host.m_fnActiveDocument() : nullptr;
+    auto* pText = qobject_cast<CPlovDoc*>(pActive);
+    const ETextEncoding eFrom = pText ? pText->Core().Encoding() : ETextEncoding::Windows1252;
+    CFindInFilesDlg dlg(*m_host.m_pSearchHistory, *m_host.m_pRecentDirs, m_pWindow, eFrom);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    StartSearch(dlg.Options(), dlg.FileTypes());
+    StartSearch(dlg.Options(), dlg.FileTypes(), eFrom);
 }
 
-void CFindInFiles::StartSearch(int nOptions, const QString& fileTypes) {
+void CFindInFiles::StartSearch(int nOptions, const QString& fileTypes, ETextEncoding eFrom) {
     Stop();
     delete m_pJob;
     if (m_host.m_fnShowOutputBar)
         m_host.m_fnShowOutputBar();
     const QStringList& history = m_host.m_pSearchHistory->GetEntries();
-    const std::string what =
-        Unescape(AnsiFromQString(history.isEmpty() ? QString() : history.first()));
+    const QString typed = history.isEmpty() ? QString() : history.first();
+    const ETextEncoding e = FindInFilesEncoding(typed, eFrom);
+    const std::string what = Unescape(DocTextFromQString(typed, e));
     if (nOptions & REG_OPT_REGEXP) {
         CRegExp re;
         if (!re.Compile(what, RegExpMessageReporter()))
@@ -66,7 +70,7 @@ void CFindInFiles::StartSearch(int nOptions, const QString& fileTypes) {
     pList->Clear();
     m_host.m_pOutBar->SelectPane(bPane2 ? COutBarCtrl::paneList2 : COutBarCtrl::paneList1);
     const std::string searching = SearchingForLine(what);
-    pList->AddMessage(AnsiToQString(searching.data(), qsizetype(searching.size())));
+    pList->AddMessage(DocTextToQString(searching.data(), qsizetype(searching.size()), e));
     if (what.empty())
         return;
     const QStringList& dirs = m_host.m_pRecentDirs->GetEntries();

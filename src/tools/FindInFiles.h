@@ -2,6 +2,8 @@
 // lists, Stop (Escape or the Edit menu), and the jump from a hit to its line.
 #pragma once
 
+#include "common/Utf8.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -22,6 +24,8 @@ struct CFindInFilesHost {
     std::function<void(const QString&)> m_fnStatus;
     // The application's open-document function; nullptr when the file did not open.
     std::function<CDocument*(const QString&)> m_fnOpenDocument;
+    // The active document, whose encoding the dialog takes; nullptr when there is none.
+    std::function<CDocument*()> m_fnActiveDocument;
 };
 
 class CFindInFiles : public QObject {
@@ -33,8 +37,10 @@ public:
 
     // The dialog, then the search when it closes with Find.
     void OnFindInFiles();
-    // The search of the newest history entry in the newest recent directory.
-    void StartSearch(int nOptions, const QString& fileTypes);
+    // The search of the newest history entry in the newest recent directory; eFrom is the
+    // encoding of the document the search came from (see FindInFilesEncoding).
+    void StartSearch(int nOptions, const QString& fileTypes,
+                     ETextEncoding eFrom = ETextEncoding::Windows1252);
     void Stop();
     bool IsRunning() const;
     CFindInFilesJob* Job() const;

@@ -31,9 +31,14 @@ QCheckBox* MakeCheck(QWidget* pParent, const char* pszText, int nID) {
 
 } // namespace
 
+ETextEncoding FindInFilesEncoding(const QString& what, ETextEncoding eFrom) {
+    return eFrom == ETextEncoding::Utf8 || !FitsCodePage(what) ? ETextEncoding::Utf8
+                                                               : ETextEncoding::Windows1252;
+}
+
 CFindInFilesDlg::CFindInFilesDlg(CHistoryList& searchHistory, CHistoryList& recentDirs,
-                                 QWidget* pParent)
-    : QDialog(pParent), m_searchHistory(searchHistory), m_recentDirs(recentDirs) {
+                                 QWidget* pParent, ETextEncoding eFrom)
+    : QDialog(pParent), m_searchHistory(searchHistory), m_recentDirs(recentDirs), m_eFrom(eFrom) {
     setObjectName(QStringLiteral("Dialog%1").arg(IDD_FINDINFILES));
     setWindowTitle(QStringLiteral("Find in files:"));
 
@@ -158,7 +163,8 @@ void CFindInFilesDlg::accept() {
     const QString what = m_pFind->currentText();
     if (m_pRegExp->isChecked()) {
         CRegExp re;
-        if (!re.Compile(AnsiFromQString(what), RegExpMessageReporter())) {
+        if (!re.Compile(DocTextFromQString(what, FindInFilesEncoding(what, m_eFrom)),
+                        RegExpMessageReporter())) {
             m_pFind->setFocus();
             return;
         }

@@ -1,6 +1,8 @@
 // The Find in Files dialog (177): the text, the file types, the folder and the options.
 #pragma once
 
+#include "common/Utf8.h"
+
 #include <QDialog>
 
 class CEditCombo;
@@ -11,12 +13,17 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+// The bytes a find in files looks for: UTF-8 when the dialog came from a UTF-8 document or
+// the text has characters the code page lacks, else the code page.
+ETextEncoding FindInFilesEncoding(const QString& what, ETextEncoding eFrom);
+
 class CFindInFilesDlg : public QDialog {
     Q_OBJECT
 public:
-    // The search history and the recent directories are read and, on Find, added to.
+    // The search history and the recent directories are read and, on Find, added to. eFrom:
+    // the encoding of the document the dialog came from.
     CFindInFilesDlg(CHistoryList& searchHistory, CHistoryList& recentDirs,
-                    QWidget* pParent = nullptr);
+                    QWidget* pParent = nullptr, ETextEncoding eFrom = ETextEncoding::Windows1252);
 
     CEditCombo* FindCombo() const { return m_pFind; }
     CMenuButton* MenuButton() const { return m_pMenuButton; }
@@ -39,6 +46,7 @@ private:
 
     CHistoryList& m_searchHistory;
     CHistoryList& m_recentDirs;
+    ETextEncoding m_eFrom;
     CEditCombo* m_pFind;
     CMenuButton* m_pMenuButton;
     QLineEdit* m_pTypes;

@@ -36,8 +36,11 @@ QString FileName() {
 
 // The script host of one opening of the dialog, with the document as "Doc".
 struct CMacroSession {
-    explicit CMacroSession(CPlovView* pView) : m_host(pView) {}
+    explicit CMacroSession(CPlovView* pView)
+        : m_host(pView), m_eEncoding(pView->GetDocument()->Core().Encoding()) {}
+    ~CMacroSession() { CMacroRunner::Instance().EndScript(m_script); }
     CViewAutomationHost m_host;
+    ETextEncoding m_eEncoding;
     CScriptHost m_script;
     std::vector<CMacroProc> m_vProcs;
 };
@@ -52,7 +55,7 @@ bool LoadMacros(CMacroSession& s) {
         return true;
     }
     s.m_script.SetSourceName("Zandrel");
-    UseWindowRuntime(s.m_script.Runtime());
+    UseWindowRuntime(s.m_script.Runtime(), s.m_eEncoding);
     QFile file(DataFilePath(FileName()));
     if (!file.open(QIODevice::ReadOnly)) {
         ZMessageBox(QStringLiteral("Cannot open the macro file 'macros.vbs' for reading"),

@@ -78,20 +78,18 @@ void CViewAutomationHost::ShowRegExpError(const std::string& strText,
     RegExpMessageReporter()(strText, strCaption);
 }
 
-namespace {
-QString Shown(const std::string& s) {
-    return AnsiToQString(s.data(), qsizetype(s.size()));
-}
-} // namespace
-
-void UseWindowRuntime(CVbRuntime& rt) {
-    rt.m_fnMsgBox = [](const std::string& strPrompt, int nButtons, const std::string& strTitle) {
+void UseWindowRuntime(CVbRuntime& rt, ETextEncoding e) {
+    const auto Shown = [e](const std::string& s) {
+        return DocTextToQString(s.data(), qsizetype(s.size()), e);
+    };
+    rt.m_fnMsgBox = [Shown](const std::string& strPrompt, int nButtons,
+                            const std::string& strTitle) {
         return ZMessageBox(Shown(strPrompt),
                            strTitle.empty() ? QStringLiteral("Zandrel") : Shown(strTitle),
                            unsigned(nButtons) & (ZMB_TYPEMASK | ZMB_ICONMASK | ZMB_DEFMASK));
     };
-    rt.m_fnInputBox = [](const std::string& strPrompt, const std::string& strTitle,
-                         const std::string& strDefault) -> std::optional<std::string> {
+    rt.m_fnInputBox = [Shown, e](const std::string& strPrompt, const std::string& strTitle,
+                                 const std::string& strDefault) -> std::optional<std::string> {
         bool bOk = false;
         const QString text =
             QInputDialog::getText(QApplication::activeWindow(),
@@ -99,7 +97,7 @@ void UseWindowRuntime(CVbRuntime& rt) {
                                   Shown(strPrompt), QLineEdit::Normal, Shown(strDefault), &bOk);
         if (!bOk)
             return std::nullopt;
-        return AnsiFromQString(text);
+        return DocTextFromQString(text, e);
     };
     rt.m_fnClock = [] {
         const QDateTime now = QDateTime::currentDateTime();

@@ -2,6 +2,7 @@
 // the document's path and the view's commands.
 #pragma once
 
+#include "common/Utf8.h"
 #include "textview/DocAutomation.h"
 
 #include <QPointer>
@@ -33,5 +34,6 @@ private:
     QPointer<CPlovDoc> m_pDoc;
 };
 
-// MsgBox and InputBox as the editor's dialogs, and the local clock.
-void UseWindowRuntime(CVbRuntime& rt);
+// MsgBox and InputBox as the editor's dialogs, and the local clock. Script strings are bytes:
+// the dialogs show and take them in the encoding of the macro's document.
+void UseWindowRuntime(CVbRuntime& rt, ETextEncoding e = ETextEncoding::Windows1252);

@@ -23,23 +23,37 @@ void CMacroRunner::Status(const QString& text) const {
 }
 
 bool CMacroRunner::Run(CScriptHost& host, const std::string& strCode) {
+    return Guarded(host, true, [&] { return host.AddCode(strCode); });
+}
+
+void CMacroRunner::EndScript(CScriptHost& host) {
+    Guarded(host, false, [&] {
+        host.EndScript();
+        return true;
+    });
+}
+
+// bRun: a macro run, shown in the status bar and remembered as stopped or not.
+bool CMacroRunner::Guarded(CScriptHost& host, bool bRun, const std::function<bool()>& fn) {
     if (m_bRunning)
         return false;
     m_flag = false;
     m_bRunning = true;
-    m_bStopped = false;
     host.SetInterruptFlag(&m_flag);
     host.SetPollHook([this] { Poll(); });
     qApp->installEventFilter(this);
-    Status(QStringLiteral("Running a macro - Escape stops it"));
+    if (bRun)
+        Status(QStringLiteral("Running a macro - Escape stops it"));
     m_sincePoll.start();
-    const bool bOk = host.AddCode(strCode);
+    const bool bOk = fn();
     qApp->removeEventFilter(this);
     host.SetPollHook({});
     host.SetInterruptFlag(nullptr);
     m_bRunning = false;
-    m_bStopped = !bOk && host.Error().m_nNumber == vbeInterrupted;
-    Status(m_bStopped ? QStringLiteral("Macro stopped") : QString());
+    if (bRun) {
+        m_bStopped = !bOk && host.Error().m_nNumber == vbeInterrupted;
+        Status(m_bStopped ? QStringLiteral("Macro stopped") : QString());
+    }
     return bOk;
 }
 

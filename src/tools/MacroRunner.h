@@ -22,6 +22,9 @@ public:
     // Gives the code to the host; false when it failed (the host's Error() tells why) or when
     // a macro runs already.
     bool Run(CScriptHost& host, const std::string& strCode);
+    // Ends the host's script as a run does, so that a Class_Terminate that loops can be stopped
+    // too.
+    void EndScript(CScriptHost& host);
     // The last run ended because it was stopped.
     bool WasStopped() const { return m_bStopped; }
     void Stop() { m_flag = true; }
@@ -33,6 +36,7 @@ protected:
     bool eventFilter(QObject* pObj, QEvent* pEvent) override;
 
 private:
+    bool Guarded(CScriptHost& host, bool bRun, const std::function<bool()>& fn);
     void Poll();
     void Status(const QString& text) const;
 

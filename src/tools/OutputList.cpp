@@ -73,13 +73,21 @@ QString COutputListModel::DisplayText(int nRow, qsizetype nMaxText) const {
     const std::string_view file = m_store.File(size_t(nRow));
     const int nLine = m_store.LineNumber(size_t(nRow));
     std::string_view text = m_store.Text(size_t(nRow));
-    if (nMaxText >= 0 && qsizetype(text.size()) > nMaxText)
-        text = text.substr(0, size_t(nMaxText));
+    if (nMaxText >= 0 && qsizetype(text.size()) > nMaxText) {
+        // Not inside a character: back over the continuation bytes of a cut sequence.
+        size_t n = size_t(nMaxText);
+        for (int k = 0; k < 3 && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80; ++k)
+            --n;
+        text = text.substr(0, n);
+    }
     QString shown = nLine < 0 ? QString::fromUtf8(file.data(), qsizetype(file.size()))
                               : QFile::decodeName(QByteArray(file.data(), qsizetype(file.size())));
     if (nLine >= 0)
         shown += QLatin1Char('(') + QString::number(nLine) + QLatin1String("):");
-    shown += AnsiToQString(text.data(), qsizetype(text.size()));
+    // A hit line shows as UTF-8 when it is well-formed UTF-8 with a multi-byte character, as
+    // a file of such lines opens.
+    shown += DocTextToQString(text.data(), qsizetype(text.size()),
+                              DetectTextEncoding(text.data(), text.size()));
     shown.replace(QLatin1Char('\t'), QLatin1String("    "));
     return shown;
 }

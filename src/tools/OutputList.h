@@ -27,7 +27,8 @@ public:
     void AddLines(const std::vector<COutputLine>& lines);
     void Clear();
     const COutputStore& Store() const { return m_store; }
-    // The line as shown; the file name in the system's encoding, the text as code-page bytes.
+    // The line as shown; the file name in the system's encoding, the text as UTF-8 when it is
+    // well-formed UTF-8 with a multi-byte character, else as code-page bytes.
     QString DisplayText(int nRow, qsizetype nMaxText = -1) const;
 
 private:

@@ -9,7 +9,18 @@
 #include <unordered_map>
 #include <vector>
 
-enum EVbExprKind { ekLiteral, ekName, ekMember, ekCall, ekParen, ekNegate, ekNot, ekBinary };
+enum EVbExprKind {
+    ekLiteral,
+    ekName,
+    ekMember,
+    ekCall,
+    ekParen,
+    ekNegate,
+    ekNot,
+    ekBinary,
+    ekMe,
+    ekNew,
+};
 
 struct CVbExpr {
     explicit CVbExpr(EVbExprKind e) : m_eKind(e) {}
@@ -32,6 +43,7 @@ struct CVbNameExpr : CVbExpr {
     int m_nLocal = -1;      // declared slot of the procedure frame
     int m_nImplicit = -1;   // slot kept for an undeclared local of the procedure
     bool m_bResult = false; // the function's own name inside it
+    int m_nMember = -1;     // a member of the class whose method holds the name
 
     // Resolution of a name outside the frame, valid while the host's generation is unchanged.
     mutable uint64_t m_nCacheGen = 0;
@@ -40,10 +52,16 @@ struct CVbNameExpr : CVbExpr {
     mutable size_t m_nCacheIndex = 0;
 };
 
+struct CVbClass;
+
 struct CVbMemberExpr : CVbExpr {
     CVbMemberExpr() : CVbExpr(ekMember) {}
     CVbExprPtr m_pObject; // null: the object of the enclosing With
     std::string m_strName;
+    std::string m_strLower;
+    // The public member last found by this name, and the class it was found in.
+    mutable const CVbClass* m_pCacheClass = nullptr;
+    mutable const void* m_pCacheMember = nullptr; // a CVbClass::CMember
 };
 
 struct CVbCallExpr : CVbExpr {
@@ -55,6 +73,12 @@ struct CVbCallExpr : CVbExpr {
 struct CVbUnaryExpr : CVbExpr {
     using CVbExpr::CVbExpr;
     CVbExprPtr m_pOperand; // also the inner expression of ekParen
+};
+
+struct CVbNewExpr : CVbExpr {
+    CVbNewExpr() : CVbExpr(ekNew) {}
+    std::string m_strClass; // as written
+    std::string m_strLower;
 };
 
 struct CVbBinaryExpr : CVbExpr {
@@ -175,15 +199,21 @@ struct CVbOnErrorStmt : CVbStmt {
     bool m_bResumeNext = false;
 };
 
+struct CVbClass;
+
 struct CVbProcedure {
+    enum EKind { pkSub, pkFunction, pkGet, pkLet, pkSet };
     struct CParam {
         std::string m_strLower;
         bool m_bByVal = false;
     };
     std::string m_strName;
     std::string m_strLower;
-    bool m_bFunction = false;
-    std::vector<CParam> m_vParams; // slots 0..n-1
+    bool m_bFunction = false; // has a result: a Function or a Property Get
+    EKind m_eKind = pkSub;
+    bool m_bPublic = true;
+    const CVbClass* m_pClass = nullptr; // the class of a method
+    std::vector<CParam> m_vParams;      // slots 0..n-1
     int m_nResultSlot = -1;
     int m_nSlots = 0;         // declared slots, parameters included
     int m_nImplicitSlots = 0; // after the declared ones
@@ -194,9 +224,39 @@ struct CVbProcedure {
     CVbBlock m_vBody;
 };
 
+// A Class block: its fields and its members by name.
+struct CVbClass {
+    struct CField {
+        std::string m_strLower;
+        bool m_bArray = false;
+        std::vector<CVbExprPtr> m_vBounds;
+    };
+    // A field, a Sub or Function, or the Get, Let and Set of one property.
+    struct CMember {
+        std::string m_strName;
+        int m_nField = -1;
+        bool m_bPublic = true; // of the field
+        std::shared_ptr<CVbProcedure> m_pMethod, m_pGet, m_pLet, m_pSet;
+    };
+    std::string m_strName;
+    std::string m_strLower;
+    std::vector<CField> m_vFields;
+    std::vector<CMember> m_vMembers;
+    std::unordered_map<std::string, int> m_mapMembers;
+    int m_nDefault = -1;
+    std::shared_ptr<CVbProcedure> m_pInitialize, m_pTerminate;
+    std::vector<std::shared_ptr<CVbProcedure>> m_vProcedures;
+
+    const CMember* Find(const std::string& strLower) const {
+        auto it = m_mapMembers.find(strLower);
+        return it == m_mapMembers.end() ? nullptr : &m_vMembers[static_cast<size_t>(it->second)];
+    }
+};
+
 // The result of parsing one piece of code.
 struct CVbProgram {
     std::vector<std::shared_ptr<CVbProcedure>> m_vProcedures;
+    std::vector<std::shared_ptr<CVbClass>> m_vClasses;
     CVbBlock m_vTopLevel;
     std::string m_strCode;
     // Names declared at top level (lower case), with whether each is a constant.

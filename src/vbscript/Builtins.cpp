@@ -337,6 +337,9 @@ CVariant FnCInt(CVbRuntime&, const Args& a) {
 CVariant FnCLng(CVbRuntime&, const Args& a) {
     return CVariant::Long(VbToLong(a[0]));
 }
+CVariant FnCSng(CVbRuntime&, const Args& a) {
+    return CVariant::Single(static_cast<float>(VbToSingle(a[0])));
+}
 CVariant FnCDbl(CVbRuntime&, const Args& a) {
     return CVariant::Double(VbToDouble(a[0]));
 }
@@ -369,6 +372,8 @@ template <int kOp> CVariant FnRounding(CVbRuntime&, const Args& a) {
         return CVariant::Integer(kOp == 2 ? std::abs(v.IntValue()) : v.IntValue());
     double d = VbToDouble(v);
     double r = kOp == 0 ? std::floor(d) : kOp == 1 ? std::trunc(d) : std::fabs(d);
+    if (v.Type() == CVariant::vtSingle)
+        return CVariant::Single(static_cast<float>(r));
     return v.Type() == CVariant::vtDate ? CVariant::Date(r) : CVariant::Double(r);
 }
 
@@ -401,6 +406,8 @@ CVariant FnRound(CVbRuntime&, const Args& a) {
     double r = VbRoundEven(d * f) / f;
     if (!std::isfinite(r) || std::fabs(d * f) > 1e300)
         r = d;
+    if (v.Type() == CVariant::vtSingle)
+        return CVariant::Single(static_cast<float>(r));
     return v.Type() == CVariant::vtBoolean ? CVariant::Integer(static_cast<int32_t>(r))
                                            : CVariant::Double(r);
 }
@@ -519,6 +526,8 @@ CVariant FnTypeName(CVbRuntime&, const Args& a) {
         return Str("Integer");
     case CVariant::vtLong:
         return Str("Long");
+    case CVariant::vtSingle:
+        return Str("Single");
     case CVariant::vtDouble:
         return Str("Double");
     case CVariant::vtDate:
@@ -539,8 +548,12 @@ CVariant FnTypeName(CVbRuntime&, const Args& a) {
     return Str("Unknown");
 }
 
+// An object with a default property stands for the type of that property's value.
 CVariant FnVarType(CVbRuntime&, const Args& a) {
-    return CVariant::Integer(a[0].Type());
+    const CVariant& v = a[0];
+    if (v.IsObject() && v.Obj() && v.Obj()->MemberKind("") != IDispatchObject::mkNone)
+        return CVariant::Integer(VbValueOf(v).Type());
+    return CVariant::Integer(v.Type());
 }
 
 double Clock(CVbRuntime& rt) {
@@ -628,6 +641,7 @@ const CVbBuiltin s_builtins[] = {
     {"CStr", 1, 1, FnCStr},
     {"CInt", 1, 1, FnCInt},
     {"CLng", 1, 1, FnCLng},
+    {"CSng", 1, 1, FnCSng},
     {"CDbl", 1, 1, FnCDbl},
     {"CBool", 1, 1, FnCBool},
     {"CByte", 1, 1, FnCByte},

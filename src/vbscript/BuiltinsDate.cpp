@@ -78,15 +78,18 @@ double DateArg(const CVariant& v) {
     return VbToDate(v);
 }
 
-// 1 Sunday ... 7 Saturday, counted from nFirst (1..7; 0 is Sunday here).
-int WeekdayOf(double dDate, int nFirst) {
+// 1 Sunday ... 7 Saturday, counted from nFirst (1..7; 0, the system's choice, is Sunday here).
+int WeekdayOfDay(int64_t nDay, int nFirst) {
     if (nFirst == 0)
         nFirst = 1;
     if (nFirst < 1 || nFirst > 7)
         Fail(vbeInvalidCall);
-    const int64_t n = DayNumber(dDate);
-    const int nSunday = int(((n + 6) % 7 + 7) % 7); // 0 Sunday
+    const int nSunday = int(((nDay + 6) % 7 + 7) % 7); // 0 Sunday
     return (nSunday - (nFirst - 1) + 7) % 7 + 1;
+}
+
+int WeekdayOf(double dDate, int nFirst) {
+    return WeekdayOfDay(DayNumber(dDate), nFirst);
 }
 
 int OptInt(const Args& a, size_t i, int nDefault) {
@@ -153,18 +156,40 @@ CVariant FnDateAdd(CVbRuntime&, const Args& a) {
     return DateOf(Compose(DaySerial(nYear, nMonth, nDayOfMonth), nSec));
 }
 
-// Week of the year: 1 for the week holding 1 January (the only rule kept: vbFirstJan1).
-int WeekOfYear(double d, int nFirst) {
-    const CParts p = Parts(d);
-    const int64_t nJan1 = DaySerial(p.y, 1, 1);
-    const int nOffset = WeekdayOf(double(nJan1), nFirst) - 1;
-    return int((DayNumber(d) - nJan1 + nOffset) / 7) + 1;
+// The first day of week 1 of a year: the week holding 1 January (vbFirstJan1; 0, the system's
+// choice, is that here too), the first with four days in the year (vbFirstFourDays), or the
+// first whole one (vbFirstFullWeek).
+int64_t FirstWeekStart(int nYear, int nFirstDay, int nRule) {
+    const int64_t nJan1 = int64_t(VbMakeDate(nYear, 1, 1));
+    const int64_t nStart = nJan1 - (WeekdayOfDay(nJan1, nFirstDay) - 1);
+    if (nRule <= 1 || nStart == nJan1 || (nRule == 2 && nJan1 - nStart <= 3))
+        return nStart;
+    return nStart + 7;
+}
+
+// Days before week 1 belong to the last week of the year before. Under vbFirstFourDays the last
+// days of December can open week 1 of the next year; under vbFirstJan1 they stay week 53 or 54.
+int WeekOfYear(double d, int nFirstDay, int nRule) {
+    if (nRule < 0 || nRule > 3)
+        Fail(vbeInvalidCall);
+    const int64_t nDay = DayNumber(d);
+    const int nYear = Parts(d).y;
+    int64_t nStart = FirstWeekStart(nYear, nFirstDay, nRule);
+    if (nDay < nStart)
+        nStart = FirstWeekStart(nYear - 1, nFirstDay, nRule);
+    else if (nRule == 2 && nYear < 9999 && nDay >= FirstWeekStart(nYear + 1, nFirstDay, nRule))
+        return 1;
+    return int((nDay - nStart) / 7) + 1;
 }
 
 CVariant FnDatePart(CVbRuntime&, const Args& a) {
     const std::string s = Interval(a[0]);
     const double d = DateArg(a[1]);
     const int nFirst = OptInt(a, 2, 1);
+    const int nRule = OptInt(a, 3, 1);
+    WeekdayOfDay(0, nFirst); // refuses a first day outside 0..7 whatever the interval
+    if (nRule < 0 || nRule > 3)
+        Fail(vbeInvalidCall);
     const CParts p = Parts(d);
     int n = 0;
     if (s == "yyyy")
@@ -180,7 +205,7 @@ CVariant FnDatePart(CVbRuntime&, const Args& a) {
     else if (s == "w")
         n = WeekdayOf(d, nFirst);
     else if (s == "ww")
-        n = WeekOfYear(d, nFirst);
+        n = WeekOfYear(d, nFirst, nRule);
     else if (s == "h")
         n = p.h;
     else if (s == "n")
@@ -201,6 +226,10 @@ CVariant FnDateDiff(CVbRuntime&, const Args& a) {
     const std::string s = Interval(a[0]);
     const double d1 = DateArg(a[1]), d2 = DateArg(a[2]);
     const int nFirst = OptInt(a, 3, 1);
+    const int nRule = OptInt(a, 4, 1);
+    WeekdayOfDay(0, nFirst);
+    if (nRule < 0 || nRule > 3)
+        Fail(vbeInvalidCall);
     const CParts p1 = Parts(d1), p2 = Parts(d2);
     const int64_t nDay1 = DayNumber(d1), nDay2 = DayNumber(d2);
     const int64_t nSec1 = nDay1 * 86400 + SecondOfDay(d1), nSec2 = nDay2 * 86400 + SecondOfDay(d2);
@@ -319,7 +348,10 @@ const CVariant* VbFindDateConstant(const std::string& strLower) {
         {"vbthursday", CVariant::Integer(5)},
         {"vbfriday", CVariant::Integer(6)},
         {"vbsaturday", CVariant::Integer(7)},
+        {"vbusesystem", CVariant::Integer(0)},
         {"vbfirstjan1", CVariant::Integer(1)},
+        {"vbfirstfourdays", CVariant::Integer(2)},
+        {"vbfirstfullweek", CVariant::Integer(3)},
         {"vbgeneraldate", CVariant::Integer(0)},
         {"vblongdate", CVariant::Integer(1)},
         {"vbshortdate", CVariant::Integer(2)},

@@ -20,6 +20,8 @@ struct CAutomationError {
     throw CAutomationError{nCode, std::move(strDescription)};
 }
 
+class CVbClassObject;
+
 class IDispatchObject {
 public:
     enum EMemberKind { mkNone, mkProperty, mkMethod };
@@ -36,6 +38,8 @@ public:
     virtual std::string TypeName() const { return "Object"; }
     // A collection hands For Each its items; false for an object that is none.
     virtual bool Enumerate(std::vector<CVariant>& /*vItems*/) { return false; }
+    // An instance of a script's own Class; null for the host's objects.
+    virtual CVbClassObject* ScriptObject() { return nullptr; }
 };
 
 inline const CVariant& ArgOrMissing(const std::vector<CVariant>& vArgs, size_t i) {

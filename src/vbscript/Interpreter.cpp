@@ -1,5 +1,6 @@
 #include "vbscript/Interpreter.h"
 
+#include "vbscript/ClassObject.h"
 #include "vbscript/ErrObject.h"
 #include "vbscript/Parser.h"
 #include "vbscript/VariantOps.h"
@@ -26,6 +27,8 @@ struct CVbInterpreter::CPooledFrame {
     ~CPooledFrame() {
         m_f.m_vSlots.clear();
         m_f.m_vWith.clear();
+        if (m_f.m_pMe)
+            m_f.m_pMe.reset(); // may run Class_Terminate, in the frame above this one
         --m_interp.m_nCallDepth;
     }
     CPooledFrame(const CPooledFrame&) = delete;
@@ -42,7 +45,9 @@ struct CVbInterpreter::CPooledFrame {
 };
 
 CVbInterpreter::CVbInterpreter(size_t nStackBudget)
-    : m_pErr(std::make_shared<CVbErrObject>("")), m_guard(nStackBudget) {
+    : m_pLink(std::make_shared<CVbObjectLink>()), m_pErr(std::make_shared<CVbErrObject>("")),
+      m_guard(nStackBudget) {
+    m_pLink->m_pInterp = this;
     SetSourceName("Zandrel");
     m_runtime.m_fnRunText = [this](int nKind, const std::string& strText) {
         return RunText(nKind, strText);
@@ -63,7 +68,18 @@ CVariant CVbInterpreter::RunText(int nKind, const std::string& strText) {
     return {};
 }
 
-CVbInterpreter::~CVbInterpreter() = default;
+CVariant CVbInterpreter::FromOutside(const std::function<CVariant()>& fn) {
+    if (m_pFrame)
+        return fn();
+    CFrame top;
+    CFrameScope scope(*this, top);
+    CVbStackScope stack(m_guard);
+    try {
+        return fn();
+    } catch (CScriptError& e) {
+        throw CAutomationError{e.m_nNumber, e.m_strDescription};
+    }
+}
 
 void CVbInterpreter::SetSourceName(const std::string& strName) {
     m_strRuntimeSource = strName + " VBScript runtime error";
@@ -102,6 +118,13 @@ void CVbInterpreter::Run(std::shared_ptr<CVbProgram> pProgram) {
         proc->m_pCode = &pProgram->m_strCode;
         m_mapProcs[proc->m_strLower] = proc;
     }
+    for (const auto& cls : pProgram->m_vClasses) {
+        for (const auto& proc : cls->m_vProcedures) {
+            proc->m_bOptionExplicit = pProgram->m_bOptionExplicit;
+            proc->m_pCode = &pProgram->m_strCode;
+        }
+        m_mapClasses[cls->m_strLower] = cls;
+    }
     ++m_nGeneration;
     CFrame top;
     top.m_bOptionExplicit = pProgram->m_bOptionExplicit;
@@ -115,12 +138,14 @@ void CVbInterpreter::Run(std::shared_ptr<CVbProgram> pProgram) {
     }
 }
 
-CVbInterpreter::EResolved CVbInterpreter::Resolve(const CVbNameExpr& n) {
-    if (n.m_nCacheGen == m_nGeneration)
-        return static_cast<EResolved>(n.m_nCacheKind);
+const CVbInterpreter::CObjectPtr CVbInterpreter::s_pNoObject;
+
+CVbInterpreter::EResolved CVbInterpreter::ResolveAgain(const CVbNameExpr& n) {
     EResolved e = rsNone;
     n.m_pCache = nullptr;
-    if (auto it = m_mapGlobals.find(n.m_strLower); it != m_mapGlobals.end()) {
+    if (n.m_nMember >= 0) {
+        e = rsClassMember;
+    } else if (auto it = m_mapGlobals.find(n.m_strLower); it != m_mapGlobals.end()) {
         e = rsGlobal;
         n.m_nCacheIndex = it->second;
         n.m_pCache = &m_dqGlobals[it->second]; // a deque keeps its elements in place
@@ -175,6 +200,8 @@ CVariant* CVbInterpreter::VariableRef(const CVbNameExpr& n, bool bCreate, bool b
             throw CScriptError::Named(vbeIllegalAssign, n.m_strName);
         return &g.m_vValue;
     }
+    if (e == rsClassMember && OwnMember(n).m_nField >= 0)
+        return &m_pFrame->m_pMe->Fields()[static_cast<size_t>(OwnMember(n).m_nField)];
     if (e != rsNone) {
         if (bForWrite)
             throw CScriptError::Named(vbeIllegalAssign, n.m_strName);
@@ -209,6 +236,10 @@ CVariant CVbInterpreter::Eval(const CVbExpr& e) {
         return VbNot(Eval(*static_cast<const CVbUnaryExpr&>(e).m_pOperand));
     case ekBinary:
         return EvalBinary(static_cast<const CVbBinaryExpr&>(e));
+    case ekMe:
+        return CVariant::Object(m_pFrame->m_pMe);
+    case ekNew:
+        return EvalNew(static_cast<const CVbNewExpr&>(e));
     }
     throw CScriptError(51);
 }
@@ -265,6 +296,8 @@ CVariant CVbInterpreter::EvalOtherName(const CVbNameExpr& n) {
         return VbCallBuiltin(*static_cast<const CVbBuiltin*>(n.m_pCache), m_runtime, {});
     case rsMember:
         return Invoke(*m_vObjects[n.m_nCacheIndex].m_pObj, n.m_strName, {});
+    case rsClassMember:
+        return MemberRead(m_pFrame->m_pMe, OwnMember(n), {}, true);
     case rsNone:
         break;
     }
@@ -284,8 +317,15 @@ std::vector<CVariant> CVbInterpreter::EvalArgs(const std::vector<CVbExprPtr>& vA
 CVariant CVbInterpreter::EvalCall(const CVbCallExpr& c) {
     m_guard.Check();
     const CVbExpr& target = *c.m_pTarget;
-    if (target.m_eKind == ekMember)
-        return EvalMember(static_cast<const CVbMemberExpr&>(target), EvalArgs(c.m_vArgs));
+    if (target.m_eKind == ekMember) {
+        const auto& m = static_cast<const CVbMemberExpr&>(target);
+        std::shared_ptr<IDispatchObject> pObj = ObjectOf(m.m_pObject.get());
+        if (ScriptObjectOf(*pObj)) {
+            auto pInst = std::static_pointer_cast<CVbClassObject>(pObj);
+            return MemberRead(pInst, PublicMemberOf(*pInst, m), {&c.m_vArgs}, false);
+        }
+        return Invoke(*pObj, m.m_strName, EvalArgs(c.m_vArgs));
+    }
     if (target.m_eKind != ekName)
         return IndexValue(Eval(target), EvalArgs(c.m_vArgs), "");
     const auto& n = static_cast<const CVbNameExpr&>(target);
@@ -320,6 +360,8 @@ CVariant CVbInterpreter::EvalCall(const CVbCallExpr& c) {
                              EvalArgs(c.m_vArgs));
     case rsMember:
         return Invoke(*m_vObjects[n.m_nCacheIndex].m_pObj, n.m_strName, EvalArgs(c.m_vArgs));
+    case rsClassMember:
+        return MemberRead(m_pFrame->m_pMe, OwnMember(n), {&c.m_vArgs}, true);
     case rsObject:
     case rsErr:
     case rsConst:
@@ -411,6 +453,10 @@ std::shared_ptr<IDispatchObject> CVbInterpreter::ObjectOf(const CVbExpr* pExpr) 
 
 CVariant CVbInterpreter::EvalMember(const CVbMemberExpr& m, const std::vector<CVariant>& vArgs) {
     std::shared_ptr<IDispatchObject> pObj = ObjectOf(m.m_pObject.get());
+    if (ScriptObjectOf(*pObj)) {
+        auto pInst = std::static_pointer_cast<CVbClassObject>(pObj);
+        return MemberRead(pInst, PublicMemberOf(*pInst, m), {nullptr, &vArgs}, false);
+    }
     return Invoke(*pObj, m.m_strName, vArgs);
 }
 
@@ -433,9 +479,13 @@ CVariant CVbInterpreter::Invoke(IDispatchObject& obj, const std::string& strName
     throw CScriptError::Named(vbeNoSuchMember, strName.empty() ? obj.TypeName() : strName);
 }
 
-CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CVbExprPtr>& vArgs) {
+// Sets up the frame of a call; bind(frame, i, locks) fills the slot of argument i. pLast is the
+// value of a Property Let or Set, its last argument.
+template <class FBind>
+CVariant CVbInterpreter::RunProc(const CVbProcedure& proc, size_t nArgs, const CObjectPtr& pMe,
+                                 const CVariant* pLast, FBind&& bind) {
     m_guard.Check();
-    if (vArgs.size() != proc.m_vParams.size())
+    if (nArgs + (pLast ? 1 : 0) != proc.m_vParams.size())
         throw CScriptError::Named(vbeWrongArgs, proc.m_strName);
     CPooledFrame pooled(*this);
     CFrame& f = pooled.m_f;
@@ -443,6 +493,8 @@ CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CV
     f.m_bOptionExplicit = proc.m_bOptionExplicit;
     f.m_bResumeNext = false;
     f.m_pCode = proc.m_pCode;
+    if (pMe)
+        f.m_pMe = pMe;
     const size_t nSlots = static_cast<size_t>(proc.m_nSlots + proc.m_nImplicitSlots);
     f.m_vSlots.resize(nSlots);
     f.m_vRefs.resize(static_cast<size_t>(proc.m_nSlots));
@@ -450,14 +502,27 @@ CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CV
     for (size_t i = 0; i < static_cast<size_t>(proc.m_nSlots); ++i)
         f.m_vRefs[i] = &f.m_vSlots[i];
     CArrayLocks locks;
-    for (size_t i = 0; i < vArgs.size(); ++i) {
+    for (size_t i = 0; i < nArgs; ++i)
+        bind(f, i, locks);
+    if (pLast)
+        f.m_vSlots[nArgs] = pLast->Detached();
+    CFrameScope scope(*this, f);
+    ExecBlock(proc.m_vBody);
+    if (proc.m_nResultSlot < 0)
+        return {};
+    return std::move(f.m_vSlots[static_cast<size_t>(proc.m_nResultSlot)]);
+}
+
+CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CVbExprPtr>& vArgs,
+                                  const CObjectPtr& pMe, const CVariant* pLast) {
+    return RunProc(proc, vArgs.size(), pMe, pLast, [&](CFrame& f, size_t i, CArrayLocks& locks) {
         const CVbExpr* pArg = vArgs[i].get();
         if (!pArg)
             throw CScriptError::Named(vbeWrongArgs, proc.m_strName);
         if (!proc.m_vParams[i].m_bByVal && pArg->m_eKind == ekCall) {
             if (CVariant* p = ElementArg(static_cast<const CVbCallExpr&>(*pArg), locks)) {
                 f.m_vRefs[i] = p;
-                continue;
+                return;
             }
         }
         if (!proc.m_vParams[i].m_bByVal && pArg->m_eKind == ekName) {
@@ -466,18 +531,24 @@ CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CV
                 if (CVariant* p = VariableRef(n, true, false)) {
                     if (!(Resolve(n) == rsGlobal && !LocalRef(n) && GlobalOf(n).m_bConst)) {
                         f.m_vRefs[i] = p;
-                        continue;
+                        return;
                     }
                 }
             }
         }
         f.m_vSlots[i] = Eval(*pArg).Detached();
-    }
-    CFrameScope scope(*this, f);
-    ExecBlock(proc.m_vBody);
-    if (proc.m_nResultSlot < 0)
-        return {};
-    return std::move(f.m_vSlots[static_cast<size_t>(proc.m_nResultSlot)]);
+    });
+}
+
+// Arguments that arrive as values (through the dispatch interface) are all taken by value.
+CVariant CVbInterpreter::CallProcValues(const CVbProcedure& proc,
+                                        const std::vector<CVariant>& vArgs, const CObjectPtr& pMe,
+                                        const CVariant* pLast) {
+    return RunProc(proc, vArgs.size(), pMe, pLast, [&](CFrame& f, size_t i, CArrayLocks&) {
+        if (vArgs[i].IsMissing())
+            throw CScriptError::Named(vbeWrongArgs, proc.m_strName);
+        f.m_vSlots[i] = vArgs[i].Detached();
+    });
 }
 
 void CVbInterpreter::Assign(const CVbExpr& target, CVariant vValue, bool bSet) {
@@ -505,12 +576,21 @@ void CVbInterpreter::Assign(const CVbExpr& target, CVariant vValue, bool bSet) {
             m_vObjects[n.m_nCacheIndex].m_pObj->SetProperty(n.m_strName, {}, vValue);
             return;
         }
+        if (!LocalRef(n) && Resolve(n) == rsClassMember && OwnMember(n).m_nField < 0) {
+            MemberWrite(m_pFrame->m_pMe, OwnMember(n), {}, vValue, bSet, true);
+            return;
+        }
         *VariableRef(n, true, true) = std::move(vValue);
         return;
     }
     case ekMember: {
         const auto& m = static_cast<const CVbMemberExpr&>(target);
         std::shared_ptr<IDispatchObject> pObj = ObjectOf(m.m_pObject.get());
+        if (ScriptObjectOf(*pObj)) {
+            auto pInst = std::static_pointer_cast<CVbClassObject>(pObj);
+            MemberWrite(pInst, PublicMemberOf(*pInst, m), {}, vValue, bSet, false);
+            return;
+        }
         try {
             pObj->SetProperty(m.m_strName, {}, vValue);
         } catch (CAutomationError& e) {
@@ -529,10 +609,10 @@ void CVbInterpreter::Assign(const CVbExpr& target, CVariant vValue, bool bSet) {
                 p->Arr()->m_vData[ElementIndex(*p->Arr(), &i, 1)] = std::move(vValue);
                 return;
             }
-            AssignIndexed(c, {std::move(i)}, std::move(vValue));
+            AssignIndexed(c, {std::move(i)}, std::move(vValue), bSet);
             return;
         }
-        AssignIndexed(c, EvalArgs(c.m_vArgs), std::move(vValue));
+        AssignIndexed(c, EvalArgs(c.m_vArgs), std::move(vValue), bSet);
         return;
     }
     default:
@@ -541,10 +621,16 @@ void CVbInterpreter::Assign(const CVbExpr& target, CVariant vValue, bool bSet) {
 }
 
 void CVbInterpreter::AssignIndexed(const CVbCallExpr& c, const std::vector<CVariant>& args,
-                                   CVariant vValue) {
+                                   CVariant vValue, bool bSet) {
     if (c.m_pTarget->m_eKind == ekMember) {
         const auto& m = static_cast<const CVbMemberExpr&>(*c.m_pTarget);
-        ObjectOf(m.m_pObject.get())->SetProperty(m.m_strName, args, vValue);
+        std::shared_ptr<IDispatchObject> pObj = ObjectOf(m.m_pObject.get());
+        if (ScriptObjectOf(*pObj)) {
+            auto pInst = std::static_pointer_cast<CVbClassObject>(pObj);
+            MemberWrite(pInst, PublicMemberOf(*pInst, m), {nullptr, &args}, vValue, bSet, false);
+            return;
+        }
+        pObj->SetProperty(m.m_strName, args, vValue);
         return;
     }
     if (c.m_pTarget->m_eKind == ekName) {
@@ -560,6 +646,10 @@ void CVbInterpreter::AssignIndexed(const CVbCallExpr& c, const std::vector<CVari
         }
         if (!p && Resolve(n) == rsMember) {
             m_vObjects[n.m_nCacheIndex].m_pObj->SetProperty(n.m_strName, args, vValue);
+            return;
+        }
+        if (!p && Resolve(n) == rsClassMember) {
+            MemberWrite(m_pFrame->m_pMe, OwnMember(n), {nullptr, &args}, vValue, bSet, true);
             return;
         }
         if (!p && m_pFrame->m_bOptionExplicit && Resolve(n) == rsNone)

@@ -16,6 +16,18 @@
 #include <vector>
 
 class CVbErrObject;
+class CVbClassObject;
+struct CVbObjectLink;
+
+// Arguments of a call: still to be evaluated (the script's own calls, which can pass ByRef),
+// or values (calls through the dispatch interface).
+struct CVbArgs {
+    const std::vector<CVbExprPtr>* m_pExprs = nullptr;
+    const std::vector<CVariant>* m_pValues = nullptr;
+    bool Empty() const {
+        return (!m_pExprs || m_pExprs->empty()) && (!m_pValues || m_pValues->empty());
+    }
+};
 
 class CVbInterpreter {
 public:
@@ -33,10 +45,33 @@ public:
                    bool bGlobalMembers);
     // Declares the program's procedures and globals, then runs its top-level statements.
     void Run(std::shared_ptr<CVbProgram> pProgram);
+    // The end of the script: the globals let go of their objects, whose Class_Terminate runs.
+    void ReleaseGlobals();
+
+    // Members of the script's class instances (InterpreterClass.cpp). bInside: reached by an
+    // unqualified name inside the class, so Private members count too.
+    CVariant MemberRead(const std::shared_ptr<CVbClassObject>& pObj, const CVbClass::CMember& m,
+                        const CVbArgs& args, bool bInside);
+    void MemberWrite(const std::shared_ptr<CVbClassObject>& pObj, const CVbClass::CMember& m,
+                     const CVbArgs& args, const CVariant& vValue, bool bSet, bool bInside);
+    // Runs fn for the host, which calls an instance while no script runs: errors come back as
+    // automation errors.
+    CVariant FromOutside(const std::function<CVariant()>& fn);
+    void RunTerminate(std::shared_ptr<CVbClassObject> pObj) noexcept;
 
 private:
     enum EFlow { flNormal, flExitFor, flExitDo, flExitProc };
-    enum EResolved { rsNone, rsGlobal, rsProc, rsObject, rsErr, rsConst, rsBuiltin, rsMember };
+    enum EResolved {
+        rsNone,
+        rsGlobal,
+        rsProc,
+        rsObject,
+        rsErr,
+        rsConst,
+        rsBuiltin,
+        rsMember,
+        rsClassMember,
+    };
 
     struct CGlobal {
         CVariant m_vValue;
@@ -54,6 +89,7 @@ private:
         std::vector<CVariant*> m_vRefs; // ByRef parameters point at the caller's variables
         std::vector<char> m_vDefined;   // implicit locals created so far
         std::vector<CVariant> m_vWith;
+        std::shared_ptr<CVbClassObject> m_pMe; // the instance a method runs on
         bool m_bResumeNext = false;
         bool m_bOptionExplicit = false;
     };
@@ -80,6 +116,8 @@ private:
     EFlow ExecForEach(const CVbForStmt& s);
     EFlow ExecDo(const CVbDoStmt& s);
     EFlow ExecWith(const CVbWithStmt& s);
+    std::vector<int32_t> Bounds(const std::vector<CVbExprPtr>& vBounds);
+    static std::shared_ptr<CVbArray> NewArray(const std::vector<int32_t>& vUpper, bool bFixed);
     void ExecDim(const CVbDimStmt& s);
     void ExecReDim(const CVbDimStmt& s);
     void ExecErase(const CVbDimStmt& s);
@@ -100,7 +138,26 @@ private:
     CVariant EvalMember(const CVbMemberExpr& m, const std::vector<CVariant>& vArgs);
     std::vector<CVariant> EvalArgs(const std::vector<CVbExprPtr>& vArgs);
     std::shared_ptr<IDispatchObject> ObjectOf(const CVbExpr* pExpr);
-    CVariant CallProc(const CVbProcedure& proc, const std::vector<CVbExprPtr>& vArgs);
+    using CObjectPtr = std::shared_ptr<CVbClassObject>;
+    static const CObjectPtr s_pNoObject;
+    CVariant CallProc(const CVbProcedure& proc, const std::vector<CVbExprPtr>& vArgs,
+                      const CObjectPtr& pMe = s_pNoObject, const CVariant* pLast = nullptr);
+    CVariant CallProcValues(const CVbProcedure& proc, const std::vector<CVariant>& vArgs,
+                            const CObjectPtr& pMe, const CVariant* pLast = nullptr);
+    template <class FBind>
+    CVariant RunProc(const CVbProcedure& proc, size_t nArgs, const CObjectPtr& pMe,
+                     const CVariant* pLast, FBind&& bind);
+
+    // classes (InterpreterClass.cpp)
+    CVariant EvalNew(const CVbNewExpr& e);
+    CVbClassObject* ScriptObjectOf(IDispatchObject& obj) const;
+    const CVbClass::CMember& OwnMember(const CVbNameExpr& n) const {
+        return m_pFrame->m_pProc->m_pClass->m_vMembers[static_cast<size_t>(n.m_nMember)];
+    }
+    const CVbClass::CMember& PublicMemberOf(const CVbClassObject& obj, const CVbMemberExpr& m);
+    CVariant CallArgs(const CVbProcedure& proc, const CVbArgs& args, const CObjectPtr& pMe,
+                      const CVariant* pLast = nullptr);
+    std::vector<CVariant> ArgValues(const CVbArgs& args);
     CVariant Invoke(IDispatchObject& obj, const std::string& strName,
                     const std::vector<CVariant>& vArgs);
     CVariant IndexValue(const CVariant& v, const std::vector<CVariant>& vArgs,
@@ -109,16 +166,25 @@ private:
     static size_t ElementIndex(const CVbArray& arr, const CVariant* pArgs, size_t nArgs);
 
     // names and assignment
-    EResolved Resolve(const CVbNameExpr& n);
+    // The cached resolution is checked inline: names are resolved on every use.
+    EResolved Resolve(const CVbNameExpr& n) {
+        if (n.m_nCacheGen == m_nGeneration)
+            return static_cast<EResolved>(n.m_nCacheKind);
+        return ResolveAgain(n);
+    }
+    EResolved ResolveAgain(const CVbNameExpr& n);
     CVariant* LocalRef(const CVbNameExpr& n);
     CVariant* VariableRef(const CVbNameExpr& n, bool bCreate, bool bForWrite);
     void Assign(const CVbExpr& target, CVariant vValue, bool bSet);
-    void AssignIndexed(const CVbCallExpr& c, const std::vector<CVariant>& args, CVariant vValue);
+    void AssignIndexed(const CVbCallExpr& c, const std::vector<CVariant>& args, CVariant vValue,
+                       bool bSet);
     size_t AddGlobal(const std::string& strLower, bool bConst);
 
     std::deque<CGlobal> m_dqGlobals; // a deque: ByRef arguments keep pointers into it
     std::unordered_map<std::string, size_t> m_mapGlobals;
     std::unordered_map<std::string, std::shared_ptr<CVbProcedure>> m_mapProcs;
+    std::unordered_map<std::string, std::shared_ptr<CVbClass>> m_mapClasses;
+    std::shared_ptr<CVbObjectLink> m_pLink;
     std::vector<CNamedObject> m_vObjects;
     std::unordered_map<std::string, size_t> m_mapObjects;
     std::vector<std::shared_ptr<CVbProgram>> m_vPrograms; // procedures point into them

@@ -302,41 +302,39 @@ CVbInterpreter::EFlow CVbInterpreter::ExecWith(const CVbWithStmt& s) {
     return ExecBlock(s.m_vBody);
 }
 
-namespace {
-std::shared_ptr<CVbArray> NewArray(const std::vector<int32_t>& vUpper, bool bFixed) {
+std::shared_ptr<CVbArray> CVbInterpreter::NewArray(const std::vector<int32_t>& vUpper,
+                                                   bool bFixed) {
     auto arr = std::make_shared<CVbArray>();
     arr->m_vUpper = vUpper;
     arr->m_bFixed = bFixed;
     arr->m_vData.resize(arr->Count());
     return arr;
 }
-} // namespace
+
+std::vector<int32_t> CVbInterpreter::Bounds(const std::vector<CVbExprPtr>& vBounds) {
+    std::vector<int32_t> vUpper;
+    for (const auto& b : vBounds) {
+        int32_t n = VbToLong(Eval(*b));
+        if (n < -1)
+            throw CScriptError(vbeSubscript);
+        vUpper.push_back(n);
+    }
+    return vUpper;
+}
 
 void CVbInterpreter::ExecDim(const CVbDimStmt& s) {
     for (const auto& item : s.m_vItems) {
         CVariant* p = VariableRef(*item.m_pName, true, false);
         if (!item.m_bArray)
             continue;
-        std::vector<int32_t> vUpper;
-        for (const auto& b : item.m_vBounds) {
-            int32_t n = VbToLong(Eval(*b));
-            if (n < -1)
-                throw CScriptError(vbeSubscript);
-            vUpper.push_back(n);
-        }
+        const std::vector<int32_t> vUpper = Bounds(item.m_vBounds);
         *p = CVariant::Array(NewArray(vUpper, !vUpper.empty()));
     }
 }
 
 void CVbInterpreter::ExecReDim(const CVbDimStmt& s) {
     for (const auto& item : s.m_vItems) {
-        std::vector<int32_t> vUpper;
-        for (const auto& b : item.m_vBounds) {
-            int32_t n = VbToLong(Eval(*b));
-            if (n < -1)
-                throw CScriptError(vbeSubscript);
-            vUpper.push_back(n);
-        }
+        const std::vector<int32_t> vUpper = Bounds(item.m_vBounds);
         CVariant* p = VariableRef(*item.m_pName, true, true);
         if (p->IsArray() && p->Arr()->m_bFixed)
             throw CScriptError(vbeFixedArray);

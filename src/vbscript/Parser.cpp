@@ -78,10 +78,14 @@ CVbExprPtr CVbParser::ParseExpression(const std::string& strText) {
 }
 
 [[noreturn]] void CVbParser::Error(int nNumber) const {
+    ErrorAt(nNumber, Cur());
+}
+
+[[noreturn]] void CVbParser::ErrorAt(int nNumber, const Tok& t) {
     CScriptError e(nNumber);
     e.m_bCompile = true;
-    e.m_nLine = Cur().m_nLine;
-    e.m_nColumn = Cur().m_nColumn;
+    e.m_nLine = t.m_nLine;
+    e.m_nColumn = t.m_nColumn;
     throw e;
 }
 
@@ -151,6 +155,11 @@ void CVbParser::ParseTopLevel(CVbProgram& prog) {
                    ((Cur().Is(kwPublic) || Cur().Is(kwPrivate)) &&
                     (Peek().Is(kwSub) || Peek().Is(kwFunction)))) {
             ParseProcedure(prog);
+        } else if (Cur().Is(kwClass)) {
+            ParseClass(prog);
+        } else if (Cur().Is(kwProperty) ||
+                   ((Cur().Is(kwPublic) || Cur().Is(kwPrivate)) && Peek().Is(kwProperty))) {
+            Error(vbeOutsideClass);
         } else if (auto p = ParseStatement()) {
             prog.m_vTopLevel.push_back(std::move(p));
         }
@@ -161,15 +170,37 @@ void CVbParser::ParseTopLevel(CVbProgram& prog) {
 void CVbParser::ParseProcedure(CVbProgram& prog) {
     if (Cur().Is(kwPublic) || Cur().Is(kwPrivate))
         Advance();
-    bool bFunction = Cur().Is(kwFunction);
-    Advance();
-    auto proc = std::make_shared<CVbProcedure>();
-    proc->m_bFunction = bFunction;
-    proc->m_strName = ExpectIdentifier();
-    proc->m_strLower = VbLower(proc->m_strName);
+    const Tok& tHead = Cur();
+    std::shared_ptr<CVbProcedure> proc = ParseProcedureAt();
     for (const auto& p : prog.m_vProcedures)
         if (p->m_strLower == proc->m_strLower)
-            Error(vbeNameRedefined);
+            ErrorAt(vbeNameRedefined, tHead);
+    FinishProcedure(*proc, m_vProcNames);
+    prog.m_vProcedures.push_back(std::move(proc));
+}
+
+// Sub, Function or Property from its keyword to its End. The names of its body are left in
+// m_vProcNames for FinishProcedure.
+std::shared_ptr<CVbProcedure> CVbParser::ParseProcedureAt() {
+    auto proc = std::make_shared<CVbProcedure>();
+    if (Accept(kwProperty)) {
+        if (Cur().Is(kwGet))
+            proc->m_eKind = CVbProcedure::pkGet;
+        else if (Cur().Is(kwLet))
+            proc->m_eKind = CVbProcedure::pkLet;
+        else if (Cur().Is(kwSet))
+            proc->m_eKind = CVbProcedure::pkSet;
+        else
+            Error(vbeExpectedLetSetGet);
+    } else if (Cur().Is(kwFunction)) {
+        proc->m_eKind = CVbProcedure::pkFunction;
+    }
+    Advance();
+    const bool bResult =
+        proc->m_eKind == CVbProcedure::pkFunction || proc->m_eKind == CVbProcedure::pkGet;
+    proc->m_bFunction = bResult;
+    proc->m_strName = ExpectIdentifier();
+    proc->m_strLower = VbLower(proc->m_strName);
     m_pProc = proc.get();
     m_vProcNames.clear();
     if (AcceptOp("(")) {
@@ -187,19 +218,29 @@ void CVbParser::ParseProcedure(CVbProgram& prog) {
         }
         ExpectOp(")", vbeExpectedRParen);
     }
-    if (bFunction) {
+    if (bResult) {
         if (proc->m_mapLocals.count(proc->m_strLower))
             Error(vbeNameRedefined);
         proc->m_nResultSlot = proc->m_nSlots;
         DeclareLocal(proc->m_strLower, false);
+    } else if (proc->m_eKind != CVbProcedure::pkSub && proc->m_vParams.empty()) {
+        Error(vbeLetSetNoArgs);
     }
     ExpectEndOfStatement();
     proc->m_vBody = ParseBlock({kwEnd});
     Expect(kwEnd, vbeExpectedEnd);
-    Expect(bFunction ? kwFunction : kwSub, bFunction ? vbeExpectedFunction : vbeExpectedSub);
-    FinishProcedure();
+    switch (proc->m_eKind) {
+    case CVbProcedure::pkSub:
+        Expect(kwSub, vbeExpectedSub);
+        break;
+    case CVbProcedure::pkFunction:
+        Expect(kwFunction, vbeExpectedFunction);
+        break;
+    default:
+        Expect(kwProperty, vbeExpectedProperty);
+    }
     m_pProc = nullptr;
-    prog.m_vProcedures.push_back(std::move(proc));
+    return proc;
 }
 
 void CVbParser::DeclareLocal(const std::string& strLower, bool bConst) {
@@ -217,20 +258,28 @@ void CVbParser::DeclareLocal(const std::string& strLower, bool bConst) {
     ++m_pProc->m_nSlots;
 }
 
-// Names are bound once the whole body is known, since Dim may follow the first use.
-void CVbParser::FinishProcedure() {
+// Names are bound once the whole body (and for a method, the whole class) is known, since Dim
+// may follow the first use: a local, else a member of the class, else an implicit local.
+void CVbParser::FinishProcedure(CVbProcedure& proc, const std::vector<CVbNameExpr*>& vNames) {
     std::unordered_map<std::string, int> mapImplicit;
-    for (CVbNameExpr* p : m_vProcNames) {
-        auto it = m_pProc->m_mapLocals.find(p->m_strLower);
-        if (it != m_pProc->m_mapLocals.end()) {
+    for (CVbNameExpr* p : vNames) {
+        auto it = proc.m_mapLocals.find(p->m_strLower);
+        if (it != proc.m_mapLocals.end()) {
             p->m_nLocal = it->second;
-            p->m_bResult = it->second == m_pProc->m_nResultSlot;
+            p->m_bResult = it->second == proc.m_nResultSlot;
             continue;
         }
-        auto [itImp, bNew] = mapImplicit.emplace(p->m_strLower, m_pProc->m_nImplicitSlots);
+        if (m_pClass) {
+            auto itMember = m_pClass->m_mapMembers.find(p->m_strLower);
+            if (itMember != m_pClass->m_mapMembers.end()) {
+                p->m_nMember = itMember->second;
+                continue;
+            }
+        }
+        auto [itImp, bNew] = mapImplicit.emplace(p->m_strLower, proc.m_nImplicitSlots);
         if (bNew)
-            ++m_pProc->m_nImplicitSlots;
-        p->m_nImplicit = m_pProc->m_nSlots + itImp->second;
+            ++proc.m_nImplicitSlots;
+        p->m_nImplicit = proc.m_nSlots + itImp->second;
     }
     m_vProcNames.clear();
 }
@@ -269,6 +318,7 @@ std::unique_ptr<CVbStmt> CVbParser::ParseSimpleStatement() {
         Error(vbeExpectedStatement);
     switch (t.m_eKeyword) {
     case kwNone:
+    case kwMe:
         return ParseAssignOrCall(false);
     case kwCall:
         Advance();
@@ -336,20 +386,25 @@ std::unique_ptr<CVbStmt> CVbParser::ParseDim(EVbStmtKind eKind) {
             DeclareLocal(t.m_strLower, false);
         ExpectIdentifier();
         item.m_pName = MakeName(t);
-        if (AcceptOp("(")) {
-            item.m_bArray = true;
-            if (!Cur().IsOp(")")) {
-                do
-                    item.m_vBounds.push_back(ParseExpr());
-                while (AcceptOp(","));
-            }
-            ExpectOp(")", vbeExpectedRParen);
-        }
+        item.m_bArray = ParseBounds(item.m_vBounds);
         if (eKind == skReDim && item.m_vBounds.empty())
             Error(vbeExpectedExpr);
         p->m_vItems.push_back(std::move(item));
     } while (AcceptOp(","));
     return p;
+}
+
+// "(bound, ...)" after a declared name, if there is one.
+bool CVbParser::ParseBounds(std::vector<CVbExprPtr>& vBounds) {
+    if (!AcceptOp("("))
+        return false;
+    if (!Cur().IsOp(")")) {
+        do
+            vBounds.push_back(ParseExpr());
+        while (AcceptOp(","));
+    }
+    ExpectOp(")", vbeExpectedRParen);
+    return true;
 }
 
 std::unique_ptr<CVbStmt> CVbParser::ParseConst() {
@@ -528,8 +583,12 @@ std::unique_ptr<CVbStmt> CVbParser::ParseExit() {
     } else if (Cur().Is(kwDo)) {
         p->m_eWhat = CVbExitStmt::exDo;
         bValid = m_nDoDepth > 0;
-    } else if (Cur().Is(kwSub) || Cur().Is(kwFunction)) {
-        bValid = m_pProc && m_pProc->m_bFunction == Cur().Is(kwFunction);
+    } else if (Cur().Is(kwSub)) {
+        bValid = m_pProc && m_pProc->m_eKind == CVbProcedure::pkSub;
+    } else if (Cur().Is(kwFunction)) {
+        bValid = m_pProc && m_pProc->m_eKind == CVbProcedure::pkFunction;
+    } else if (Cur().Is(kwProperty)) {
+        bValid = m_pProc && m_pProc->m_eKind >= CVbProcedure::pkGet;
     }
     if (!bValid)
         Error(vbeInvalidExit);
@@ -578,10 +637,13 @@ std::unique_ptr<CVbStmt> CVbParser::ParseSet() {
     if (AcceptOp(".")) {
         auto m = At(std::make_unique<CVbMemberExpr>(), t);
         m->m_strName = Cur().m_strText;
+        m->m_strLower = Cur().m_strLower;
         if (Cur().m_eKind != Tok::tkIdent)
             Error(vbeExpectedIdent);
         Advance();
         head = std::move(m);
+    } else if (t.Is(kwMe)) {
+        head = ParseMe();
     } else {
         ExpectIdentifier();
         head = MakeName(t);
@@ -601,9 +663,12 @@ std::unique_ptr<CVbStmt> CVbParser::ParseAssignOrCall(bool bCallKeyword) {
                 Error(vbeExpectedIdent);
             auto m = At(std::make_unique<CVbMemberExpr>(), t);
             m->m_strName = Cur().m_strText;
+            m->m_strLower = Cur().m_strLower;
             Advance();
             return m;
         }
+        if (t.Is(kwMe))
+            return ParseMe();
         if (t.m_eKind != Tok::tkIdent || t.m_eKeyword != kwNone)
             Error(vbeExpectedIdent);
         Advance();
@@ -679,6 +744,7 @@ CVbExprPtr CVbParser::ParsePostfix(CVbExprPtr p, size_t* pLastParen, size_t nSto
             m->m_nColumn = p->m_nColumn;
             m->m_pObject = std::move(p);
             m->m_strName = Cur().m_strText;
+            m->m_strLower = Cur().m_strLower;
             Advance();
             p = std::move(m);
             if (pLastParen)
@@ -808,6 +874,7 @@ CVbExprPtr CVbParser::ParsePrimary() {
                 Error(vbeExpectedIdent);
             auto m = At(std::make_unique<CVbMemberExpr>(), t);
             m->m_strName = Cur().m_strText;
+            m->m_strLower = Cur().m_strLower;
             Advance();
             return ParsePostfix(std::move(m), nullptr);
         }
@@ -830,6 +897,15 @@ CVbExprPtr CVbParser::ParsePrimary() {
         case kwNothing:
             Advance();
             return At(std::make_unique<CVbLiteralExpr>(CVariant::Object(nullptr)), t);
+        case kwMe:
+            return ParsePostfix(ParseMe(), nullptr);
+        case kwNew: {
+            Advance();
+            auto p = At(std::make_unique<CVbNewExpr>(), t);
+            p->m_strClass = ExpectIdentifier();
+            p->m_strLower = VbLower(p->m_strClass);
+            return p;
+        }
         default:
             Error(vbeExpectedExpr);
         }

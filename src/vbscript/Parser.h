@@ -33,16 +33,24 @@ private:
     void ExpectOp(const char* psz, int nError);
     void Expect(EVbKeyword e, int nError);
     [[noreturn]] void Error(int nNumber) const;
+    [[noreturn]] static void ErrorAt(int nNumber, const Tok& t);
     void ExpectEndOfStatement();
     void SkipSeparators();
     std::string ExpectIdentifier();
 
     void ParseTopLevel(CVbProgram& prog);
     void ParseProcedure(CVbProgram& prog);
+    std::shared_ptr<CVbProcedure> ParseProcedureAt();
+    // classes (ParserClass.cpp)
+    void ParseClass(CVbProgram& prog);
+    void ParseFields(CVbClass& cls, bool bPublic);
+    void AddMethod(CVbClass& cls, const std::shared_ptr<CVbProcedure>& proc, bool bDefault,
+                   const Tok& tHead);
     CVbBlock ParseBlock(const std::vector<EVbKeyword>& vEnd);
     std::unique_ptr<CVbStmt> ParseStatement();
     std::unique_ptr<CVbStmt> ParseSimpleStatement();
     std::unique_ptr<CVbStmt> ParseDim(EVbStmtKind eKind);
+    bool ParseBounds(std::vector<CVbExprPtr>& vBounds);
     std::unique_ptr<CVbStmt> ParseConst();
     std::unique_ptr<CVbStmt> ParseIf();
     CVbBlock ParseInlineStatements(bool bStopAtElse);
@@ -65,6 +73,7 @@ private:
     CVbExprPtr ParsePostfix(CVbExprPtr p, size_t* pLastParen, size_t nStop = kNoParen);
     std::vector<CVbExprPtr> ParseArgs(bool bParenthesised);
     std::unique_ptr<CVbNameExpr> MakeName(const Tok& t);
+    CVbExprPtr ParseMe();
     template <class T> static std::unique_ptr<T> At(std::unique_ptr<T> p, const Tok& t) {
         p->m_nLine = t.m_nLine;
         p->m_nColumn = t.m_nColumn;
@@ -72,12 +81,13 @@ private:
     }
 
     void DeclareLocal(const std::string& strLower, bool bConst);
-    void FinishProcedure();
+    void FinishProcedure(CVbProcedure& proc, const std::vector<CVbNameExpr*>& vNames);
 
     std::vector<Tok> m_vTokens;
     size_t m_nPos = 0;
     CVbProgram* m_pProgram = nullptr;
     CVbProcedure* m_pProc = nullptr;        // the procedure being parsed
+    CVbClass* m_pClass = nullptr;           // the class being parsed
     std::vector<CVbNameExpr*> m_vProcNames; // its names, resolved when it ends
     int m_nForDepth = 0;
     int m_nDoDepth = 0;

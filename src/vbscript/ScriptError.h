@@ -21,6 +21,7 @@ enum EVbError {
     vbeNotCollection = 451,
     vbeUndefined = 500,
     vbeIllegalAssign = 501,
+    vbeClassNotDefined = 506,
     // compile errors
     vbeSyntax = 1002,
     vbeExpectedColon = 1003,
@@ -55,7 +56,18 @@ enum EVbError {
     vbeNoParensForSub = 1044,
     vbeExpectedLiteral = 1045,
     vbeExpectedIn = 1046,
+    vbeInvalidMe = 1037,
+    vbeExpectedClass = 1047,
+    vbeOutsideClass = 1048,
+    vbeExpectedLetSetGet = 1049,
+    vbeExpectedProperty = 1050,
+    vbeInconsistentArgs = 1051,
+    vbeMultipleDefault = 1052,
+    vbeInitTermArgs = 1053,
+    vbeLetSetNoArgs = 1054,
     vbeUnexpectedNext = 1055,
+    vbeDefaultNotPublic = 1057,
+    vbeDefaultNotGet = 1058,
     // the host stopped the script from outside
     vbeInterrupted = -2147467260,
 };

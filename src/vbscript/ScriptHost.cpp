@@ -39,6 +39,10 @@ bool CScriptHost::AddObject(const std::string& strName, std::shared_ptr<IDispatc
     return true;
 }
 
+void CScriptHost::EndScript() {
+    m_pInterp->ReleaseGlobals();
+}
+
 CVbRuntime& CScriptHost::Runtime() {
     return m_pInterp->Runtime();
 }

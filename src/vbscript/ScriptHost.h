@@ -42,6 +42,9 @@ public:
     // error is kept for Error(); procedures of code that did not compile are not added.
     bool AddCode(const std::string& strCode);
     const CScriptErrorInfo& Error() const { return m_error; }
+    // The script has ended: its globals let go of their objects, whose Class_Terminate runs
+    // now rather than when the host goes.
+    void EndScript();
 
     // Hooks of MsgBox, InputBox and the clock.
     CVbRuntime& Runtime();

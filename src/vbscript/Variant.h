@@ -27,6 +27,7 @@ public:
         vtNull = 1,
         vtInteger = 2,
         vtLong = 3,
+        vtSingle = 4,
         vtDouble = 5,
         vtDate = 7,
         vtString = 8,
@@ -71,6 +72,8 @@ public:
     static CVariant Long(int32_t n) { return Int(vtLong, n); }
     static CVariant Byte(int32_t n) { return Int(vtByte, n); }
     static CVariant Double(double d) { return Real(vtDouble, d); }
+    // Kept as the double of the float, so that it reads like any other real.
+    static CVariant Single(float f) { return Real(vtSingle, static_cast<double>(f)); }
     static CVariant Date(double d) { return Real(vtDate, d); }
     static CVariant String(std::string str) {
         CVariant v(vtString);
@@ -104,10 +107,12 @@ public:
                m_eType == vtBoolean;
     }
     // Number-like subtypes (Empty and strings excluded).
-    bool IsNumber() const { return IsIntegral() || m_eType == vtDouble || m_eType == vtDate; }
+    bool IsNumber() const {
+        return IsIntegral() || m_eType == vtDouble || m_eType == vtDate || m_eType == vtSingle;
+    }
 
     int32_t IntValue() const { return static_cast<int32_t>(m_n); } // for the integral subtypes
-    double RealValue() const { return m_d; }                       // for Double and Date
+    double RealValue() const { return m_d; }                       // for Single, Double, Date
     // Copies of a string value share its bytes; they are copied only when one is changed.
     const std::string& Str() const {
         return m_eType == vtString && m_p ? *static_cast<const std::string*>(m_p.get())

@@ -3,6 +3,7 @@
 #include "vbscript/Dispatch.h"
 #include "vbscript/ScriptError.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +91,25 @@ CVariant CheckedDouble(double d, bool bDate = false) {
     return bDate ? CVariant::Date(d) : CVariant::Double(d);
 }
 
+// A Single with a Single or a narrower subtype gives a Single (a Long, Double, Date or string
+// makes it a Double).
+bool SingleResult(const CVariant& a, const CVariant& b) {
+    auto narrow = [](const CVariant& v) {
+        const CVariant::EType t = v.Type();
+        return t == CVariant::vtSingle || t == CVariant::vtInteger || t == CVariant::vtByte ||
+               t == CVariant::vtBoolean || t == CVariant::vtEmpty;
+    };
+    return (a.Type() == CVariant::vtSingle || b.Type() == CVariant::vtSingle) && narrow(a) &&
+           narrow(b);
+}
+
+// A Single result that does not fit a float becomes a Double.
+CVariant SingleOrDouble(double d) {
+    if (std::isfinite(d) && std::fabs(d) <= FLT_MAX)
+        return CVariant::Single(static_cast<float>(d));
+    return CheckedDouble(d);
+}
+
 // Operand of arithmetic: objects resolved, strings converted to Double.
 CVariant Arith(const CVariant& v) {
     CVariant tmp;
@@ -114,6 +134,8 @@ CVariant Arithmetic(EVbBinaryOp eOp, const CVariant& a0, const CVariant& b0) {
         return FitInt(r, nRank);
     }
     double x = VbToDouble(a), y = VbToDouble(b);
+    if (SingleResult(a, b))
+        return SingleOrDouble(eOp == opAdd ? x + y : eOp == opSub ? x - y : x * y);
     bool bDate = (a.Type() == CVariant::vtDate) != (b.Type() == CVariant::vtDate);
     if (eOp == opAdd)
         return CheckedDouble(x + y, bDate);
@@ -141,6 +163,8 @@ CVariant Division(const CVariant& a0, const CVariant& b0) {
     double x = VbToDouble(a), y = VbToDouble(b);
     if (y == 0)
         Fail(x == 0 ? vbeOverflow : vbeDivByZero);
+    if (SingleResult(a, b))
+        return SingleOrDouble(x / y);
     return CheckedDouble(x / y);
 }
 
@@ -305,12 +329,22 @@ bool VbParseNumber(const std::string& str, double& d) {
     return std::isfinite(d);
 }
 
-std::string VbFormatDouble(double d) {
+namespace {
+std::string FormatReal(double d, int nDigits) {
     if (d == 0)
         return "0";
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", d);
+    std::snprintf(buf, sizeof buf, "%.*G", nDigits, d);
     return buf;
+}
+} // namespace
+
+std::string VbFormatDouble(double d) {
+    return FormatReal(d, 15);
+}
+
+std::string VbFormatSingle(double d) {
+    return FormatReal(d, 7);
 }
 
 namespace {
@@ -390,6 +424,7 @@ double VbToDouble(const CVariant& v0) {
         return 0;
     case CVariant::vtNull:
         Fail(vbeInvalidNull);
+    case CVariant::vtSingle:
     case CVariant::vtDouble:
     case CVariant::vtDate:
         return v.RealValue();
@@ -408,6 +443,13 @@ double VbToDouble(const CVariant& v0) {
             return v.IntValue();
         Fail(vbeTypeMismatch);
     }
+}
+
+double VbToSingle(const CVariant& v) {
+    const double d = VbToDouble(v);
+    if (std::fabs(d) > FLT_MAX)
+        Fail(vbeOverflow);
+    return static_cast<float>(d);
 }
 
 int32_t VbToLong(const CVariant& v) {
@@ -453,6 +495,8 @@ std::string VbToStr(const CVariant& v0) {
         return v.Str();
     case CVariant::vtBoolean:
         return v.IntValue() ? "True" : "False";
+    case CVariant::vtSingle:
+        return VbFormatSingle(v.RealValue());
     case CVariant::vtDouble:
         return VbFormatDouble(v.RealValue());
     case CVariant::vtDate:
@@ -667,6 +711,8 @@ CVariant VbNegate(const CVariant& v0) {
         return v;
     case CVariant::vtEmpty:
         return CVariant::Integer(0);
+    case CVariant::vtSingle:
+        return CVariant::Single(-static_cast<float>(v.RealValue()));
     case CVariant::vtDouble:
         return CVariant::Double(-v.RealValue());
     case CVariant::vtDate:

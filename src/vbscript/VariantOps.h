@@ -54,6 +54,8 @@ CVariant VbValueOf(const CVariant& v);
 // A numeric string as the language reads it ("  12 ", "-1.5e3", "&HFF"); false otherwise.
 bool VbParseNumber(const std::string& str, double& d);
 std::string VbFormatDouble(double d);
+std::string VbFormatSingle(double d); // seven significant digits
+double VbToSingle(const CVariant& v); // Overflow outside the range of a float
 std::string VbFormatDate(double dDate);
 // Splits a date serial into its parts.
 void VbDateParts(double dDate, int& nYear, int& nMonth, int& nDay, int& nHour, int& nMinute,

@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
     });
     host.AddObject("WScript", wscript, false);
 
-    if (host.AddCode(code.str()))
+    const bool bOk = host.AddCode(code.str());
+    host.EndScript();
+    if (bOk)
         return 0;
     std::cout.flush();
     std::cerr << VbFormatError(argv[1], host.Error()) << '\n';

@@ -1,6 +1,7 @@
 // Saving the hard way: a child process saves a 50 MB document in a loop and is killed at
 // random moments, and a save meets a full disk.
 #include "TempDir.h"
+#include "common/SafeFile.h"
 #include "hex/HexFileIo.h"
 #include "text/TextFile.h"
 
@@ -40,8 +41,9 @@ std::string Content(char fill, size_t extra) {
     return s;
 }
 
-// nTorn counts the kills that left a torn file (only a file with two links may).
-void KillSavesAtRandom(EKind kind, int& nTorn) {
+// nFinished counts the kills after which the next open finished the save from its journal
+// (only a file with two links is saved through one).
+void KillSavesAtRandom(EKind kind, int& nFinished) {
     const CTempDir tmp;
     const std::string path = tmp.File("doc.bin");
     const std::string a = Content('a', 0), b = Content('b', 4093);
@@ -55,7 +57,7 @@ void KillSavesAtRandom(EKind kind, int& nTorn) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
             .count();
     std::mt19937 rng(29);
-    nTorn = 0;
+    nFinished = 0;
     for (int kill = 0; kill < 20; ++kill) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -67,45 +69,40 @@ void KillSavesAtRandom(EKind kind, int& nTorn) {
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        // What the next open does first.
+        const EInterruptedSave finished = FinishInterruptedSave(path);
+        ASSERT_NE(finished, EInterruptedSave::Failed) << "kill " << kill;
+        nFinished += finished == EInterruptedSave::Completed;
+        ASSERT_FALSE(fs::exists(fs::symlink_status(InterruptedSaveJournal(path))));
         const std::string got = ReadFileBytes(path);
-        // A file with two links is written in place, after a whole copy is flushed beside it:
-        // killed in between, the file is torn, and the copy must hold the whole new content.
-        bool bCopyWhole = false;
-        for (const auto& e : fs::directory_iterator(tmp.Path()))
-            if (e.path().extension() == ".tmp") {
-                const std::string copy = ReadFileBytes(e.path());
-                bCopyWhole = bCopyWhole || copy == a || copy == b;
-                fs::remove(e.path());
-            }
-        if (kind == EKind::HardLinked && got != a && got != b) {
-            ++nTorn;
-            ASSERT_TRUE(bCopyWhole) << "kill " << kill << ": a torn file and no whole copy";
-            Save(kind, path, a); // the next round starts from a whole file
-            continue;
-        }
         ASSERT_TRUE(got == a || got == b)
             << "kill " << kill << ": " << got.size() << " bytes, neither the old nor the new";
+        if (kind == EKind::HardLinked)
+            ASSERT_EQ(ReadFileBytes(tmp.File("other-name")), got) << "kill " << kill;
+        // A renaming save killed before its rename leaves its temporary file, as it must.
+        for (const auto& e : fs::directory_iterator(tmp.Path()))
+            if (e.path().extension() == ".tmp")
+                fs::remove(e.path());
     }
 }
 
 TEST(SaveKill, TextSaveIsOldOrNewAfterEachKill) {
-    int nTorn = 0;
-    KillSavesAtRandom(EKind::Text, nTorn);
-    EXPECT_EQ(nTorn, 0);
+    int nFinished = 0;
+    KillSavesAtRandom(EKind::Text, nFinished);
+    EXPECT_EQ(nFinished, 0);
 }
 
 TEST(SaveKill, BinarySaveIsOldOrNewAfterEachKill) {
-    int nTorn = 0;
-    KillSavesAtRandom(EKind::Binary, nTorn);
-    EXPECT_EQ(nTorn, 0);
+    int nFinished = 0;
+    KillSavesAtRandom(EKind::Binary, nFinished);
+    EXPECT_EQ(nFinished, 0);
 }
 
-TEST(SaveKill, SaveOfAFileWithTwoLinksLeavesTheFileOrAWholeCopy) {
-    int nTorn = 0;
-    KillSavesAtRandom(EKind::HardLinked, nTorn);
-    // Writing in place keeps the links but cannot be all or nothing; say how often it tore.
-    std::printf("two links: %d of 20 kills left the file torn, with a whole copy beside it\n",
-                nTorn);
+TEST(SaveKill, FileWithTwoLinksIsOldOrNewOnceTheJournalIsRolledForward) {
+    int nFinished = 0;
+    KillSavesAtRandom(EKind::HardLinked, nFinished);
+    std::printf("two links: %d of 20 kills left a journal that the next open finished\n",
+                nFinished);
 }
 
 // Runs f in a child with a private 1 MB tmpfs at dir; its exit status, or -1 when no mount
@@ -140,24 +137,26 @@ int InSmallTmpfs(const std::string& dir, const std::function<int()>& f) {
 // A save that does not fit fails, leaves the old file whole and leaves no temporary file.
 TEST(SaveFullDisk, FailsAndKeepsTheOldFile) {
     const CTempDir tmp;
-    for (EKind kind : {EKind::Text, EKind::Binary}) {
+    for (EKind kind : {EKind::Text, EKind::Binary, EKind::HardLinked}) {
         const int rc = InSmallTmpfs(tmp.Str(), [&] {
             const std::string path = tmp.File("doc.txt");
             const std::string old(300 << 10, 'o');
             if (!Save(kind, path, old))
                 return 1;
+            if (kind == EKind::HardLinked)
+                fs::create_hard_link(path, tmp.File("link"));
             if (Save(kind, path, std::string(900 << 10, 'n')))
                 return 2; // reported as saved
             if (ReadFileBytes(path) != old)
                 return 3;
             for (const auto& e : fs::directory_iterator(tmp.Path()))
-                if (e.path().filename() != "doc.txt")
+                if (e.path().filename() != "doc.txt" && e.path().filename() != "link")
                     return 4;
             return 0;
         });
         if (rc < 0)
             GTEST_SKIP() << "no small tmpfs could be mounted (user namespaces refused): skipped";
-        EXPECT_EQ(rc, 0) << (kind == EKind::Text ? "text" : "binary")
+        EXPECT_EQ(rc, 0) << int(kind) << " (text, binary, two links)"
                          << ": 1 first save failed, 2 reported saved, 3 old file changed, "
                             "4 temporary file left";
     }

@@ -79,12 +79,14 @@ private slots:
     void completeWordWithTheShippedMembers();
     void completeWordOpensAFaultyMemberFileAtItsRow();
     void macroRunsOnTheSelection();
+    void macroWithAClass();
     void runawayMacroStopsWithEscape();
     void startFormsThatEndAtOnce();
     void userToolRunsOnItsKey();
     void editCommandsRewriteAndSave();
     void syntaxFileOpensTheEditorWhichSavesToTheDataFolder();
     void searchKeysInTheProgram();
+    void findUtf8TextInTheProgram();
     void findInFilesJumpAndDirectory();
 };
 
@@ -411,6 +413,33 @@ void ShellEndToEndTest::searchKeysInTheProgram() {
     QVERIFY(out.filter("box:").isEmpty());
 }
 
+// A UTF-8 file opened in the program: words with an accent and CJK typed into the Find dialog
+// are found as their UTF-8 bytes, F3 finds the next.
+void ShellEndToEndTest::findUtf8TextInTheProgram() {
+    CPlace place;
+    const QString path = place.File("utf8.txt", "na\xc3\xafve caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac "
+                                                "caf\xc3\xa9\nCAF\xc3\x89\n");
+    const QString shot = QDir::tempPath() + "/zandrel-find-utf8.png";
+    QFile::remove(shot);
+    const QStringList out = Finish(place.Driver(
+        // After each dialog the editor gets the focus back, as the desktop gives it.
+        QString::fromUtf8("dialogshot:%1;dialog:\xe6\x97\xa5\xe6\x9c\xac;key:Ctrl+F;report;"
+                          "refocus;key:Ctrl+Home;dialog:caf\xc3\xa9;key:Ctrl+F;report;refocus;"
+                          "key:F3;report;key:F3;report;close")
+            .arg(shot),
+        {path}));
+    QCOMPARE(out.filter("dialog Dialog169 Find:").size(), 2);
+    const QStringList docs = DocLines(out);
+    QCOMPARE(docs.size(), 4);
+    QVERIFY2(docs[0].contains(" caret=19 anchor=13 "), qPrintable(docs[0]));
+    QVERIFY2(docs[1].contains(" caret=12 anchor=7 "), qPrintable(docs[1]));
+    QVERIFY2(docs[2].contains(" caret=25 anchor=20 "), qPrintable(docs[2]));
+    // Ignoring case folds A-Z only: CAFÉ is not café, and there is no more.
+    QVERIFY2(docs[3].contains(" caret=25 anchor=20 "), qPrintable(docs[3]));
+    QVERIFY(out.filter("box:").isEmpty());
+    QVERIFY(QFile::exists(shot));
+}
+
 // View, View As Bar over a PNG from Qt's writer: the basic values at the caret, then the
 // shipped PNG header.
 // Indent, the Format selection items and Sort as a person gives them, then saved to disk.
@@ -652,6 +681,29 @@ void ShellEndToEndTest::macroRunsOnTheSelection() {
     QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
     QVERIFY2(docs[0].endsWith("text=apple%0Afig%0Apear%0A"), qPrintable(docs[0]));
     QVERIFY(lines.filter(QRegularExpression("^box: (?!Save changes)")).isEmpty());
+}
+
+// A macro with a class of its own: the default property, a method, and Class_Terminate when the
+// procedure's local lets go of the instance.
+void ShellEndToEndTest::macroWithAClass() {
+    CPlace place;
+    QDir().mkpath(place.Data());
+    QFile own(place.Data() + "/macros.vbs");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("Class Tally\n\tPrivate m_n\n\tPublic Sub Add(s)\n\t\tm_n = m_n + Len(s)\n\tEnd Sub\n"
+              "\tPublic Default Property Get Count()\n\t\tCount = m_n\n\tEnd Property\n"
+              "\tPrivate Sub Class_Terminate()\n\t\tAppend \"|end\"\n\tEnd Sub\nEnd Class\n"
+              "Sub Measure()\n\tDim t\n\tSet t = New Tally\n\tt.Add \"abc\"\n\tt.Add \"de\"\n"
+              "\tAppend \" \" & t & \" \" & TypeName(t) & \" \" & CSng(1 / 3)\nEnd Sub\n");
+    own.close();
+    const QString path = place.File("a.txt", "a");
+    const QStringList lines =
+        Finish(place.Driver("open:" + path + ";macro:Measure;key:Ctrl+M;report;close"));
+    const QStringList docs = DocLines(lines);
+    QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
+    QVERIFY2(docs[0].endsWith("text=a%205%20Tally%200.3333333%7Cend"), qPrintable(docs[0]));
+    QVERIFY2(lines.filter(QRegularExpression("^box: (?!Save changes)")).isEmpty(),
+             qPrintable(lines.join('\n')));
 }
 
 void ShellEndToEndTest::runawayMacroStopsWithEscape() {

@@ -3,6 +3,7 @@
 // folder, files that are not regular, read-only and shared files, new documents' line ends and
 // files changed behind the editor's back.
 #include "EndToEnd.h"
+#include "common/CrcEngine.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,7 @@ private slots:
     void newDocumentIsSavedWithUnixLineEnds();
     void readOnlyFileIsNotWritten();
     void sharedFileIsWrittenInPlace();
+    void interruptedSaveIsCompletedAtOpen();
     void fileChangedOnDiskAsksBeforeItIsOverwritten();
     void fileReloadedOnFocusAndDeletedFileKeptModified();
     void uninstallWithoutItsLogChangesNothing();
@@ -198,8 +200,62 @@ void ShellStartFilesTest::sharedFileIsWrittenInPlace() {
         QCOMPARE(after.st_nlink, before.st_nlink);
     }
     QCOMPARE(Bytes(link), QByteArray("new old\n"));
+    QCOMPARE(QDir(place.Dir()).entryList({"*journal*"}, QDir::AllEntries | QDir::Hidden).size(), 0);
     if (!bOtherOwner)
         qWarning("files of another owner not tried: chown is not allowed here");
+}
+
+namespace {
+
+void PutLe(QByteArray& b, quint64 v, int n) {
+    for (int i = 0; i < n; ++i)
+        b.append(char(v >> (8 * i)));
+}
+
+// What a save into path, killed once its journal was flushed, leaves beside the file: the new
+// content, "zandrelJ", the file's device, inode and the length, and the CRC-32 of all that.
+void PlaceJournal(const QString& path, const QByteArray& content, bool bWhole = true) {
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QByteArray j = content + "zandrelJ";
+    PutLe(j, st.st_dev, 8);
+    PutLe(j, st.st_ino, 8);
+    PutLe(j, quint64(content.size()), 8);
+    PutLe(j, Crc32Of(j.constData(), size_t(j.size())), 4);
+    if (!bWhole)
+        j.chop(1);
+    const QFileInfo info(path);
+    QFile f(info.absolutePath() + "/." + info.fileName() + ".zandrel-journal");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(f.write(j), qint64(j.size()));
+}
+
+} // namespace
+
+void ShellStartFilesTest::interruptedSaveIsCompletedAtOpen() {
+    CPlace place;
+    const struct {
+        QString name;
+        QByteArray before, journal;
+        bool bWhole;
+        QString shown; // the report line of the opened document
+    } cases[] = {
+        {"a.txt", "old\n", "new text\n", true, "text=new%20text%0A"},
+        {"b.bin", QByteArray("\x01\x02\x00\x03", 4), QByteArray("\x01\x00\x09\x08\x07", 5), true,
+         "hex title=b.bin "},
+        {"c.txt", "old\n", "half", false, "text=old%0A"},
+    };
+    for (const auto& c : cases) {
+        const QString path = place.File(c.name, c.before);
+        PlaceJournal(path, c.journal, c.bWhole);
+        const QStringList lines = Finish(place.Driver("report;close", {path}));
+        const QString box = "box: An interrupted save of \"" + path + "\" was completed.";
+        QVERIFY2(lines.filter(box).size() == (c.bWhole ? 1 : 0), qPrintable(lines.join('\n')));
+        QVERIFY2(!lines.filter(c.shown).isEmpty(), qPrintable(lines.join('\n')));
+        QCOMPARE(Bytes(path), c.bWhole ? c.journal : c.before);
+        QVERIFY(!QFile::exists(place.Dir() + "/." + c.name + ".zandrel-journal"));
+    }
 }
 
 void ShellStartFilesTest::fileChangedOnDiskAsksBeforeItIsOverwritten() {

@@ -9,20 +9,21 @@
 // (the main window), wait:MS (the events run), waitautosave, autosave:on|off (View Settings...,
 // a click on "Enable" when it is not so, OK), report, reportbar, ready, close, hang,
 // dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT typed
-// into its focused field and Enter), macro:NAME (the next "Run a macro" dialog gets NAME clicked
-// and then Run), escapesoon:MS (Escape is pressed in the active view MS later, whatever runs
-// then); focuskey:SEQUENCE (to the widget with the focus), reportpopup and grabpopup:PNG (the
-// Complete Word popup of the active view, with its tip); and the tools' steps of DriverTools.cpp
-// (fif, jump, dir).
-// Also: save (File Save of the active window), saveas:PATH, minimize (the main window),
-// waitdoc:TITLE (until a window of that title is open), answer:yes|no (the answer to every box
-// from now on), boxpause:MS (each box stays up that long, its events running, as a person takes
-// time to read it), enter (the Return key), waitexists:PATH (until that file exists), refocus
-// (another window takes the focus, then the editor gets it back), cmd:ID (the command of that
-// id, routed as a key gives it).
-// Every message box is answered No unless told and printed as "box: <text>".
+// into its focused field and Enter; any character, also past Latin-1), dialogshot:PNG (the next
+// such dialog is saved over the main window once its text is typed), macro:NAME (the next "Run a
+// macro" dialog gets NAME clicked and then Run), escapesoon:MS (Escape is pressed in the active
+// view MS later, whatever runs then); focuskey:SEQUENCE (to the widget with the focus), reportpopup
+// and grabpopup:PNG (the Complete Word popup of the active view, with its tip); and the tools'
+// steps of DriverTools.cpp (fif, jump, dir). Also: save (File Save of the active window),
+// saveas:PATH, minimize (the main window), waitdoc:TITLE (until a window of that title is open),
+// answer:yes|no (the answer to every box from now on), boxpause:MS (each box stays up that long,
+// its events running, as a person takes time to read it), enter (the Return key), waitexists:PATH
+// (until that file exists), refocus (another window takes the focus, then the editor gets it back),
+// cmd:ID (the command of that id, routed as a key gives it). Every message box is answered No
+// unless told and printed as "box: <text>".
 #include "DriverHex.h"
 #include "DriverTools.h"
+#include "TypeChars.h"
 
 #include "framework/Ids.h"
 #include "framework/MessageBox.h"
@@ -252,6 +253,20 @@ void GrabPopup(const QString& path) {
     shot.save(path);
 }
 
+// Where the next answered dialog is saved over the main window, after its text is typed.
+QString g_strDialogShot;
+
+void SaveDialogShot(QWidget* pDlg) {
+    QWidget* pMain = CZandrelApp::Instance()->MainFrame();
+    QPixmap shot = pMain->grab();
+    QPainter painter(&shot);
+    const QPoint at = pMain->mapFromGlobal(pDlg->mapToGlobal(QPoint(0, 0)));
+    painter.drawPixmap(at.x() < 0 || at.y() < 0 ? QPoint(40, 80) : at, pDlg->grab());
+    painter.end();
+    shot.save(g_strDialogShot);
+    g_strDialogShot.clear();
+}
+
 // Waits for the next modal dialog, types into it and presses Enter.
 void AnswerNextDialog(const QString& text) {
     auto* pTimer = new QTimer;
@@ -264,7 +279,9 @@ void AnswerNextDialog(const QString& text) {
         pTimer->deleteLater();
         Print(QStringLiteral("dialog %1 %2").arg(pDlg->objectName(), pDlg->windowTitle()));
         QWidget* pField = pDlg->focusWidget() ? pDlg->focusWidget() : pDlg;
-        QTest::keyClicks(pField, text);
+        TypeChars(pField, text);
+        if (!g_strDialogShot.isEmpty())
+            SaveDialogShot(pDlg);
         QTest::keyClick(pField, Qt::Key_Return);
     });
     pTimer->start();
@@ -386,6 +403,8 @@ int main(int argc, char** argv) {
             ReportBar();
         else if (step.startsWith(QLatin1String("command:")))
             RunMenuCommand(arg.toInt());
+        else if (step.startsWith(QLatin1String("dialogshot:")))
+            g_strDialogShot = arg;
         else if (step.startsWith(QLatin1String("dialog:")))
             AnswerNextDialog(arg);
         else if (step.startsWith(QLatin1String("viewastype:")))

@@ -121,6 +121,59 @@ CSyntax MakeLongSequences() {
     return s;
 }
 
+// Shell-like: "#" and "--" open a comment only where a word starts; "$#" is a block of its own.
+CSyntax MakeWordStarts() {
+    CSyntax s;
+    s.m_szOperators = MakeSynString(";|$");
+    CSynBlock count;
+    count.szStart = MakeSynString("$#");
+    count.SetStrings({}, {" ", "\n"}, {});
+    CSynBlock hash;
+    hash.szStart = MakeSynString("#");
+    hash.nFlags = kSynStartsWord;
+    hash.SetStrings({}, {"\n"}, {});
+    CSynBlock str;
+    str.szStart = MakeSynString("\"");
+    str.SetStrings({}, {"\""}, {});
+    CSynBlock dashes;
+    dashes.szStart = MakeSynString("--");
+    dashes.nFlags = kSynStartsWord;
+    dashes.SetStrings({}, {"\n"}, {});
+    s.m_blocks = {count, hash, str, dashes};
+    return s;
+}
+
+TEST(BlockStructure, AWordStartBlockOpensOnlyWhereAWordStarts) {
+    const CSyntax s = MakeWordStarts();
+    const struct {
+        const char* text;
+        Segs segs;
+    } cases[] = {
+        {"a#b", {{-1, 3}}},
+        {"echo foo#bar", {{-1, 12}}},
+        {"a #b", {{-1, 2}, {1, 2}}},
+        {"#b", {{-1, 0}, {1, 2}}},
+        {"x;#b", {{-1, 2}, {1, 2}}},              // after an operator
+        {"x\n#b\ny", {{-1, 2}, {1, 3}, {-1, 1}}}, // at a line start
+        {"\"s\"#b", {{-1, 0}, {2, 3}, {-1, 2}}},  // the byte before is a block's end quote
+        {"$#x", {{-1, 0}, {0, 3}}},
+        {"a#b #c", {{-1, 4}, {1, 2}}},
+        {"x--y --z", {{-1, 5}, {3, 3}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Build(s, c.text), c.segs) << c.text;
+    // The byte before the start decides after an edit too.
+    std::string text = "a #c\nz";
+    CBlockStructure bs;
+    bs.Rebuild(s, text.c_str(), 0);
+    text.erase(1, 1);
+    bs.Update(s, text.c_str(), 1, true, -1);
+    EXPECT_EQ(SegmentsOf(bs), (Segs{{-1, 5}}));
+    text.insert(1, ";");
+    bs.Update(s, text.c_str(), 1, true, 1);
+    EXPECT_EQ(SegmentsOf(bs), (Segs{{-1, 2}, {1, 3}, {-1, 1}}));
+}
+
 TEST(BlockStructure, AnEditPastABlockEndCanExtendTheBlock) {
     const CSyntax s = MakeLongSequences();
     std::string text = "\"abc\"xy tail";
@@ -141,6 +194,7 @@ TEST(BlockStructure, UpdateAlwaysAgreesWithAFreshRebuild) {
     } kSyntaxes[] = {
         {MakeCLike(), "int a; /* c */ \"s\" // x\n b", "/*\"\\\n ab"},
         {MakeLongSequences(), "\"abc\"xy <<x yy/ /yyy [[[ ]] \"", "\"xyz</ "},
+        {MakeWordStarts(), "a#b #c\n$# x;#d \"q\"#e --f\n", "#a ;$\"-\n"},
     };
     std::mt19937 gen(42);
     for (const auto& syn : kSyntaxes) {
@@ -152,6 +206,7 @@ TEST(BlockStructure, UpdateAlwaysAgreesWithAFreshRebuild) {
         for (int i = 0; i < 20000; ++i) {
             const int pos = int(gen() % (text.size() + 1));
             const int op = int(gen() % 3);
+            const std::string before = text;
             int delta = 0, replaced = -1;
             if (op == 0 || text.empty()) {
                 const int n = 1 + int(gen() % 3);
@@ -171,7 +226,9 @@ TEST(BlockStructure, UpdateAlwaysAgreesWithAFreshRebuild) {
             bs.Update(c, text.c_str(), pos, true, delta, replaced);
             CBlockStructure fresh;
             fresh.Rebuild(c, text.c_str(), 0);
-            ASSERT_EQ(BlockPerByte(bs), BlockPerByte(fresh)) << "step " << i << ": " << text;
+            ASSERT_EQ(BlockPerByte(bs), BlockPerByte(fresh))
+                << "step " << i << ": \"" << before << "\" at " << pos << ", delta " << delta
+                << ", replaced " << replaced << ": \"" << text << '"';
             // Locate walks from its last answer; it must agree with a walk from the top.
             int start = 0, sum = 0, expect = -1;
             const auto& segs = bs.Segments();

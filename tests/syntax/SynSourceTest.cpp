@@ -18,6 +18,10 @@ TEST(SynSource, ReadsEveryDirective) {
                             "  end \" \\n\n"
                             "  style #00FF00 underline\n"
                             "  keywords %d %s\n"
+                            "block Comment\n"
+                            "  start #\n"
+                            "  wordstart on\n"
+                            "  end \\n\n"
                             "group Words\n"
                             "  style #0000FF bold\n"
                             "  words while If\n"
@@ -32,7 +36,9 @@ TEST(SynSource, ReadsEveryDirective) {
     EXPECT_TRUE(s.m_bAutoCase);
     EXPECT_EQ(s.m_default.color, 0x302010u);
     EXPECT_EQ(s.m_number.flags, 3u);
-    ASSERT_EQ(s.m_blocks.size(), 1u);
+    ASSERT_EQ(s.m_blocks.size(), 2u);
+    EXPECT_EQ(s.m_blocks[0].nFlags, 0u);
+    EXPECT_EQ(s.m_blocks[1].nFlags, kSynStartsWord);
     const CSynBlock& b = s.m_blocks[0];
     EXPECT_EQ(SynView(b.szStart), "\"");
     ASSERT_EQ(b.nNotEnd, 2u);
@@ -79,6 +85,7 @@ TEST(SynSource, RejectsWhatTheFileCannotHold) {
         "name X\ngroup G\n words abcdefghijabcdefghijabcdefghijXY\n",
         "name X\ndefault red\n",
         "name X\nfrobnicate yes\n",
+        "name X\nblock B\n start #\n wordstart yes\n",
         "extensions c\n", // no name
     };
     for (const char* src : bad) {

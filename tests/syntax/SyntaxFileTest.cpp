@@ -125,6 +125,29 @@ TEST(SyntaxFile, SecondCopyWinsAndStartComesFromTheRecord) {
     EXPECT_FALSE(s.m_bCaseSensitive);
 }
 
+// The word-start flag lives in the record's string-array field; what older writers left there
+// (0, or a heap address) reads as no flag, and the rest of the block loads as before.
+TEST(SyntaxFile, WordStartFlagSitsInTheSpareFieldOfTheRecord) {
+    CSyntax flagged = MakeSmall();
+    flagged.m_blocks[0].nFlags = kSynStartsWord;
+    const auto bytes = flagged.SaveBytes();
+    const size_t r = 98;
+    EXPECT_EQ(U32At(bytes, r + 64), kSynStartsWord);
+    const struct {
+        uint32_t field;
+        uint32_t flags;
+    } cases[] = {{0, 0}, {1, kSynStartsWord}, {0x00A31F48, 0}, {0x00A31F49, 0}, {0x80, 0}};
+    for (const auto& c : cases) {
+        auto b = bytes;
+        PutU32(b, r + 64, c.field);
+        CSyntax s;
+        ASSERT_TRUE(s.LoadBytes(b.data(), b.size())) << c.field;
+        EXPECT_EQ(s.m_blocks[0].nFlags, c.flags) << c.field;
+        EXPECT_EQ(SynView(s.m_blocks[0].Keywords()[1]), "beta") << c.field;
+        ASSERT_EQ(s.m_groups.size(), 1u) << c.field;
+    }
+}
+
 TEST(SyntaxFile, LoadThenSaveIsByteForByte) {
     CSyntax orig = MakeCLike();
     // Bytes after the NUL of a field are kept as they are.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -123,6 +124,70 @@ TEST(HtmlExport, PageNamesItsCharacterSet) {
     WriteHtmlPage(t, st.s);
     EXPECT_EQ(t.Str(), "<html><head><meta charset=\"windows-1252\"></head><body>"
                        "<pre><font color=#000000>\xe9</font></pre></body></html>");
+}
+
+// The texts of an RTF body's groups, their heads and braces left out.
+std::string RtfText(const std::string& rtf) {
+    std::string text;
+    for (size_t i = rtf.find("\\f0\\f20") + 7; i < rtf.size(); ++i) {
+        if (rtf.compare(i, 5, "{\\cf1") == 0)
+            i += 5;
+        else if (rtf[i] != '}' || rtf[i - 1] == '\\')
+            text += rtf[i];
+    }
+    return text;
+}
+
+std::string HtmlText(std::string html) {
+    for (const char* tag : {"<pre>", "</pre>", "<font color=#000000>", "</font>"})
+        for (size_t at; (at = html.find(tag)) != std::string::npos;)
+            html.erase(at, std::strlen(tag));
+    return html;
+}
+
+// A UTF-8 document's characters: \uN? in RTF (N signed 16-bit, surrogate pairs past U+FFFF),
+// the UTF-8 itself in HTML; a byte outside any sequence is U+FFFD in both.
+TEST(Utf8Export, CharactersInBothFormats) {
+    struct Case {
+        std::string text, rtf, html;
+    } cases[] = {
+        {"caf\xc3\xa9", "caf\\u233?", "caf\xc3\xa9"},
+        {"\xe2\x82\xac", "\\u8364?", "\xe2\x82\xac"},
+        {"\xe6\x97\xa5", "\\u26085?", "\xe6\x97\xa5"},
+        {"\xef\xbc\xa1", "\\u-223?", "\xef\xbc\xa1"},                    // U+FF21, above 0x7FFF
+        {"\xf0\x9d\x84\x9e", "\\u-10188?\\u-8930?", "\xf0\x9d\x84\x9e"}, // U+1D11E
+        {"a\xff"
+         "b",
+         "a\\u-3?b",
+         "a\xef\xbf\xbd"
+         "b"},
+        {"\xc3", "\\u-3?", "\xef\xbf\xbd"}, // cut at the end
+        {"{\xc3\xa9}<", "\\{\\u233?\\}<", "{\xc3\xa9}&lt;"},
+        {"\xef\xbb\xbfx\xc3\xa9", "x\\u233?", "x\xc3\xa9"}, // the mark is the file's
+    };
+    for (const auto& c : cases) {
+        Store st(c.text);
+        st.s.m_eEncoding = ETextEncoding::Utf8;
+        EXPECT_EQ(RtfText(st.Rtf()), c.rtf) << st.Rtf();
+        EXPECT_EQ(HtmlText(st.Html()), c.html) << c.text;
+        // Windows-1252 documents keep every byte as \'hh and as it is.
+        st.s.m_eEncoding = ETextEncoding::Windows1252;
+        EXPECT_EQ(st.Rtf().find("\\u"), std::string::npos);
+        EXPECT_EQ(HtmlText(st.Html()), c.text == "{\xc3\xa9}<" ? "{\xc3\xa9}&lt;" : c.text);
+    }
+}
+
+TEST(Utf8Export, SequenceCutByTheRangeIsReplacementAndPageSaysUtf8) {
+    Store st("\xc3\xa9t\xc3\xa9");
+    st.s.m_eEncoding = ETextEncoding::Utf8;
+    // From inside the first character its second byte stands alone; so does the last one's
+    // first byte when the range ends inside it.
+    EXPECT_EQ(HtmlText(st.Html(1, 4)), "\xef\xbf\xbdt\xef\xbf\xbd");
+    EXPECT_EQ(RtfText(st.Rtf(0, 4)), "\\u233?t\\u-3?");
+    CStringTarget t;
+    WriteHtmlPage(t, st.s);
+    EXPECT_EQ(t.Str(), "<html><head><meta charset=\"utf-8\"></head><body>"
+                       "<pre><font color=#000000>\xc3\xa9t\xc3\xa9</font></pre></body></html>");
 }
 
 TEST(FileTarget, TextFormWritesCrLfAndBinaryFormBytes) {

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
@@ -94,6 +95,22 @@ class PlovViewExportTest : public QObject {
                           QPoint(kTextLeft + cell + 1, lh / 2));
         CPlovView::s_fnTrackMenu = nullptr;
         QVERIFY2(found, qPrintable(text));
+    }
+    // The text a word processor reads from the RTF file name, trimmed.
+    QString ConvertToText(const QString& soffice, const QString& name) {
+        QProcess p;
+        p.setWorkingDirectory(m_dir.path());
+        p.start(soffice,
+                {"--headless", "-env:UserInstallation=file://" + m_dir.filePath("lo-profile"),
+                 "--convert-to", "txt:Text (encoded):UTF8", "--outdir", m_dir.path(),
+                 m_dir.filePath(name)});
+        if (!p.waitForFinished(120000))
+            return QStringLiteral("(the conversion did not finish)");
+        QString back =
+            QString::fromUtf8(ReadAll(m_dir.filePath(QFileInfo(name).baseName() + ".txt")));
+        back.remove(QChar(0xFEFF));
+        back.replace("\r\n", "\n");
+        return back.trimmed();
     }
     // Runs Export with the dialog answered by name and filter index; returns the written path.
     void Export(const QString& name, int nFilter) {
@@ -220,17 +237,41 @@ private slots:
         Open(text, CLikeSyntax());
         m_pDoc->Store().m_bUnix = true;
         Export("lo.rtf", 0);
-        QProcess p;
-        p.setWorkingDirectory(m_dir.path());
-        p.start(soffice,
-                {"--headless", "-env:UserInstallation=file://" + m_dir.filePath("lo-profile"),
-                 "--convert-to", "txt:Text (encoded):UTF8", "--outdir", m_dir.path(),
-                 m_dir.filePath("lo.rtf")});
-        QVERIFY(p.waitForFinished(120000));
-        QString back = QString::fromUtf8(ReadAll(m_dir.filePath("lo.txt")));
-        back.remove(QChar(0xFEFF));
-        back.replace("\r\n", "\n");
-        QCOMPARE(back.trimmed(), QString::fromLatin1(text).trimmed());
+        QCOMPARE(ConvertToText(soffice, "lo.rtf"), QString::fromLatin1(text).trimmed());
+    }
+
+    // A UTF-8 document: the HTML page says utf-8 and reads back as its characters, the copy
+    // as HTML gives characters, and a word processor reads the RTF's \u escapes back.
+    void utf8DocumentExportsItsCharacters() {
+        const QByteArray text = "int caf\xc3\xa9 = 1; // \xe6\x97\xa5\xe6\x9c\xac \xe2\x82\xac "
+                                "\xf0\x9d\x84\x9e {q}\n\treturn \xc3\x9f;\n";
+        CPlovView& v = Open(text, CLikeSyntax());
+        m_pDoc->Core().SetEncoding(ETextEncoding::Utf8);
+        m_pDoc->Store().m_bUnix = true;
+        const QString want = QString::fromUtf8(text).trimmed();
+        Export("utf8.html", 1);
+        const QByteArray html = ReadAll(m_dir.filePath("utf8.html"));
+        // Kept for a look in a browser.
+        QFile::remove("/tmp/zandrel-export-utf8.html");
+        QFile::copy(m_dir.filePath("utf8.html"), "/tmp/zandrel-export-utf8.html");
+        QVERIFY(html.startsWith("<html><head><meta charset=\"utf-8\"></head><body><pre>"));
+        QTextDocument doc;
+        doc.setHtml(QString::fromUtf8(html));
+        QCOMPARE(doc.toPlainText().trimmed(), want);
+        v.SetSelection(0, 11); // "int café =" with its two-byte é
+        PickFromContextMenu("&Copy as HTML");
+        const QMimeData* pData = QApplication::clipboard()->mimeData();
+        QVERIFY(pData && pData->text().contains(QString::fromUtf8(" caf\xc3\xa9 =</font></pre>")));
+
+        const QString soffice = QStandardPaths::findExecutable("soffice");
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed: the RTF read-back is not run");
+        Export("utf8.rtf", 0);
+        const QByteArray rtf = ReadAll(m_dir.filePath("utf8.rtf"));
+        QVERIFY2(rtf.contains("\\u233?") && rtf.contains("\\u-10188?\\u-8930?") &&
+                     !rtf.contains("{\\cf2 }"),
+                 rtf.constData());
+        QCOMPARE(ConvertToText(soffice, "utf8.rtf"), want);
     }
 
     void unwritablePathSaysSo() {

@@ -10,6 +10,7 @@
 #include "text/PlovDoc.h"
 #include "textview/PlovView.h"
 
+#include "TypeChars.h"
 #include "ViewFixture.h"
 
 #include <QApplication>
@@ -494,6 +495,122 @@ private slots:
         QCOMPARE(m_history.GetEntries().front(), " ");
     }
 
+    // A UTF-8 document is searched for the typed text's UTF-8 bytes, a Windows-1252 one for
+    // its code-page bytes; ignoring case folds A-Z only, so É is not é.
+    void findTypedCharactersInTheDocumentsEncoding_data() {
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("ticks");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("box");
+        const QByteArray u = "na\xc3\xafve CAF\xc3\x89 caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac "
+                             "Caf\xc3\xa9 \xf0\x9d\x84\x9e";
+        const QString cafe = QString::fromUtf8("caf\xc3\xa9");
+        QTest::newRow("accent") << true << u << cafe << "&Find Next" << QStringList() << 13 << 18
+                                << "";
+        QTest::newRow("CJK") << true << u << QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac")
+                             << "&Find Next" << QStringList() << 19 << 25 << "";
+        QTest::newRow("past U+FFFF") << true << u << QString::fromUtf8("\xf0\x9d\x84\x9e")
+                                     << "&Find Next" << QStringList() << 32 << 36 << "";
+        QTest::newRow("ASCII folded only") << true << u << cafe << "&Count All" << QStringList()
+                                           << 26 << 31 << "2 occurance found.";
+        QTest::newRow("match case") << true << u << cafe << "&Count All" << QStringList{"1064"}
+                                    << 13 << 18 << "1 occurance found.";
+        // The pattern engine takes bytes: "." is the first byte of the é.
+        QTest::newRow("dot is a byte")
+            << true << u << "caf."
+            << "&Find Next" << QStringList{"1068", "1064"} << 13 << 17 << "";
+        QTest::newRow("pattern of CJK")
+            << true << u << QString::fromUtf8("\xe6\x97\xa5+\xe6\x9c\xac") << "&Find Next"
+            << QStringList{"1068"} << 19 << 25 << "";
+        QTest::newRow("Windows-1252") << false << QByteArray("na\xefve caf\xe9") << cafe
+                                      << "&Find Next" << QStringList() << 6 << 10 << "";
+        QTest::newRow("Windows-1252 lacks it")
+            << false << QByteArray("a?b") << QString::fromUtf8("\xe6\x97\xa5") << "&Find Next"
+            << QStringList() << 1 << 2 << "";
+    }
+    void findTypedCharactersInTheDocumentsEncoding() {
+        QFETCH(bool, utf8);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, what);
+        QFETCH(QString, button);
+        QFETCH(QStringList, ticks);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, box);
+        Open(text);
+        m_pDoc->Core().SetEncoding(utf8 ? ETextEncoding::Utf8 : ETextEncoding::Windows1252);
+        CMessageBoxRecorder boxes;
+        OnDialog([&](QWidget* d) {
+            TypeFind(d, "");
+            TypeChars(Child<CEditCombo>(d, "1061")->lineEdit(), what);
+            QCOMPARE(Child<CEditCombo>(d, "1061")->currentText(), what);
+            for (const QString& t : ticks)
+                Click(Child(d, t));
+            Click(Button(d, button));
+        });
+        Command(ID_EDIT_FIND);
+        QCOMPARE(Sel(), std::make_pair(from, to));
+        QCOMPARE(boxes.Count(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty())
+            QCOMPARE(boxes.Last().m_strText, box);
+        QCOMPARE(m_history.GetEntries().front(), what);
+    }
+
+    // The history holds characters: F3 finds the next, and the text goes into the next
+    // dialog as typed; Replace inserts the UTF-8 of its text.
+    void utf8HistoryAndReplace() {
+        Open("\xc3\xa9t\xc3\xa9 \xc3\xa9\n");
+        m_pDoc->Core().SetEncoding(ETextEncoding::Utf8);
+        const QString e = QString::fromUtf8("\xc3\xa9");
+        OnDialog([&](QWidget* d) {
+            TypeFind(d, "");
+            TypeChars(Child<CEditCombo>(d, "1061")->lineEdit(), e);
+            Click(Button(d, "&Find Next"));
+        });
+        Command(ID_EDIT_FIND);
+        QCOMPARE(Sel(), std::make_pair(0, 2));
+        Command(ID_EDIT_FINDNEXT);
+        QCOMPARE(Sel(), std::make_pair(3, 5));
+        Caret(0);
+        CMessageBoxRecorder boxes;
+        OnDialog([&](QWidget* d) {
+            QCOMPARE(Child<CEditCombo>(d, "1061")->currentText(), e);
+            TypeChars(Child<QLineEdit>(d, "1060"), QString::fromUtf8("\xe6\x97\xa5\xe2\x82\xac"));
+            Click(Button(d, "Replace &All"));
+            Click(Button(d, "Cancel"));
+        });
+        Command(ID_EDIT_REPLACE);
+        QCOMPARE(Text(), QByteArray("\xe6\x97\xa5\xe2\x82\xact\xe6\x97\xa5\xe2\x82\xac "
+                                    "\xe6\x97\xa5\xe2\x82\xac\n"));
+        QCOMPARE(boxes.Last().m_strText, "No more occurences have been found.");
+    }
+
+    // Incremental search takes typed characters as the document's bytes; Ctrl+F3 on a
+    // character that is no word takes the whole character.
+    void utf8IncrementalSearchAndWordAtTheCaret() {
+        CPlovView& v = Open("ab \xc3\xa9\xc3\xa9 \xc3\xa9x \xe6\x97\xa5");
+        m_pDoc->Core().SetEncoding(ETextEncoding::Utf8);
+        Command(ID_EDIT_INCSEARCH);
+        TypeChars(&v, QString::fromUtf8("\xc3\xa9x"));
+        QCOMPARE(Sel(), std::make_pair(8, 11));
+        QCOMPARE(m_status.last(), QString::fromUtf8("Incremental search: \xc3\xa9x"));
+        QCOMPARE(Text(), QByteArray("ab \xc3\xa9\xc3\xa9 \xc3\xa9x \xe6\x97\xa5"));
+        QTest::keyClick(&v, Qt::Key_Right);
+        QVERIFY(!v.m_bIncSearch);
+        Caret(3);
+        Command(ID_EDIT_FINDWORDNEXT);
+        QCOMPARE(m_history.GetEntries().front(), QString::fromUtf8("\xc3\xa9"));
+        QCOMPARE(Sel(), std::make_pair(5, 7)); // the next é, found from the end of the first
+        Caret(12);
+        Command(ID_EDIT_FINDWORDPREV);
+        QCOMPARE(m_history.GetEntries().front(), QString::fromUtf8("\xe6\x97\xa5"));
+        QCOMPARE(Sel(), std::make_pair(12, 15)); // the only one: selected, nothing found before
+    }
+
     void showNextGoesByInsertionOrder() {
         QByteArray text;
         for (int i = 1; i <= 40; ++i)
@@ -515,8 +632,10 @@ private slots:
     }
 
     void screenshotsOfTheDialogs() {
-        Open("text");
+        Open("caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac user_id");
+        m_pDoc->Core().SetEncoding(ETextEncoding::Utf8);
         m_history.Add("user_id");
+        m_history.Add(QString::fromUtf8("caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"));
         for (int nID : {ID_EDIT_FIND, ID_EDIT_REPLACE}) {
             OnDialog([nID](QWidget* d) {
                 QTest::qWait(20);

@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -189,6 +190,43 @@ private slots:
             if (l.trimmed().startsWith('w'))
                 ws += int(l.trimmed().size());
         QCOMPARE(ws, 200);
+    }
+
+    // A UTF-8 document prints characters, each at its width; a long line of them wraps
+    // between characters, and an invalid byte prints as the replacement mark.
+    void utf8DocumentPrintsCharacters() {
+        QByteArray text = "caf\xc3\xa9 \xc3\x9f \xe2\x82\xac \xce\xb1\xce\xb2 \xd0\x96 x\xffy\n";
+        for (int i = 0; i < 150; ++i)
+            text += "\xc3\xa9";
+        text += "\n" + QByteArray(150, 'e') + "\n";
+        Open(text, QString::fromUtf8("caf\xc3\xa9.c"));
+        m_pDoc->Core().SetEncoding(ETextEncoding::Utf8);
+        SetPrint("$F", "");
+        const QString out = PrintPdf("utf8.pdf");
+        const QStringList lines = out.split('\n');
+        QCOMPARE(lines.value(0).trimmed(), QString::fromUtf8("caf\xc3\xa9.c"));
+        QVERIFY2(
+            out.contains(QString::fromUtf8("caf\xc3\xa9 \xc3\x9f \xe2\x82\xac \xce\xb1\xce\xb2 "
+                                           "\xd0\x96 x\xef\xbf\xbdy")),
+            qPrintable(out));
+        // In the monospace font é is as wide as e: both lines wrap after as many characters.
+        QList<int> accents, plain;
+        for (const QString& l : lines) {
+            const QString t = l.trimmed();
+            if (t.startsWith(QChar(0xE9)))
+                accents << int(t.count(QChar(0xE9)));
+            else if (!t.isEmpty() && t.count('e') == t.size())
+                plain << int(t.size());
+        }
+        QVERIFY2(accents.size() >= 2, qPrintable(out));
+        QVERIFY2(accents == plain, qPrintable(out));
+        QCOMPARE(std::accumulate(accents.begin(), accents.end(), 0), 150);
+        QVERIFY(!out.contains(QString::fromUtf8("\xc3\x83")));
+        Run("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", m_dir.filePath("utf8.pdf"),
+                         "/tmp/zandrel-print-utf8"});
+        // The same bytes in a Windows-1252 document are its characters, as before.
+        m_pDoc->Core().SetEncoding(ETextEncoding::Windows1252);
+        QVERIFY(PrintPdf("ansi.pdf").contains(QString::fromUtf8("caf\xc3\x83\xc2\xa9 ")));
     }
 
     void emptyAndManyPages() {

@@ -12,12 +12,14 @@ CPrintWidths Widths(int w = 10) {
     return widths;
 }
 
-// The printed lines of text at ten characters a line.
-std::vector<std::string> Wrap(const std::string& text, int chars = 10, int tab = 4) {
+// The printed lines of text at ten characters a line; with pUtf8 the text is UTF-8.
+std::vector<std::string> Wrap(const std::string& text, int chars = 10, int tab = 4,
+                              CPrintCharWidths* pUtf8 = nullptr) {
     std::vector<std::string> out;
     const CPrintWidths w = Widths();
     for (int p = 0; p < int(text.size());) {
-        CPrintLine line = WrapPrintLine(text.data(), int(text.size()), p, chars * 10, w, tab);
+        CPrintLine line =
+            WrapPrintLine(text.data(), int(text.size()), p, chars * 10, w, tab, pUtf8);
         EXPECT_GT(line.m_nConsumed, 0);
         if (line.m_nConsumed <= 0)
             break;
@@ -50,6 +52,37 @@ TEST(PrintWrap, Table) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Wrap(c.text, c.chars, c.tab), c.want) << c.text;
+}
+
+// UTF-8: a sequence is one character, as wide as the font says (CJK twice the cell here),
+// never cut; tabs count characters.
+TEST(PrintWrap, Utf8CharactersTakeTheirWidths) {
+    int asked = 0;
+    CPrintCharWidths wide([&](uint32_t cp) {
+        ++asked;
+        return cp >= 0x3000 && cp != 0xFFFD ? 20 : 10;
+    });
+    struct Case {
+        std::string text;
+        int chars;
+        Lines want;
+    } cases[] = {
+        {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xa7\xe3\x81\x99",
+         6,
+         {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "\xe3\x81\xa7\xe3\x81\x99"}},
+        {"\xc3\xa9\tx", 10, {"\xc3\xa9   x"}},
+        {"ab\xe6\x97\xa5", 3, {"ab", "\xe6\x97\xa5"}},
+        {"\xe6\x97\xa5\xe6\x9c\xac", 1, {"\xe6\x97\xa5", "\xe6\x9c\xac"}}, // wider than the page
+        {"\xff\xfe", 2, {"\xff\xfe"}}, // each byte one replacement mark
+        {"caf\xc3\xa9 bar", 6, {"caf\xc3\xa9", "bar"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Wrap(c.text, c.chars, 4, &wide), c.want) << c.text;
+    const int once = asked;
+    Wrap("\xe6\x97\xa5\xe6\x97\xa5\xe6\x97\xa5", 10, 4, &wide);
+    EXPECT_EQ(asked, once); // known characters are not asked again
+    // The same bytes without UTF-8 are bytes of the cell width.
+    EXPECT_EQ(Wrap("ab\xe6\x97\xa5", 3), (Lines{"ab\xe6", "\x97\xa5"}));
 }
 
 TEST(PrintPages, StartsOnDemandAndCounts) {

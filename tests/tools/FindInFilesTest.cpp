@@ -3,6 +3,7 @@
 #include "GuiTestUtil.h"
 #include "TempDir.h"
 #include "ToolsGuiTests.h"
+#include "TypeChars.h"
 
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "framework/MenuButton.h"
 #include "framework/MessageBox.h"
 #include "regexp/RegExp.h"
+#include "text/PlovDoc.h"
 #include "tools/FileSearch.h"
 #include "tools/FindInFiles.h"
 #include "tools/FindInFilesDlg.h"
@@ -39,6 +41,7 @@ struct CPlace {
     CFindInFiles* m_pFind = nullptr;
     QStringList m_opened;
     QString m_strStatus;
+    CDocument* m_pActive = nullptr;
 
     CPlace() {
         // Sections of their own that no test saves: each place starts empty.
@@ -55,6 +58,7 @@ struct CPlace {
             m_opened << path;
             return nullptr;
         };
+        host.m_fnActiveDocument = [this] { return m_pActive; };
         m_pFind = new CFindInFiles(std::move(host), &m_window);
         m_window.resize(700, 300);
         m_window.show();
@@ -317,6 +321,67 @@ void FindInFilesTest::secondSearchStopsTheFirst() {
     QVERIFY(WaitForEnd(place));
     const QString second = place.List(1)->DisplayText(place.List(1)->Count() - 1);
     QCOMPARE(second, QStringLiteral("%1 occurances found").arg(place.List(1)->Count() - 2));
+}
+
+// The typed text is searched as UTF-8 when the dialog came from a UTF-8 document or holds a
+// character the code page lacks, else as code-page bytes; each hit line shows its characters.
+void FindInFilesTest::utf8AndCodePageFiles() {
+    CTempDir tree;
+    tree.Write("u.txt", "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\n");
+    tree.Write("w.txt", "caf\xe9 au lait\n");
+    CPlace& place = *g_pPlace;
+    const QString root = QString::fromStdString(tree.Str());
+    place.m_dirs.Add(root);
+    CPlovDoc utf8Doc, ansiDoc;
+    utf8Doc.Core().SetEncoding(ETextEncoding::Utf8);
+    const QString cafe = QString::fromUtf8("caf\xc3\xa9");
+    const QString u = QString::fromUtf8("u.txt(1):caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac");
+    const QString w = QString::fromUtf8("w.txt(1):caf\xc3\xa9 au lait");
+    struct Case {
+        CDocument* pFrom;
+        QString what;
+        QStringList hits;
+    } cases[] = {
+        {nullptr, cafe, {w}},
+        {&ansiDoc, cafe, {w}},
+        {&utf8Doc, cafe, {u}},
+        {nullptr, QString::fromUtf8("\xe6\x97\xa5"), {u}}, // not in the code page
+        {&ansiDoc, QString::fromUtf8("\xc3\xa9 \xe6\x97\xa5"), {u}},
+        {&utf8Doc, "caf", {u, w}},
+    };
+    for (const Case& c : cases) {
+        place.m_pActive = c.pFrom;
+        FillDialog(QString(), QString(), {}, [&c](CFindInFilesDlg* pDlg) {
+            TypeChars(pDlg->FindCombo()->lineEdit(), c.what);
+            QCOMPARE(pDlg->FindCombo()->currentText(), c.what);
+        });
+        place.m_pFind->OnFindInFiles();
+        QVERIFY(WaitForEnd(place));
+        QStringList lines = place.Lines(0, root);
+        QCOMPARE(lines.value(0), QStringLiteral("Searching for \"%1\"...").arg(c.what));
+        lines = lines.mid(1, lines.size() - 2);
+        lines.sort();
+        QCOMPARE(lines, c.hits);
+    }
+    // A pattern in a UTF-8 search: "." takes one byte, so two stand for the é.
+    place.m_pActive = &utf8Doc;
+    FillDialog("caf.. ", QString(), {1068});
+    place.m_pFind->OnFindInFiles();
+    QVERIFY(WaitForEnd(place));
+    QCOMPARE(place.Lines(0, root).mid(1), QStringList({u, "1 occurances found"}));
+    place.m_pActive = nullptr;
+    // A row too long to paint whole is cut before a character, not inside it, and still
+    // shows as UTF-8.
+    COutputList* pList = place.List(1);
+    pList->Clear();
+    pList->AddLine("/l.txt", 1, "\xc3\xa9" + QByteArray(1497, 'a') + "\xe6\x97\xa5" + "z");
+    const QString painted =
+        pList->Model()->data(pList->Model()->index(0), COutputListModel::PaintTextRole).toString();
+    QVERIFY2(painted.startsWith(QString::fromUtf8("/l.txt(1):\xc3\xa9"
+                                                  "aaa")),
+             qPrintable(painted.left(20)));
+    QVERIFY(!painted.contains(QChar(0xFFFD)));
+    QCOMPARE(pList->DisplayText(0).right(2), QString::fromUtf8("\xe6\x97\xa5z"));
 }
 
 void FindInFilesTest::unopenableHitIsReported() {

@@ -13,9 +13,12 @@
 #include "tools/MacroDlg.h"
 #include "tools/MacroRunner.h"
 
+#include "TypeChars.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -54,6 +57,28 @@ const char kMacros[] = "' test macros\n"
                        "\t'Never ends\n"
                        "\tAppend \"x\"\n"
                        "\tDo : Loop\n"
+                       "End Sub\n"
+                       "Sub Clock()\n"
+                       "\tbest = 1\n"
+                       "\tFor k = 1 To 5\n"
+                       "\t\tt = Timer\n"
+                       "\t\tDo : u = Timer : Loop While u = t\n"
+                       "\t\tIf u > t And u - t < best Then best = u - t\n"
+                       "\tNext\n"
+                       "\tAppend (best < 0.005) & \" \" & TypeName(t)\n"
+                       "End Sub\n"
+                       "Dim g_stuck\n"
+                       "Class Stuck\n"
+                       "\tPublic Sub Mark()\n"
+                       "\t\tAppend \"s\"\n"
+                       "\tEnd Sub\n"
+                       "\tPrivate Sub Class_Terminate()\n"
+                       "\t\tDo : Loop\n"
+                       "\tEnd Sub\n"
+                       "End Class\n"
+                       "Sub Sticky()\n"
+                       "\tSet g_stuck = New Stuck\n"
+                       "\tg_stuck.Mark\n"
                        "End Sub\n"
                        "Function Helper()\n"
                        "End Function\n";
@@ -170,6 +195,9 @@ private slots:
     void runawayMacroStopsWithEscape();
     void runawayMacroStopsWithTheStopCommand();
     void missingFileLeavesTheListEmpty();
+    void dialogsOfAMacroFollowTheEncoding();
+    void timerHasMillisecondSteps();
+    void classTerminateThatLoopsStopsWithEscape();
 };
 
 void MacroDialogTest::listsProceduresWithDescriptions() {
@@ -188,7 +216,7 @@ void MacroDialogTest::listsProceduresWithDescriptions() {
         tabbed = p->Description()->toPlainText();
         Click(p, ZID_CANCEL);
     });
-    QCOMPARE(names, (QStringList{"Hello", "Tabbed", "Broken", "Forever"}));
+    QCOMPARE(names, (QStringList{"Hello", "Tabbed", "Broken", "Forever", "Clock", "Sticky"}));
     QCOMPARE(hello, QStringLiteral("Says hello\ntwice\n"));
     QCOMPARE(tabbed, QString());
     QVERIFY(bDefault);
@@ -413,6 +441,75 @@ void MacroDialogTest::missingFileLeavesTheListEmpty() {
     QCOMPARE(boxes.Count(), 1);
     QCOMPARE(boxes.Last().m_strText,
              QStringLiteral("Cannot open the macro file 'macros.vbs' for reading"));
+}
+
+// MsgBox and InputBox take and show the script's bytes in the document's encoding: a UTF-8
+// macro file's literal shows as its characters over a UTF-8 document, and a typed character
+// goes into it as UTF-8.
+void MacroDialogTest::dialogsOfAMacroFollowTheEncoding() {
+    QFile own(g_dataDir + "/macros.vbs");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("Sub Ask()\nAppend InputBox(\"What?\")\nMsgBox \"caf\xc3\xa9\"\nEnd Sub\n");
+    own.close();
+    struct Case {
+        QByteArray text;
+        QString typed;
+        QByteArray appended;
+        QString shown;
+    } cases[] = {
+        {"caf\xc3\xa9\n", QString::fromUtf8("\xe6\x97\xa5\xc3\xa9"), "\xe6\x97\xa5\xc3\xa9",
+         QString::fromUtf8("caf\xc3\xa9")},
+        {"abc\n", QString::fromUtf8("\xc3\xa9"), "\xe9", QString::fromUtf8("caf\xc3\x83\xc2\xa9")},
+    };
+    for (const Case& c : cases) {
+        m_pView = OpenText(QStringLiteral("enc%1.txt").arg(c.text.size()), c.text);
+        QVERIFY(m_pView);
+        m_pView->SetSelection(c.text.size(), c.text.size());
+        CMessageBoxRecorder boxes(ZID_OK);
+        WithDialog([&](CMacroDlg* p) {
+            WhenShown<QInputDialog>([&](QInputDialog* pInput) {
+                auto* pEdit = pInput->findChild<QLineEdit*>();
+                QVERIFY(pEdit);
+                TypeChars(pEdit, c.typed);
+                QTest::keyClick(pEdit, Qt::Key_Return);
+            });
+            Click(p, IDC_MACRO_RUN);
+        });
+        const CPlovDocCore& d = m_pView->GetDocument()->Core();
+        QCOMPARE(QByteArray(d.Text(), d.Length()), c.text + c.appended);
+        QCOMPARE(boxes.Count(), 1);
+        QCOMPARE(boxes.Last().m_strText, c.shown);
+    }
+}
+
+// The editor's clock gives Timer its fraction: the smallest step seen is well under the
+// hundredth of a second that a coarser clock would show.
+void MacroDialogTest::timerHasMillisecondSteps() {
+    WithDialog([&](CMacroDlg* p) {
+        ClickItem(p->List(), QStringLiteral("Clock"));
+        Click(p, IDC_MACRO_RUN);
+    });
+    QCOMPARE(TextOf(m_pView), QStringLiteral("abc\nTrue Double"));
+}
+
+// The script ends with the dialog: the global object's Class_Terminate runs then, under the same
+// guard as a macro, so Escape stops one that never ends.
+void MacroDialogTest::classTerminateThatLoopsStopsWithEscape() {
+    bool bRunning = false;
+    CMessageBoxRecorder boxes(ZID_OK);
+    WithDialog([&](CMacroDlg* p) {
+        ClickItem(p->List(), QStringLiteral("Sticky"));
+        QTimer::singleShot(300, [&] {
+            bRunning = CMacroRunner::Instance().IsRunning();
+            m_pView->setFocus();
+            QTest::keyClick(m_pView, Qt::Key_Escape);
+        });
+        Click(p, IDC_MACRO_RUN);
+    });
+    QVERIFY(bRunning);
+    QVERIFY(!CMacroRunner::Instance().IsRunning());
+    QCOMPARE(boxes.Count(), 0);
+    QCOMPARE(TextOf(m_pView), QStringLiteral("abc\ns"));
 }
 
 int main(int argc, char** argv) {

@@ -24,6 +24,7 @@ private slots:
     void browseAddsTheFolder();
     void escapeStopsTheSearch();
     void secondSearchStopsTheFirst();
+    void utf8AndCodePageFiles();
     void unopenableHitIsReported();
 };
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace {
@@ -258,6 +259,72 @@ TEST(ScriptHostTest, GlobalsAndProceduresLiveAcrossPieces) {
     ASSERT_TRUE(t.m_host.AddCode(
         "Function Twice(v)\n    Twice = v * 3\nEnd Function\nWScript.Echo Twice(n)"));
     EXPECT_EQ((std::vector<std::string>{"4", "12"}), t.m_vOutput) << "a later piece redefines";
+}
+
+// An instance of a script's class handed to the host works through the dispatch interface
+// while the script lives: public members only, errors as automation errors, Class_Terminate when
+// the host lets go; once the script has ended a call is refused.
+TEST(ScriptHostTest, ClassInstanceHandedToTheHost) {
+    std::vector<std::string> vOut;
+    std::shared_ptr<IDispatchObject> pKept;
+    {
+        CTestHost t;
+        auto keeper = std::make_shared<CDispatchTable>("Keeper");
+        keeper->AddMethod("Keep", [&](const std::vector<CVariant>& a) {
+            pKept = ArgOrMissing(a, 0).Obj();
+            return CVariant();
+        });
+        ASSERT_TRUE(t.m_host.AddObject("Keeper", keeper, false));
+        ASSERT_TRUE(t.m_host.AddCode(
+            "Class Greeter\n  Public Count\n  Private m_secret\n"
+            "  Function Greet(s)\n    Count = Count + 1\n    Greet = \"hi \" & s & Count\n"
+            "  End Function\n  Function Fail()\n    Fail = 1 / 0\n  End Function\n"
+            "  Private Sub Class_Terminate()\n    WScript.Echo \"gone\", Count\n  End Sub\n"
+            "End Class\nKeeper.Keep New Greeter\n"));
+        ASSERT_TRUE(pKept);
+        EXPECT_EQ("Greeter", pKept->TypeName());
+        EXPECT_EQ(IDispatchObject::mkMethod, pKept->MemberKind("GREET"));
+        EXPECT_EQ(IDispatchObject::mkProperty, pKept->MemberKind("count"));
+        EXPECT_EQ(IDispatchObject::mkNone, pKept->MemberKind("m_secret"));
+        EXPECT_EQ("hi you1", VbToStr(pKept->CallMethod("Greet", {CVariant::String("you")})));
+        pKept->SetProperty("Count", {}, CVariant::Integer(40));
+        EXPECT_EQ("hi me41", VbToStr(pKept->CallMethod("Greet", {CVariant::String("me")})));
+        try {
+            pKept->CallMethod("Fail", {});
+            ADD_FAILURE() << "no error";
+        } catch (const CAutomationError& e) {
+            EXPECT_EQ(11, e.m_nCode);
+            EXPECT_EQ("Division by zero", e.m_strDescription);
+        }
+        EXPECT_THROW(pKept->GetProperty("m_secret", {}), CScriptError);
+        EXPECT_TRUE(t.m_vOutput.empty());
+        pKept.reset();
+        EXPECT_EQ(std::vector<std::string>{"gone 41"}, t.m_vOutput);
+
+        ASSERT_TRUE(t.m_host.AddCode("Keeper.Keep New Greeter"));
+        vOut = t.m_vOutput;
+    }
+    EXPECT_EQ(std::vector<std::string>{"gone 41"}, vOut);
+    ASSERT_TRUE(pKept);
+    EXPECT_THROW(pKept->CallMethod("Greet", {CVariant::String("late")}), CAutomationError);
+    pKept.reset(); // no Terminate now: its script has ended
+}
+
+// Monday as the first day and vbFirstFourDays make the week of the year the ISO week: checked
+// against the ISO rule (the week's Thursday decides its year) for every day of 1999 to 2031.
+TEST(ScriptHostTest, FirstFourDaysFromMondayGivesTheIsoWeek) {
+    using namespace std::chrono;
+    CTestHost t;
+    ASSERT_TRUE(
+        t.m_host.AddCode("For d = DateSerial(1999, 1, 1) To DateSerial(2031, 12, 31)\n"
+                         "  WScript.Echo DatePart(\"ww\", d, vbMonday, vbFirstFourDays)\nNext\n"));
+    std::vector<std::string> vIso;
+    for (sys_days d = sys_days(1999y / 1 / 1); d <= sys_days(2031y / 12 / 31); d += days(1)) {
+        const sys_days thursday = d - days((weekday(d).iso_encoding() - 1)) + days(3);
+        const year y = year_month_day(thursday).year();
+        vIso.push_back(std::to_string((thursday - sys_days(y / 1 / 1)).count() / 7 + 1));
+    }
+    EXPECT_EQ(vIso, t.m_vOutput);
 }
 
 } // namespace

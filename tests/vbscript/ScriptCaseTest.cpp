@@ -30,6 +30,7 @@ TEST_P(ScriptCaseTest, Engine) {
     const CScriptCase& c = GetParam();
     CTestHost t;
     bool bOk = t.m_host.AddCode(c.m_strScript);
+    t.m_host.EndScript();
     EXPECT_EQ(c.m_vOutput, t.m_vOutput);
     ASSERT_EQ(!c.m_bError, bOk) << VbFormatError("", t.m_host.Error());
     if (c.m_bError) {

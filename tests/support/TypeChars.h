@@ -1,0 +1,20 @@
+// Typing characters that QTest::keyClicks cannot (it sends Latin-1 only).
+#pragma once
+
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+// Real key events carrying each character (a pair of surrogates as one), as a keyboard with
+// those characters sends them; ASCII goes as QTest::keyClicks sends it.
+inline void TypeChars(QWidget* p, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() < 0x80) {
+            QTest::keyClick(p, char(text[i].unicode()));
+            continue;
+        }
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, p, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+    }
+}
