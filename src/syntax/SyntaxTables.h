@@ -23,7 +23,6 @@ public:
 
     const CSyntax* Source() const { return m_pSyntax; }
     unsigned Class(char c) const { return m_class[static_cast<unsigned char>(c)]; }
-    int Mode() const { return m_nMode; }
     // Whether a not-end or end sequence of block b may start with c.
     bool StartsSequence(int b, char c) const {
         const auto u = static_cast<unsigned char>(c);
