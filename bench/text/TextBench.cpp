@@ -64,6 +64,8 @@ std::unique_ptr<CTextStore> OpenStore(const std::string& path) {
         std::abort();
     store->m_bUnix = content.bUnix;
     const int n = content.nLength;
+    // As the document's open does.
+    store->m_eEncoding = content.Encoding();
     store->m_buffer.Assign(content.Release(), n);
     store->Rebuild();
     return store;
@@ -219,6 +221,22 @@ void BM_OpenRebuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The encoding check of the open over the 100 MB text (all ASCII: the whole pass runs), and
+// over the same bytes with a multi-byte character every 64 bytes.
+void BM_OpenDetectEncoding(benchmark::State& state) {
+    CTextStore& s = Shared();
+    std::string text(s.Text(), size_t(s.Length()));
+    if (state.range(0))
+        for (size_t i = 0; i + 2 < text.size(); i += 64)
+            text.replace(i, 2, "\xc3\xa9");
+    ETextEncoding e = ETextEncoding::Windows1252;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e = DetectTextEncoding(text.data(), text.size()));
+    state.SetLabel(e == ETextEncoding::Utf8 ? "UTF-8" : "Windows-1252");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_OpenDetectEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Saving the 100 MB text with CR LF ends through the editor's save (temporary file, flushed to
 // disk, renamed over the target) ...
