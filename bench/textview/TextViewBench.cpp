@@ -32,10 +32,13 @@ void SizeView(CPlovView& view) {
     view.resize(20 + 120 * view.Metrics().CellWidth() + sb, 60 * view.LineHeight() + sb);
 }
 
-// A full window of coloured C with a selection across lines, painted into an image.
-void BM_PaintFullWindow(benchmark::State& state) {
+// A window of 60 rows over the text from line 1000, with a selection across lines, painted
+// into an image.
+void PaintWindowOf(benchmark::State& state, const QByteArray& text, ETextEncoding e) {
+    static const int idx = CSyntaxList::App().Add(SampleCSyntax());
     CPlovDoc doc;
-    LoadC(doc, 1 << 20);
+    SetDocText(doc, text, idx);
+    doc.Core().SetEncoding(e);
     CPlovView view;
     view.SetDocument(&doc);
     SizeView(view);
@@ -53,7 +56,69 @@ void BM_PaintFullWindow(benchmark::State& state) {
     state.SetLabel(std::to_string(view.m_nPaintedRows / std::max<int64_t>(1, state.iterations())) +
                    " rows painted");
 }
+
+// A full window of coloured C.
+void BM_PaintFullWindow(benchmark::State& state) {
+    PaintWindowOf(state, QByteArray::fromStdString(SampleCText(1 << 20)),
+                  ETextEncoding::Windows1252);
+}
 BENCHMARK(BM_PaintFullWindow)->Unit(benchmark::kMillisecond);
+
+// The sample C page written by a German, French and Japanese hand: its comments and strings
+// hold accents and CJK, about as many characters a row as the sample.
+QByteArray Utf8C(size_t size) {
+    static const char* const page =
+        "/* Z\xc3\xa4hlt W\xc3\xb6rter, Zeilen und Bytes \xe2\x80\x94 \xe5\x8d\x98\xe8\xaa\x9e"
+        "\xe3\x81\xa8\xe8\xa1\x8c\xe3\x82\x92\xe6\x95\xb0\xe3\x81\x88\xe3\x82\x8b, wie ein "
+        "kleines Werkzeug. */\n"
+        "static int count_words(const char *text, unsigned len, int *lines) {\n"
+        "    int words = 0, inside = 0;\n"
+        "    for (unsigned i = 0; i < len; i++) {\n"
+        "        char c = text[i];            // das Byte unter dem Cursor: \xe8\xb5\xb0\xe6\x9f"
+        "\xbb\xe4\xb8\xad\xe3\x81\xae\xe6\x96\x87\xe5\xad\x97\n"
+        "        if (c == '\\n') (*lines)++;\n"
+        "        if (c == ' ' || c == '\\t' || c == '\\n') { inside = 0; continue; }\n"
+        "        if (!inside) { words++; inside = 1; }\n"
+        "    }\n"
+        "    printf(\"%d mots en %u octets, %d lignes \xe2\x80\x94 %d \xe8\xaa\x9e "
+        "\xc3\xa9t\xc3\xa9\\n\", words, len, *lines);\n"
+        "    return words + 0x10 - 16;\n"
+        "}\n\n";
+    QByteArray t;
+    while (size_t(t.size()) < size)
+        t += page;
+    return t;
+}
+
+// The sample C with a comment of accents and CJK added to every line: about twice the
+// characters a row.
+QByteArray DenseUtf8C(size_t size) {
+    const QByteArray c = QByteArray::fromStdString(SampleCText(size));
+    const QByteArray note = QByteArray(" // Gr\xc3\xbc\xc3\x9f"
+                                       "e, na\xc3\xafve caf\xc3\xa9 "
+                                       "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae"
+                                       "\xe3\x83\x86\xe3\x82\xad\xe3\x82\xb9\xe3\x83\x88 "
+                                       "\xe2\x82\xac 5");
+    QByteArray out;
+    out.reserve(c.size() * 2);
+    for (const QByteArray& line : c.split('\n'))
+        out += line + note + '\n';
+    return out;
+}
+
+// The full window of BM_PaintFullWindow over UTF-8 C with accents and two-cell CJK.
+void BM_PaintFullWindowUtf8(benchmark::State& state) {
+    PaintWindowOf(state, Utf8C(1 << 20), ETextEncoding::Utf8);
+}
+BENCHMARK(BM_PaintFullWindowUtf8)->Unit(benchmark::kMillisecond);
+
+// Twice the characters a row; with argument 0 the same bytes shown as Windows-1252 (each
+// byte a glyph) for the cost of the glyphs alone.
+void BM_PaintFullWindowUtf8Dense(benchmark::State& state) {
+    PaintWindowOf(state, DenseUtf8C(1 << 20),
+                  state.range(0) ? ETextEncoding::Utf8 : ETextEncoding::Windows1252);
+}
+BENCHMARK(BM_PaintFullWindowUtf8Dense)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // One character typed at the start of 100 MB through the view, until its repaint is done.
 void BM_TypeAtStartOf100MB(benchmark::State& state) {

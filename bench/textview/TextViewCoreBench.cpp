@@ -18,6 +18,9 @@ struct NullCanvas : CRowCanvas {
     void DrawText(int, int, int, const char*, int len, int, uint32_t, uint32_t) override {
         n += len;
     }
+    void DrawChars(int, int, int, const CCharCell*, int len, int, uint32_t, uint32_t) override {
+        n += len;
+    }
     void DrawMark(int, int, unsigned char, uint32_t) override { ++n; }
     void DrawBookmark(int, int) override { ++n; }
 };

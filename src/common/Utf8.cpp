@@ -110,6 +110,24 @@ int PrevStart(const char* text, int lineStart, int pos) {
     return pos - 1;
 }
 
+bool IsWide(uint32_t cp) {
+    struct CRange {
+        uint32_t lo, hi;
+    };
+    static constexpr CRange kWide[] = {
+        {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+        {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
+        {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
+        {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+    };
+    if (cp < kWide[0].lo)
+        return false;
+    for (const CRange& r : kWide)
+        if (cp >= r.lo && cp <= r.hi)
+            return true;
+    return false;
+}
+
 bool HasBom(const char* p, size_t n) {
     return n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0;
 }

@@ -35,6 +35,18 @@ inline int NextEnd(const char* text, int pos, int end) {
     return pos + (n > 0 ? n : 1);
 }
 
+// The character at pos (pos < end) as a view shows it: returns its length and sets cp, or 1
+// with U+FFFD for a byte that starts no well-formed sequence.
+inline int CharAt(const char* text, int pos, int end, uint32_t& cp) {
+    const int n = SequenceLength(text + pos, text + end);
+    cp = n > 0 ? Decode(text + pos, n) : kReplacement;
+    return n > 0 ? n : 1;
+}
+
+// True for the characters that East Asian text lays out two cells wide (the Wide and Fullwidth
+// blocks: Hangul Jamo, CJK, kana, Hangul syllables, fullwidth forms, wide emoji).
+bool IsWide(uint32_t cp);
+
 bool HasBom(const char* p, size_t n);
 // True when [p, p+n) is well-formed UTF-8; multiByte tells whether any sequence is longer than
 // one byte. Pure ASCII runs are checked eight bytes at a time.

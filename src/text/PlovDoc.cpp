@@ -51,6 +51,10 @@ void CPlovDoc::OnFontsChanged() {
     emit fontsChanged();
 }
 
+void CPlovDoc::OnEncodingChanged() {
+    UpdateAllViews(nullptr, HintEncoding);
+}
+
 void CPlovDoc::OnTextChanged(const CChange& change) {
     UpdateAllViews(nullptr, HintTextChanged, const_cast<CChange*>(&change));
 }

@@ -20,6 +20,7 @@ public:
         HintLayout = 0x7402,
         HintFonts = 0x7403,
         HintTextChanged = 0x7404, // pHint: const CChange*, the core's change notice
+        HintEncoding = 0x7405,
     };
     struct CLineRange {
         int nFirst, nLast; // last -1: to the bottom
@@ -72,6 +73,7 @@ private:
     void OnLayoutChanged() override;
     void OnChangeCount(int nChanges) override;
     void OnFontsChanged() override;
+    void OnEncodingChanged() override;
     void OnTextChanged(const CChange& change) override;
     void SetCounter(int nChanges);
     // Reads source into the buffer, with the messages for the file shown as path.

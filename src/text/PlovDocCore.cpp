@@ -72,7 +72,8 @@ void CPlovDocCore::SetEncoding(ETextEncoding e) {
     if (e == m_store.m_eEncoding)
         return;
     m_store.m_eEncoding = e;
-    UpdateAllViewsLayout();
+    for (auto* l : m_listeners)
+        l->OnEncodingChanged();
 }
 
 void CPlovDocCore::Clear() {

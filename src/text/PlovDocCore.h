@@ -28,6 +28,8 @@ public:
     virtual void OnLayoutChanged() = 0;
     virtual void OnChangeCount(int nChanges) = 0;
     virtual void OnFontsChanged() {}
+    // The same bytes are shown in another encoding: widths and carets change, nothing else.
+    virtual void OnEncodingChanged() { OnLayoutChanged(); }
     // The text changed: every edit, once per batch (undo group, undo, redo, view edit).
     // Positions and lines held by the listener follow it with change.MapPos and MapLine.
     virtual void OnTextChanged(const CChange& /*change*/) {}
@@ -85,7 +87,7 @@ public:
     void Clear();
 
     ETextEncoding Encoding() const { return m_store.m_eEncoding; }
-    // Shows the same bytes in another encoding: the views lay out and repaint at once.
+    // Shows the same bytes in another encoding: the views repaint at once where they are.
     void SetEncoding(ETextEncoding e);
 
     const char* Text() const { return m_store.Text(); }

@@ -128,7 +128,7 @@ bool CPlovDoc::ReadContent(const QString& source, const QString& path) {
                                    "These will be replaced to include a line feed."),
                     QStringLiteral("Warning:"), ZMB_OK | ZMB_ICONINFORMATION);
     const int n = content.nLength;
-    m_core.m_store.m_eEncoding = DetectTextEncoding(content.pText, static_cast<size_t>(n));
+    m_core.m_store.m_eEncoding = content.Encoding();
     m_core.SetText(content.Release(), n);
     return true;
 }

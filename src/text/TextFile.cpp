@@ -68,11 +68,17 @@ public:
         info.bUnix = m_nFolded == 0 && m_nLoneCR == 0;
         info.nLoneCR += m_nLoneCR;
         info.nNul = m_nNul;
+#if defined(__SSE2__)
+        m_cHigh |= static_cast<unsigned char>(_mm_movemask_epi8(m_vHigh) ? 0x80 : 0);
+#endif
+        info.bHighBytes = (m_cHigh & 0x80) != 0;
         return int(m_w - base);
     }
 
 private:
-    static bool IsSpecial(char c) { return c == '\r' || c == 0 || c == 0x1A; }
+    static bool IsSpecial(char c) {
+        return c == '\r' || c == 0 || c == 0x1A;
+    }
 
     // Moves the bytes before the next CR, NUL or 0x1A (or limit) down, 16 at a time. With the
     // write position 16 or more behind, a whole 16 bytes stored there only ever lands on bytes
@@ -84,6 +90,7 @@ private:
         for (; limit - q >= 16; q += 16, w += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+            m_vHigh = _mm_or_si128(m_vHigh, v);
             if (const unsigned m = SpecialMask(v)) {
                 const int i = __builtin_ctz(m);
                 m_r = q + i;
@@ -92,8 +99,10 @@ private:
             }
         }
 #endif
-        while (q < limit && !IsSpecial(*q))
+        while (q < limit && !IsSpecial(*q)) {
+            m_cHigh |= static_cast<unsigned char>(*q);
             *w++ = *q++;
+        }
         m_r = q;
         m_w = w;
     }
@@ -107,17 +116,18 @@ private:
 #endif
 
     // Bytes before the next CR, NUL or 0x1A (or limit), looked at 16 at a time.
-    int Plain(const char* limit) const {
+    int Plain(const char* limit) {
         const char* q = m_r;
 #if defined(__SSE2__)
         for (; limit - q >= 16; q += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            m_vHigh = _mm_or_si128(m_vHigh, v);
             if (const unsigned m = SpecialMask(v))
                 return int(q - m_r) + __builtin_ctz(m);
         }
 #endif
         while (q < limit && !IsSpecial(*q))
-            ++q;
+            m_cHigh |= static_cast<unsigned char>(*q++);
         return int(q - m_r);
     }
     void Keep(int n) {
@@ -174,6 +184,11 @@ private:
     int m_nFolded = 0;
     int m_nLoneCR = 0;
     int m_nNul = 0;
+    // Every byte looked at is ORed in: whether one had its top bit, for the encoding check.
+    unsigned char m_cHigh = 0;
+#if defined(__SSE2__)
+    __m128i m_vHigh = _mm_setzero_si128();
+#endif
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Utf8.h"
+
 #include <string>
 
 // A text file read into memory: line ends folded, cut at 0x1A, NUL-terminated.
@@ -9,12 +11,18 @@ struct CTextFileContent {
     bool bUnix = false; // no CR LF pair was folded
     int nLoneCR = 0;    // CRs without LF, now LF
     int nNul = 0;       // NUL bytes still in the text
+    // A byte at or above 0x80 may be in the text (false: the text is ASCII).
+    bool bHighBytes = false;
 
     CTextFileContent() = default;
     CTextFileContent(const CTextFileContent&) = delete;
     CTextFileContent& operator=(const CTextFileContent&) = delete;
     ~CTextFileContent();
     char* Release();
+    // The encoding the text opens in; pure ASCII needs no second look at the bytes.
+    ETextEncoding Encoding() const {
+        return bHighBytes ? DetectTextEncoding(pText, size_t(nLength)) : ETextEncoding::Windows1252;
+    }
     // Makes the text fit a buffer, where NUL ends the text: every NUL becomes with.
     void ReplaceNul(char with);
 };

@@ -31,6 +31,11 @@ constexpr int IDC_TABSIZE = 1025;
 constexpr int IDC_TABSIZE_LABEL = 1034;
 constexpr int IDC_LANGUAGE_LABEL = 1035;
 constexpr int IDC_UNIX = 1048;
+constexpr int IDC_ENCODING = 1049;
+constexpr int IDC_ENCODING_LABEL = 1050;
+constexpr const char* kEncodingHelp =
+    "How the bytes of the file are shown and typed: each byte as a character of Windows-1252, "
+    "or UTF-8, where a character may take several bytes. Changing it changes no byte.";
 constexpr int kMinTab = 1, kMaxTab = 20;
 
 template <class T> T* Named(T* p, int nId, const char* pszHelp) {
@@ -64,6 +69,7 @@ CTextPropertiesDlg::CTextPropertiesDlg(CPlovDoc* pDoc, QWidget* pParent)
       m_pLanguage(Named(new QComboBox(this), IDC_LANGUAGE,
                         "The language whose syntax colours this document. \"None\" shows it "
                         "without colouring.")),
+      m_pEncoding(Named(new QComboBox(this), IDC_ENCODING, kEncodingHelp)),
       m_pTabSize(Named(new QLineEdit(this), IDC_TABSIZE,
                        "How many columns a tab takes, from 1 to 20. Used for showing tabs and "
                        "by Tabify and Untabify.")),
@@ -79,6 +85,9 @@ CTextPropertiesDlg::CTextPropertiesDlg(CPlovDoc* pDoc, QWidget* pParent)
         m_pLanguage->addItem(QString::fromLatin1(SynView(pList->At(i).m_szName).data(),
                                                  qsizetype(SynView(pList->At(i).m_szName).size())));
     m_pLanguage->setCurrentIndex(core.m_store.m_nSyntax);
+    m_pEncoding->addItem(QStringLiteral("Windows-1252"));
+    m_pEncoding->addItem(QStringLiteral("UTF-8"));
+    m_pEncoding->setCurrentIndex(core.Encoding() == ETextEncoding::Utf8 ? 1 : 0);
     m_pTabSize->setText(QString::number(core.m_nTabSize));
     m_pUnix->setChecked(core.m_store.m_bUnix);
 
@@ -89,6 +98,10 @@ CTextPropertiesDlg::CTextPropertiesDlg(CPlovDoc* pDoc, QWidget* pParent)
               "colouring.");
     pLanguageLabel->setBuddy(m_pLanguage);
     pForm->addRow(pLanguageLabel, m_pLanguage);
+    auto* pEncodingLabel =
+        Named(new QLabel(QStringLiteral("Encoding:"), this), IDC_ENCODING_LABEL, kEncodingHelp);
+    pEncodingLabel->setBuddy(m_pEncoding);
+    pForm->addRow(pEncodingLabel, m_pEncoding);
     pForm->addRow(QStringLiteral("Filename:"),
                   Named(new QLabel(pDoc->GetPathName(), this), IDC_FILENAME,
                         "The full path of the document's file; empty while it has none."));
@@ -141,6 +154,9 @@ void CTextPropertiesDlg::Apply(int nTabSize) {
         core.m_store.m_bUnix = m_pUnix->isChecked();
         core.CountChange(true);
     }
+    // Shown differently, the same bytes: the document stays unchanged.
+    core.SetEncoding(m_pEncoding->currentIndex() == 1 ? ETextEncoding::Utf8
+                                                      : ETextEncoding::Windows1252);
     const int nSyntax = std::max(0, m_pLanguage->currentIndex());
     if (nSyntax != core.m_store.m_nSyntax) {
         core.m_store.m_nSyntax = nSyntax;

@@ -1,6 +1,6 @@
 // The Properties dialog of a text document (template 156): file name, saved date and size,
-// and the language, tab size and UNIX flag the user may change. Each field explains itself
-// with "What's This?" (right click, or F1 on the field).
+// and the language, encoding, tab size and UNIX flag the user may change. Each field explains
+// itself with "What's This?" (right click, or F1 on the field).
 #pragma once
 
 #include <QDialog>
@@ -28,6 +28,8 @@ public:
     QWidget* HelpControlAt(const QPoint& pos) const;
 
     QComboBox* Language() const { return m_pLanguage; }
+    // "Windows-1252" (index 0) or "UTF-8" (index 1).
+    QComboBox* Encoding() const { return m_pEncoding; }
     QLineEdit* TabSize() const { return m_pTabSize; }
     QCheckBox* Unix() const { return m_pUnix; }
 
@@ -44,6 +46,7 @@ private:
 
     CPlovDoc* m_pDoc;
     QComboBox* m_pLanguage;
+    QComboBox* m_pEncoding;
     QLineEdit* m_pTabSize;
     QCheckBox* m_pUnix;
 };

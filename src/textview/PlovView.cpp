@@ -38,7 +38,8 @@ CPlovView::CPlovView(QWidget* pParent)
       m_pHScroll(new QScrollBar(Qt::Horizontal, this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Commit strings of an input method are typed (the way to characters beyond the keys).
+    setAttribute(Qt::WA_InputMethodEnabled, true);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     setMouseTracking(true);
@@ -333,6 +334,13 @@ void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
         break;
     case CPlovDoc::HintTextChanged:
         FollowChange(*static_cast<const CChange*>(pHint));
+        break;
+    case CPlovDoc::HintEncoding:
+        // The view stays where it is; only the widths changed.
+        m_nCaretX = PosToX(m_nCaret);
+        UpdateScrollBars();
+        update();
+        UpdateCaret(false);
         break;
     default:
         update();

@@ -158,6 +158,9 @@ protected:
     void wheelEvent(QWheelEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
+    // An input method's commit string is typed; its preedit is left to the method's window.
+    void inputMethodEvent(QInputMethodEvent* pEvent) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void timerEvent(QTimerEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dragMoveEvent(QDragMoveEvent* pEvent) override;
@@ -189,6 +192,8 @@ private:
     // keys
     bool HandleMoveKey(QKeyEvent* pEvent);
     bool HandleCharacter(QKeyEvent* pEvent);
+    // Types the characters one by one as the keys do; false when none could be typed.
+    bool TypeText(const QString& text);
     void Escape();
     bool RunCommand(int nID);
     CCmdRoute Route() const;
@@ -212,6 +217,17 @@ private:
     void HistoryChanged();
 
     // clipboard
+    // Text from outside (keys, input method, clipboard, drops, the primary selection) as the
+    // document's bytes, up to a first NUL; in the code page a character it lacks becomes one
+    // '?'.
+    std::string IncomingBytes(const QString& text) const;
+    // The same for clipboard or drop data; in a UTF-8 document the bytes offered beside the
+    // characters by TextMimeData are taken when they still match, so invalid bytes survive.
+    std::string IncomingBytes(const QMimeData& data) const;
+    // The bytes [lo, hi) as the characters the view shows for them.
+    QString CharsOf(int lo, int hi) const;
+    // Those characters for the clipboard or a drag (with the bytes in a UTF-8 document).
+    QMimeData* TextMimeData(int lo, int hi) const;
     void RegisterClipboardCommands();
     void OnEditCopy();
     // Copies the selection as text; false when the clipboard did not take it.

@@ -17,24 +17,6 @@
 
 namespace {
 
-// Clipboard text as code-page bytes up to its first NUL (the document folds the line ends as it
-// does for all text); a character the code page lacks becomes '?', once even when it takes two
-// UTF-16 units.
-std::string PastedBytes(const QString& s) {
-    std::string out;
-    out.reserve(size_t(s.size()));
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c.unicode() == 0)
-            break;
-        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-            ++i;
-        const int b = UnicodeToAnsi(c.unicode());
-        out += b < 0 || c.isSurrogate() ? '?' : char(b);
-    }
-    return out;
-}
-
 const QMimeData* ClipboardText() {
     const QMimeData* pData = QApplication::clipboard()->mimeData();
     return pData && pData->hasText() ? pData : nullptr;
@@ -66,6 +48,52 @@ int ClipboardCommand(const QKeyEvent& e) {
 }
 
 } // namespace
+
+std::string CPlovView::IncomingBytes(const QString& text) const {
+    const qsizetype nul = text.indexOf(QChar(0));
+    const QString s = nul < 0 ? text : text.left(nul);
+    if (Encoding() == ETextEncoding::Utf8)
+        return DocTextFromQString(s, ETextEncoding::Utf8);
+    std::string out;
+    out.reserve(size_t(s.size()));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i;
+        const int b = UnicodeToAnsi(c.unicode());
+        out += b < 0 || c.isSurrogate() ? '?' : char(b);
+    }
+    return out;
+}
+
+QString CPlovView::CharsOf(int lo, int hi) const {
+    return DocTextToQString(Text() + lo, hi - lo, Encoding());
+}
+
+namespace {
+// The bytes of a UTF-8 document's text beside its characters: what an invalid byte was.
+const QString kUtf8Bytes = QStringLiteral("application/x-zandrel-utf8-bytes");
+} // namespace
+
+QMimeData* CPlovView::TextMimeData(int lo, int hi) const {
+    auto* pData = new QMimeData;
+    pData->setText(CharsOf(lo, hi));
+    if (Encoding() == ETextEncoding::Utf8)
+        pData->setData(kUtf8Bytes, QByteArray(Text() + lo, hi - lo));
+    return pData;
+}
+
+std::string CPlovView::IncomingBytes(const QMimeData& data) const {
+    const QString text = data.text();
+    if (Encoding() == ETextEncoding::Utf8 && data.hasFormat(kUtf8Bytes)) {
+        // Only while they still stand for the text offered beside them.
+        const QByteArray bytes = data.data(kUtf8Bytes);
+        if (!bytes.contains('\0') &&
+            DocTextToQString(bytes.constData(), bytes.size(), ETextEncoding::Utf8) == text)
+            return bytes.toStdString();
+    }
+    return IncomingBytes(text);
+}
 
 void CPlovView::RegisterClipboardCommands() {
     OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
@@ -102,9 +130,9 @@ bool CPlovView::event(QEvent* pEvent) {
 bool CPlovView::CopySelection() {
     if (!GetDocument() || !HasSelection())
         return false;
-    const QString text = AnsiToQString(Text() + SelStart(), SelEnd() - SelStart());
+    const QString text = CharsOf(SelStart(), SelEnd());
     QClipboard* pClip = QApplication::clipboard();
-    pClip->setText(text);
+    pClip->setMimeData(TextMimeData(SelStart(), SelEnd()));
     // The clipboard gives no status: read it back to know it took the text.
     return pClip->text() == text;
 }
@@ -128,7 +156,7 @@ void CPlovView::OnEditPaste() {
         return;
     std::string bytes;
     try {
-        bytes = PastedBytes(pData->text());
+        bytes = IncomingBytes(*pData);
     } catch (const std::bad_alloc&) {
         return;
     }

@@ -6,6 +6,7 @@
 #include "framework/MdiFrame.h"
 #include "text/PlovDoc.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 // ---- keys
@@ -127,7 +128,22 @@ bool CPlovView::HandleCharacter(QKeyEvent* e) {
     const QString text = e->text();
     if (text.isEmpty())
         return false;
+    return TypeText(text);
+}
+
+bool CPlovView::TypeText(const QString& text) {
     bool typed = false;
+    if (Encoding() == ETextEncoding::Utf8) {
+        for (char32_t cp : text.toUcs4()) {
+            char bytes[4];
+            const int n = Utf8::Encode(uint32_t(cp), bytes);
+            if (n == 0 || (cp < 32 && cp != '\t'))
+                continue;
+            TypeChar(std::string_view(bytes, size_t(n)), s_bOverwrite);
+            typed = true;
+        }
+        return typed;
+    }
     for (QChar qc : text) {
         const int b = UnicodeToAnsi(qc.unicode());
         if (b < 32 && b != '\t')
@@ -136,4 +152,26 @@ bool CPlovView::HandleCharacter(QKeyEvent* e) {
         typed = true;
     }
     return typed;
+}
+
+void CPlovView::inputMethodEvent(QInputMethodEvent* e) {
+    // As a key with that text, so that an incremental search takes it as well.
+    if (GetDocument() && !e->commitString().isEmpty()) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, e->commitString());
+        keyPressEvent(&key);
+    }
+    e->accept();
+}
+
+QVariant CPlovView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled:
+        return GetDocument() != nullptr;
+    case Qt::ImCursorRectangle:
+        return m_caretRect;
+    case Qt::ImFont:
+        return PlainFont();
+    default:
+        return CView::inputMethodQuery(query);
+    }
 }

@@ -42,18 +42,6 @@ const QCursor& LineSelectCursor() {
     return cursor;
 }
 
-// Bytes of the text in the code page; characters it lacks become '?', NULs are dropped.
-std::string QStringToAnsi(const QString& s) {
-    std::string out;
-    out.reserve(size_t(s.size()));
-    for (QChar c : s) {
-        const int b = UnicodeToAnsi(c.unicode());
-        if (b != 0)
-            out += b < 0 ? '?' : char(b);
-    }
-    return out;
-}
-
 } // namespace
 
 std::function<Qt::DropAction(CPlovView*, QMimeData*, Qt::DropActions)> CPlovView::s_fnDragExec =
@@ -87,7 +75,7 @@ std::function<void(const QString&)> CPlovView::s_fnSetPrimary = [](const QString
 
 // The middle button pastes the primary selection where it is pressed.
 void CPlovView::PastePrimaryAt(const QPoint& pt) {
-    const std::string bytes = QStringToAnsi(s_fnGetPrimary ? s_fnGetPrimary() : QString());
+    const std::string bytes = IncomingBytes(s_fnGetPrimary ? s_fnGetPrimary() : QString());
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
     int snapX = 0;
@@ -109,7 +97,7 @@ void CPlovView::PublishPrimary() {
         return;
     m_nPrimaryLo = lo;
     m_nPrimaryHi = hi;
-    s_fnSetPrimary(AnsiToQString(Text() + lo, hi - lo));
+    s_fnSetPrimary(CharsOf(lo, hi));
 }
 
 void CPlovView::mousePressEvent(QMouseEvent* e) {
@@ -211,7 +199,7 @@ void CPlovView::mouseDoubleClickEvent(QMouseEvent* e) {
     if (pos >= Length())
         return;
     int lo = 0, hi = 0;
-    TextMoves::WordAt(Text(), Length(), pos, lo, hi);
+    TextMoves::WordAt(Text(), Length(), pos, lo, hi, Encoding());
     m_nAnchor = lo;
     m_nCaret = hi;
     RepaintLines(CaretLine(), CaretLine());
@@ -238,8 +226,7 @@ void CPlovView::StartDrag() {
     m_bDragPending = false;
     const int lo = SelStart(), hi = SelEnd();
     pDoc->setProperty(kDroppedHere, false);
-    auto* pData = new QMimeData;
-    pData->setText(AnsiToQString(Text() + lo, hi - lo));
+    QMimeData* pData = TextMimeData(lo, hi);
     m_bGreyCaret = true;
     update(m_caretRect);
     // The drop's insertion and the removal here undo as one.
@@ -334,7 +321,7 @@ void CPlovView::dropEvent(QDropEvent* e) {
         e->ignore();
         return;
     }
-    const std::string bytes = QStringToAnsi(e->mimeData()->text());
+    const std::string bytes = IncomingBytes(*e->mimeData());
     m_nAnchor = m_nCaret = pos;
     const int before = Length();
     InsertAtCaret(bytes.data(), int(bytes.size()));
@@ -357,7 +344,7 @@ QString CPlovView::OpenNameAt(int pos) const {
     const QStringList files = QFileInfo(path).absoluteDir().entryList(QDir::Files, QDir::Name);
     std::vector<std::string> names;
     for (const QString& f : files)
-        names.push_back(QStringToAnsi(f));
+        names.push_back(IncomingBytes(f));
     const int i = TextMoves::NameAtPos(Text(), Length(), pos, names);
     return i < 0 ? QString() : files[i];
 }

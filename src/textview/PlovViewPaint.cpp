@@ -52,21 +52,51 @@ public:
             m_pos[i] = QPointF(gx, 0);
             gx += widths[b] - m_m.m_overhang[size_t(font)];
         }
-        Draw(font, x, y, fg);
+        Draw(m_fonts.Raw(font), font, y, fg);
+    }
+    void DrawChars(int x, int y, int font, const CCharCell* cells, int n, int width, uint32_t fg,
+                   uint32_t bg) override {
+        m_p.fillRect(QRect(x, y, width, m_m.m_nLineHeight), FromColorRef(bg));
+        m_glyphs.clear();
+        m_pos.clear();
+        // Characters from other faces go in runs of their own.
+        int nRaw = -1;
+        int gx = x;
+        for (int i = 0; i < n; ++i) {
+            CViewFonts::CCharGlyph g;
+            if (cells[i].cp < 0x80)
+                g.glyph = m_fonts.Glyph(font, static_cast<unsigned char>(cells[i].cp));
+            else
+                g = m_fonts.CharGlyph(font, cells[i].cp);
+            if (g.nRaw != nRaw && !m_glyphs.isEmpty()) {
+                Draw(RawOf(font, nRaw), font, y, fg);
+                m_glyphs.clear();
+                m_pos.clear();
+            }
+            nRaw = g.nRaw;
+            m_glyphs.append(g.glyph);
+            m_pos.append(QPointF(gx, 0));
+            gx += cells[i].width;
+        }
+        if (!m_glyphs.isEmpty())
+            Draw(RawOf(font, nRaw), font, y, fg);
     }
     void DrawMark(int x, int y, unsigned char byte, uint32_t color) override {
         m_glyphs.resize(1);
         m_pos.resize(1);
         m_glyphs[0] = m_fonts.Glyph(0, byte);
         m_pos[0] = QPointF(x, 0);
-        Draw(0, x, y, color);
+        Draw(m_fonts.Raw(0), 0, y, color);
     }
     void DrawBookmark(int x, int y) override { m_p.drawPixmap(x, y, BookmarkIcon()); }
 
 private:
-    void Draw(int font, int, int y, uint32_t color) {
+    const QRawFont& RawOf(int font, int nRaw) const {
+        return nRaw < 0 ? m_fonts.Raw(font) : m_fonts.FallbackRaw(nRaw);
+    }
+    void Draw(const QRawFont& raw, int font, int y, uint32_t color) {
         QGlyphRun run;
-        run.setRawFont(m_fonts.Raw(font));
+        run.setRawFont(raw);
         run.setGlyphIndexes(m_glyphs);
         run.setPositions(m_pos);
         run.setUnderline(font & 4);

@@ -10,6 +10,7 @@ namespace {
 constexpr unsigned char kMarkSpace = 0xB7;
 constexpr unsigned char kMarkTab = 0xBB;
 constexpr unsigned char kMarkLineEnd = 0xB6;
+constexpr unsigned char kMarkBom = 0xA6; // a broken bar
 
 bool IsPrintable(unsigned char c) {
     return c != ' ' && c != '\t' && c != '\n' && c != '\r';
@@ -21,7 +22,7 @@ public:
     CRowWalk(CTextStore& store, const CViewMetrics& m, const CPaintColors& c,
              const CPaintRequest& req, CRowCanvas& canvas)
         : m_store(store), m_m(m), m_c(c), m_req(req), m_canvas(canvas),
-          m_layout(store, m, req.nTabSize), m_text(store.Text()) {}
+          m_layout(store, m, req.nTabSize), m_text(store.Text()), m_bUtf8(m_layout.IsUtf8()) {}
 
     void Run(int first, int last, int start, int end);
 
@@ -35,6 +36,10 @@ private:
     }
     // Draws the printable stretch at p that keeps one selection state; returns its end.
     int Stretch(int p, int runEnd, int font, uint32_t color);
+    // The same over the characters of a UTF-8 text; the stretch may end past runEnd when a
+    // sequence reaches over it.
+    int StretchUtf8(int p, int runEnd, int font, uint32_t color);
+    void ByteOrderMark(bool sel);
     void Blank(unsigned char c, bool sel);
     void LineEnd(bool sel);
 
@@ -45,6 +50,8 @@ private:
     CRowCanvas& m_canvas;
     CTextLayout m_layout;
     const char* m_text;
+    const bool m_bUtf8;
+    std::vector<CCharCell> m_cells;
     int m_x = kTextLeft;
     int m_nRow = 0;
     int m_nLast = 0;
@@ -64,6 +71,42 @@ int CRowWalk::Stretch(int p, int runEnd, int font, uint32_t color) {
         m_x += m_m.m_overhang[size_t(font)];
     m_x += w;
     return q;
+}
+
+int CRowWalk::StretchUtf8(int p, int runEnd, int font, uint32_t color) {
+    const bool sel = Selected(p);
+    const int len = m_store.Length();
+    m_cells.clear();
+    int q = p, w = 0;
+    while (q < runEnd && IsPrintable(static_cast<unsigned char>(m_text[q])) && Selected(q) == sel) {
+        const auto c = static_cast<unsigned char>(m_text[q]);
+        if (c < 0x80) {
+            m_cells.push_back({c, Width(c, font)});
+            ++q;
+        } else {
+            uint32_t cp = 0;
+            const int n = Utf8::CharAt(m_text, q, len, cp);
+            m_cells.push_back({cp, m_layout.Utf8Width(font, q, cp)});
+            q += n;
+        }
+        w += m_cells.back().width;
+    }
+    if (q == p)
+        return p;
+    if (w != 0)
+        m_canvas.DrawChars(m_x, Y(), font, m_cells.data(), int(m_cells.size()), w,
+                           sel ? m_c.m_clrSelFg : color, sel ? m_c.m_clrSelBg : Bg());
+    if (q >= runEnd)
+        m_x += m_m.m_overhang[size_t(font)];
+    m_x += w;
+    return q;
+}
+
+void CRowWalk::ByteOrderMark(bool sel) {
+    const int w = m_m.CellWidth();
+    m_canvas.FillRect(m_x, Y(), m_x + w, Y1(), sel ? m_c.m_clrSelBg : Bg());
+    m_canvas.DrawMark(m_x, Y(), kMarkBom, sel ? m_c.m_clrSelFg : m_c.m_clrWS);
+    m_x += w;
 }
 
 void CRowWalk::Blank(unsigned char c, bool sel) {
@@ -100,7 +143,13 @@ void CRowWalk::Run(int first, int last, int start, int end) {
         const int font = int(style->flags & 7);
         p = std::max(p, m_store.m_nRunStart);
         while (p < runEnd && m_nRow < last) {
-            p = Stretch(p, runEnd, font, style->color);
+            if (m_bUtf8 && p == 0 && Utf8::HasBom(m_text, size_t(len))) {
+                ByteOrderMark(Selected(0));
+                p = 3;
+                continue;
+            }
+            p = m_bUtf8 ? StretchUtf8(p, runEnd, font, style->color)
+                        : Stretch(p, runEnd, font, style->color);
             if (p >= runEnd)
                 break;
             unsigned char c = static_cast<unsigned char>(m_text[p]);

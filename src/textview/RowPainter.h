@@ -9,6 +9,13 @@
 class CTextStore;
 struct CTextBookmark;
 
+// One character of a UTF-8 text for the canvas: its code point (U+FFFD for an invalid byte)
+// and the width the layout gave it.
+struct CCharCell {
+    uint32_t cp;
+    int width;
+};
+
 // What the painter draws on; x are document pixels (the canvas shifts them by the scroll
 // offset), y are client pixels. Colours are 0x00BBGGRR.
 class CRowCanvas {
@@ -18,6 +25,9 @@ public:
     // n bytes in font `font` at x, opaque; widths come from the metrics.
     virtual void DrawText(int x, int y, int font, const char* bytes, int n, int width, uint32_t fg,
                           uint32_t bg) = 0;
+    // n characters in font `font` at x, opaque (the text of a UTF-8 document).
+    virtual void DrawChars(int x, int y, int font, const CCharCell* cells, int n, int width,
+                           uint32_t fg, uint32_t bg) = 0;
     // One byte in font 0 over what is there.
     virtual void DrawMark(int x, int y, unsigned char byte, uint32_t color) = 0;
     virtual void DrawBookmark(int x, int y) = 0;

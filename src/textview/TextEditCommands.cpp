@@ -135,14 +135,16 @@ void CTextEditModel::RewriteSelection(const CPieceMaker& fnPieces) {
 
 void CTextEditModel::Tabify() {
     const int ts = DocCore() ? DocCore()->m_nTabSize : 0;
-    RewriteSelection(
-        [ts](std::string_view t, int lo, int hi) { return TextFormat::Tabify(t, lo, hi, ts); });
+    RewriteSelection([ts, e = Encoding()](std::string_view t, int lo, int hi) {
+        return TextFormat::Tabify(t, lo, hi, ts, e);
+    });
 }
 
 void CTextEditModel::Untabify() {
     const int ts = DocCore() ? DocCore()->m_nTabSize : 0;
-    RewriteSelection(
-        [ts](std::string_view t, int lo, int hi) { return TextFormat::Untabify(t, lo, hi, ts); });
+    RewriteSelection([ts, e = Encoding()](std::string_view t, int lo, int hi) {
+        return TextFormat::Untabify(t, lo, hi, ts, e);
+    });
 }
 
 void CTextEditModel::TrimLeft() {
@@ -157,7 +159,8 @@ void CTextEditModel::ReplaceSelectionCase(bool bUpper) {
     if (!DocCore() || !HasSelection())
         return;
     const std::string_view sel(Text() + SelStart(), size_t(SelEnd() - SelStart()));
-    const std::string text = bUpper ? TextFormat::MakeUpper(sel) : TextFormat::MakeLower(sel);
+    const std::string text =
+        bUpper ? TextFormat::MakeUpper(sel, Encoding()) : TextFormat::MakeLower(sel, Encoding());
     InsertAtCaret(text.data(), int(text.size()));
 }
 

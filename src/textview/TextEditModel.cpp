@@ -16,6 +16,10 @@ const char* CTextEditModel::Text() const {
     return DocCore() ? DocCore()->Text() : "";
 }
 
+ETextEncoding CTextEditModel::Encoding() const {
+    return DocCore() ? DocCore()->Encoding() : ETextEncoding::Windows1252;
+}
+
 int CTextEditModel::CaretLine() const {
     return DocCore() ? DocCore()->LineOfPos(m_nCaret) : 0;
 }
@@ -130,24 +134,24 @@ void CTextEditModel::MoveHorizontal(ETextKey key, bool bShift, bool bCtrl) {
         break;
     case ETextKey::Left:
         if (bCtrl) {
-            to(TextMoves::WordLeft(text, m_nCaret));
+            to(TextMoves::WordLeft(text, m_nCaret, Encoding()));
         } else if (VirtualSpace() && m_nCaretX > PosToX(m_nCaret)) {
             MoveCaretTo(m_nCaret, bShift, false);
             m_nCaretX = std::max(PosToX(m_nCaret), m_nCaretX - cell);
         } else {
-            to(std::max(0, m_nCaret - 1));
+            to(TextMoves::PrevChar(text, m_nCaret, Encoding()));
         }
         break;
     case ETextKey::Right:
         if (bCtrl) {
-            to(TextMoves::WordRight(text, len, m_nCaret));
+            to(TextMoves::WordRight(text, len, m_nCaret, Encoding()));
         } else if (m_nCaret >= len && !VirtualSpace()) {
             MoveCaretTo(m_nCaret, bShift, false);
         } else if (VirtualSpace() && (m_nCaret >= len || text[m_nCaret] == '\n')) {
             MoveCaretTo(m_nCaret, bShift, false);
             m_nCaretX += cell;
         } else {
-            to(m_nCaret + 1);
+            to(TextMoves::NextChar(text, len, m_nCaret, Encoding()));
         }
         break;
     default:
@@ -248,20 +252,29 @@ void CTextEditModel::InsertAtCaret(const char* text, int n) {
     UpdateCaret(true);
 }
 
-void CTextEditModel::OverwriteAtCaret(char ch) {
+void CTextEditModel::OverwriteAtCaret(std::string_view ch) {
     CPlovDocCore* pDoc = DocCore();
-    if (!pDoc)
+    if (!pDoc || ch.empty())
         return;
     // The key takes the place of a selection; overwriting the byte after it as well would
     // lose a character nobody selected (the binary view does the same).
     if (HasSelection()) {
-        InsertAtCaret(&ch, 1);
+        InsertAtCaret(ch.data(), int(ch.size()));
         return;
     }
     const auto own = OwnEdit();
     const int pos = m_nCaret;
-    pDoc->OverwriteChar(pos, ch);
-    m_nAnchor = m_nCaret = pos + 1;
+    const int oldEnd = TextMoves::NextChar(Text(), Length(), pos, Encoding());
+    if (ch.size() == 1 && oldEnd - pos <= 1) {
+        pDoc->OverwriteChar(pos, ch[0]);
+    } else {
+        pDoc->BeginUndoGroup();
+        if (oldEnd > pos)
+            pDoc->DeleteText(pos, oldEnd - pos);
+        pDoc->InsertText(pos, ch.data(), int(ch.size()));
+        pDoc->EndUndoGroup();
+    }
+    m_nAnchor = m_nCaret = pos + int(ch.size());
     m_nCaretX = PosToX(m_nCaret);
     UpdateCaret(true);
 }
@@ -274,7 +287,8 @@ void CTextEditModel::DeleteSelection() {
     const int lo = SelStart(), n = SelEnd() - lo;
     m_nAnchor = m_nCaret = lo;
     if (n > 0 || lo < Length())
-        pDoc->DeleteText(lo, n > 0 ? n : 1);
+        pDoc->DeleteText(lo,
+                         n > 0 ? n : TextMoves::NextChar(Text(), Length(), lo, Encoding()) - lo);
     m_nCaretX = PosToX(m_nCaret);
     UpdateCaret(true);
 }
@@ -283,25 +297,26 @@ void CTextEditModel::Backspace() {
     if (m_nCaret <= 0)
         return;
     if (!HasSelection())
-        m_nAnchor = --m_nCaret;
+        m_nAnchor = m_nCaret = TextMoves::PrevChar(Text(), m_nCaret, Encoding());
     DeleteSelection();
 }
 
-void CTextEditModel::TypeChar(char ch, bool bOverwrite) {
+void CTextEditModel::TypeChar(std::string_view ch, bool bOverwrite) {
     CPlovDocCore* pDoc = DocCore();
-    if (!pDoc)
+    if (!pDoc || ch.empty())
         return;
     const bool autoIndent = pDoc->m_store.Syntax().m_bAutoIndent;
-    if (ch == '\n' && !autoIndent) {
-        InsertAtCaret(&ch, 1);
+    const bool enter = ch == "\n";
+    if (enter && !autoIndent) {
+        InsertAtCaret(ch.data(), 1);
         return;
     }
-    if (ch == '\n' && !bOverwrite && !HasSelection()) {
+    if (enter && !bOverwrite && !HasSelection()) {
         const int lineStart = pDoc->LineStart(CaretLine());
         const std::string indent(TextMoves::IndentOf(Text(), Length(), lineStart));
         const auto own = OwnEdit();
         pDoc->BeginUndoGroup();
-        InsertAtCaret(&ch, 1);
+        InsertAtCaret(ch.data(), 1);
         InsertAtCaret(indent.data(), int(indent.size()));
         pDoc->EndUndoGroup();
         return;
@@ -319,7 +334,7 @@ void CTextEditModel::TypeChar(char ch, bool bOverwrite) {
         InsertAtCaret(s.data(), int(s.size()));
         return;
     }
-    InsertAtCaret(&ch, 1);
+    InsertAtCaret(ch.data(), int(ch.size()));
 }
 
 bool CTextEditModel::UndoRedo(bool bUndo) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ChangeStream.h"
+#include "common/Utf8.h"
 #include "textview/ViewMetrics.h"
 
 #include <algorithm>
@@ -58,13 +59,17 @@ public:
     void MoveKey(ETextKey key, bool bShift, bool bCtrl);
     // A typed character: Enter with auto-indent copies the indent, in one undo step; overwrite
     // replaces the character at the caret; in virtual space the gap is filled first.
-    void TypeChar(char ch, bool bOverwrite);
+    void TypeChar(char ch, bool bOverwrite) { TypeChar(std::string_view(&ch, 1), bOverwrite); }
+    // The same for one character of several bytes (UTF-8).
+    void TypeChar(std::string_view ch, bool bOverwrite);
+    // Deletes the selection, or the character before the caret (a whole UTF-8 sequence).
     void Backspace();
     // Replaces the selection (one undo step with it) by the text.
     void InsertAtCaret(const char* text, int n);
-    // Replaces the character at the caret (appends at the end); a selection is replaced.
-    void OverwriteAtCaret(char ch);
-    // Deletes the selection, or the character at the caret.
+    // Replaces the character at the caret (appends at the end); a selection is replaced. In
+    // UTF-8 the whole character goes, whatever the lengths of the two.
+    void OverwriteAtCaret(std::string_view ch);
+    // Deletes the selection, or the character at the caret (a whole UTF-8 sequence).
     void DeleteSelection();
     // Escape: the selection collapses to the caret.
     void CollapseSelection();
@@ -125,6 +130,7 @@ protected:
     CTextLayout Layout() const;
     int Length() const;
     const char* Text() const;
+    ETextEncoding Encoding() const;
 
     // Applies pieces of the document's text (front to back) in one undo group; from a few
     // hundred pieces on, as one replacement of the span they cover, so that the ring holds

@@ -39,6 +39,19 @@ bool SpacesAt(std::string_view text, int pos, int n, int end) {
     return true;
 }
 
+// The bytes of the character at pos that is not a tab or line end, and with cols the columns
+// it takes in a fixed-pitch view: one per byte in the code page, one per UTF-8 character (two
+// when it is wide).
+int CharBytes(std::string_view text, int pos, ETextEncoding e, int& cols) {
+    cols = 1;
+    if (e != ETextEncoding::Utf8 || static_cast<unsigned char>(text[size_t(pos)]) < 0x80)
+        return 1;
+    uint32_t cp = 0;
+    const int n = Utf8::CharAt(text.data(), pos, int(text.size()), cp);
+    cols = Utf8::IsWide(cp) ? 2 : 1;
+    return n;
+}
+
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && IsWhite(s.front()))
         s.remove_prefix(1);
@@ -53,7 +66,8 @@ int UsableTabSize(int nTabSize) {
     return nTabSize >= 1 ? nTabSize : 4;
 }
 
-std::vector<CTextPiece> Tabify(std::string_view text, int lo, int hi, int nTabSize) {
+std::vector<CTextPiece> Tabify(std::string_view text, int lo, int hi, int nTabSize,
+                               ETextEncoding e) {
     const int ts = UsableTabSize(nTabSize);
     hi = std::min(hi, int(text.size()));
     std::vector<CTextPiece> out;
@@ -74,28 +88,38 @@ std::vector<CTextPiece> Tabify(std::string_view text, int lo, int hi, int nTabSi
         } else if (c == '\n') {
             col = 0;
         } else {
-            ++col;
+            int cols = 1;
+            pos += CharBytes(text, pos, e, cols);
+            col += cols;
+            continue;
         }
         ++pos;
     }
     return out;
 }
 
-std::vector<CTextPiece> Untabify(std::string_view text, int lo, int hi, int nTabSize) {
+std::vector<CTextPiece> Untabify(std::string_view text, int lo, int hi, int nTabSize,
+                                 ETextEncoding e) {
     const int ts = UsableTabSize(nTabSize);
     hi = std::min(hi, int(text.size()));
     std::vector<CTextPiece> out;
     int col = 0;
-    for (int pos = WalkStart(text, lo); pos < hi; ++pos) {
+    for (int pos = WalkStart(text, lo); pos < hi;) {
         const char c = text[size_t(pos)];
+        int n = 1;
         if (c == '\t') {
             const int d = ts - col % ts;
             if (pos >= lo)
                 out.push_back({pos, 1, ' ', d});
             col += d;
+        } else if (c == '\n') {
+            col = 0;
         } else {
-            col = c == '\n' ? 0 : col + 1;
+            int cols = 1;
+            n = CharBytes(text, pos, e, cols);
+            col += cols;
         }
+        pos += n;
     }
     return out;
 }
@@ -167,12 +191,23 @@ std::string ApplyPieces(std::string_view text, int from, int to,
     return out;
 }
 
-std::string MakeUpper(std::string_view text) {
-    return VbUpper(std::string(text));
+namespace {
+// Letters from..from+25 moved to the other case; nothing else changes.
+std::string AsciiCase(std::string_view text, char from) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= from && c <= from + 25)
+            c = char(c ^ 0x20);
+    return out;
+}
+} // namespace
+
+std::string MakeUpper(std::string_view text, ETextEncoding e) {
+    return e == ETextEncoding::Utf8 ? AsciiCase(text, 'a') : VbUpper(std::string(text));
 }
 
-std::string MakeLower(std::string_view text) {
-    return VbLower(std::string(text));
+std::string MakeLower(std::string_view text, ETextEncoding e) {
+    return e == ETextEncoding::Utf8 ? AsciiCase(text, 'A') : VbLower(std::string(text));
 }
 
 std::string SortItems(std::string_view text, const CSortOptions& options) {

@@ -3,6 +3,8 @@
 // (front to back, not overlapping); the editing model applies them in one undo step.
 #pragma once
 
+#include "common/Utf8.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +26,13 @@ namespace TextFormat {
 int UsableTabSize(int nTabSize);
 
 // Runs of spaces that reach a tab stop become one tab, for runs that start at or after lo
-// and end at or before hi; the walk keeps columns from the start of lo's line.
-std::vector<CTextPiece> Tabify(std::string_view text, int lo, int hi, int nTabSize);
+// and end at or before hi; the walk keeps columns from the start of lo's line (in UTF-8 a
+// character takes one column, a wide one two).
+std::vector<CTextPiece> Tabify(std::string_view text, int lo, int hi, int nTabSize,
+                               ETextEncoding e = ETextEncoding::Windows1252);
 // Every tab in [lo, hi) becomes the spaces that reach the same column.
-std::vector<CTextPiece> Untabify(std::string_view text, int lo, int hi, int nTabSize);
+std::vector<CTextPiece> Untabify(std::string_view text, int lo, int hi, int nTabSize,
+                                 ETextEncoding e = ETextEncoding::Windows1252);
 // The spaces and tabs at the start of every line that starts in [lo, hi).
 std::vector<CTextPiece> TrimLeft(std::string_view text, int lo, int hi);
 // The spaces and tabs before every line end in [lo, hi].
@@ -41,9 +46,10 @@ std::vector<CTextPiece> UnindentLines(std::string_view text, const std::vector<i
 std::string ApplyPieces(std::string_view text, int from, int to,
                         const std::vector<CTextPiece>& pieces);
 
-// The Windows-1252 case mapping of every byte.
-std::string MakeUpper(std::string_view text);
-std::string MakeLower(std::string_view text);
+// The Windows-1252 case mapping of every byte; in UTF-8 the ASCII letters alone, since the
+// code page's mapping of the other bytes would break the sequences.
+std::string MakeUpper(std::string_view text, ETextEncoding e = ETextEncoding::Windows1252);
+std::string MakeLower(std::string_view text, ETextEncoding e = ETextEncoding::Windows1252);
 
 struct CSortOptions {
     std::string strSeparator = ","; // as typed: the escapes of Unescape stand for their bytes

@@ -33,31 +33,47 @@ int HomeTarget(const char* text, int len, int lineStart, int caret) {
     return p == caret ? lineStart : p;
 }
 
-int WordLeft(const char* text, int caret) {
+int NextChar(const char* text, int len, int pos, ETextEncoding e) {
+    if (pos >= len)
+        return len;
+    if (e != ETextEncoding::Utf8)
+        return pos + 1;
+    return Utf8::NextEnd(text, pos, len);
+}
+
+int PrevChar(const char* text, int pos, ETextEncoding e) {
+    if (pos <= 0)
+        return 0;
+    if (e != ETextEncoding::Utf8)
+        return pos - 1;
+    return Utf8::PrevStart(text, std::max(0, pos - 4), pos);
+}
+
+int WordLeft(const char* text, int caret, ETextEncoding e) {
     if (caret <= 0)
         return 0;
     if (!IsWordAt(text, caret - 1))
-        return caret - 1;
+        return PrevChar(text, caret, e);
     int p = caret - 1;
     while (p > 0 && IsWordAt(text, p - 1))
         --p;
     return p;
 }
 
-int WordRight(const char* text, int len, int caret) {
+int WordRight(const char* text, int len, int caret, ETextEncoding e) {
     if (caret >= len)
         return len;
     if (!IsWordAt(text, caret))
-        return caret + 1;
+        return NextChar(text, len, caret, e);
     int p = caret;
     while (p < len && IsWordAt(text, p))
         ++p;
     return p;
 }
 
-void WordAt(const char* text, int len, int pos, int& lo, int& hi) {
+void WordAt(const char* text, int len, int pos, int& lo, int& hi, ETextEncoding e) {
     lo = pos;
-    hi = std::min(pos + 1, len);
+    hi = NextChar(text, len, pos, e);
     if (pos >= len || !IsWordAt(text, pos))
         return;
     while (lo > 0 && IsWordAt(text, lo - 1))

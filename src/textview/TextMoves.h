@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Utf8.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +15,16 @@ int LineEndOf(const char* text, int len, int pos);
 int FirstNonBlank(const char* text, int len, int lineStart);
 // Home: the first non-blank, or the line start when the caret is already there.
 int HomeTarget(const char* text, int len, int lineStart, int caret);
-int WordLeft(const char* text, int caret);
-int WordRight(const char* text, int len, int caret);
-// The word around pos as [lo, hi); a non-word byte gives that byte alone.
-void WordAt(const char* text, int len, int pos, int& lo, int& hi);
+// One character on or back from pos: a byte, or in UTF-8 a whole sequence (a byte that starts
+// none is a character of its own).
+int NextChar(const char* text, int len, int pos, ETextEncoding e);
+int PrevChar(const char* text, int pos, ETextEncoding e);
+// A character that is not a word character is a step of its own.
+int WordLeft(const char* text, int caret, ETextEncoding e = ETextEncoding::Windows1252);
+int WordRight(const char* text, int len, int caret, ETextEncoding e = ETextEncoding::Windows1252);
+// The word around pos as [lo, hi); a non-word character gives that character alone.
+void WordAt(const char* text, int len, int pos, int& lo, int& hi,
+            ETextEncoding e = ETextEncoding::Windows1252);
 // The spaces and tabs that start the line.
 std::string_view IndentOf(const char* text, int len, int lineStart);
 // The partner of the bracket at the caret (or before it); -1 when there is none.

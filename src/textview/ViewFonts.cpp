@@ -1,10 +1,13 @@
 #include "textview/ViewFonts.h"
 
 #include "common/Ansi.h"
+#include "common/Utf8.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QTextLayout>
 
 #include <cstdlib>
 
@@ -45,6 +48,11 @@ bool CViewFonts::Build(const QString& face, int nHeight, CViewMetrics& m) {
         }
         m.m_overhang[size_t(i)] = 0;
     }
+    for (auto& chars : m_chars)
+        chars.clear();
+    m_fallbacks.clear();
+    m_bFixedPitch = QFontInfo(m_fonts[0]).fixedPitch();
+    m_nCellWidth = std::max(1, m.CellWidth());
     QFontMetrics fm0(m_fonts[0]);
     m.m_nLineHeight = std::max(1, fm0.boundingRect(QStringLiteral("FgjhM")).height());
     m.m_nLineHeight = std::max(m.m_nLineHeight, fm0.height());
@@ -58,4 +66,39 @@ void CViewFonts::Create(const QString& face, int nHeight, CViewMetrics& m) {
         row.fill(0);
     if (!Build(face, nHeight, m))
         Build(QString(), nHeight, m);
+    m.m_pCharWidths = this;
+}
+
+const CViewFonts::CCharGlyph& CViewFonts::CharGlyph(int style, uint32_t cp) const {
+    auto& chars = m_chars[size_t(style & 7)];
+    if (auto it = chars.find(cp); it != chars.end())
+        return it->second;
+    const char32_t c = cp;
+    const QString s = QString::fromUcs4(&c, 1);
+    const QFont& font = m_fonts[size_t(style & 7)];
+    // Shaping the one character finds the face that has it.
+    QTextLayout layout(s, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    CCharGlyph g;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (!runs.isEmpty() && !runs[0].glyphIndexes().isEmpty()) {
+        g.glyph = runs[0].glyphIndexes()[0];
+        const QRawFont raw = runs[0].rawFont();
+        if (!(raw == m_raw[size_t(style & 7)])) {
+            auto at = std::find(m_fallbacks.begin(), m_fallbacks.end(), raw);
+            g.nRaw = int(at - m_fallbacks.begin());
+            if (at == m_fallbacks.end())
+                m_fallbacks.push_back(raw);
+        }
+    }
+    const int advance = QFontMetrics(font).horizontalAdvance(s);
+    g.width = advance;
+    if (m_bFixedPitch && advance > 0) {
+        const int cells =
+            std::max((advance + m_nCellWidth / 2) / m_nCellWidth, Utf8::IsWide(cp) ? 2 : 1);
+        g.width = cells * m_nCellWidth;
+    }
+    return chars.emplace(cp, g).first->second;
 }

@@ -68,4 +68,24 @@ TEST(Utf8, StepsCoverWholeSequencesAndSingleInvalidBytes) {
     EXPECT_EQ(Utf8::PrevStart(line.data(), 0, 0), 0);
 }
 
+// CharAt gives what a view shows; IsWide the characters two cells wide.
+TEST(Utf8, CharAtAndWideCharacters) {
+    const std::string t = "\xc3\xa9\xff\xe6\x97\xa5\xc3";
+    const int end = static_cast<int>(t.size());
+    struct Case {
+        int pos, len;
+        uint32_t cp;
+    };
+    const Case cases[] = {{0, 2, 0xE9}, {2, 1, 0xFFFD}, {3, 3, 0x65E5}, {6, 1, 0xFFFD}};
+    for (const Case& c : cases) {
+        uint32_t cp = 0;
+        EXPECT_EQ(Utf8::CharAt(t.data(), c.pos, end, cp), c.len) << c.pos;
+        EXPECT_EQ(cp, c.cp) << c.pos;
+    }
+    for (uint32_t cp : {0x65E5u, 0x3042u, 0xAC00u, 0xFF21u, 0x1F600u, 0x20000u, 0x1100u})
+        EXPECT_TRUE(Utf8::IsWide(cp)) << std::hex << cp;
+    for (uint32_t cp : {0x41u, 0xE9u, 0x20ACu, 0x10FFu, 0x303Fu, 0xFF61u, 0xFEFFu})
+        EXPECT_FALSE(Utf8::IsWide(cp)) << std::hex << cp;
+}
+
 } // namespace

@@ -84,6 +84,7 @@ private slots:
     void startFormsThatEndAtOnce();
     void userToolRunsOnItsKey();
     void editCommandsRewriteAndSave();
+    void utf8FileTypedIntoAndSaved();
     void syntaxFileOpensTheEditorWhichSavesToTheDataFolder();
     void searchKeysInTheProgram();
     void findUtf8TextInTheProgram();
@@ -442,6 +443,28 @@ void ShellEndToEndTest::findUtf8TextInTheProgram() {
 
 // View, View As Bar over a PNG from Qt's writer: the basic values at the caret, then the
 // shipped PNG header.
+// A UTF-8 file as a person edits it: characters typed go in as their UTF-8 bytes, the caret
+// steps over a whole character, and an invalid byte and the byte order mark are saved as read.
+void ShellEndToEndTest::utf8FileTypedIntoAndSaved() {
+    CPlace place;
+    const QString path = place.File("notes.txt", "\xef\xbb\xbf"
+                                                 "caf\xc3\xa9 \xff\n");
+    const QString shot = QDir::tempPath() + "/zandrel-utf8-e2e.png";
+    QStringList lines = Finish(place.Driver(
+        QString::fromUtf8("open:") + path +
+        QString::fromUtf8(";key:End;type: ü日;key:Left;type:x;report;key:Ctrl+S;grab:") + shot +
+        ";close"));
+    const QStringList docs = lines.filter("doc title=notes.txt");
+    QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
+    // BOM 3, "café " 6, FF 1, " ü" 3, x 1: the caret after x; 日 after it.
+    QVERIFY2(docs[0].contains(" caret=14 anchor=14 "), qPrintable(docs[0]));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("\xef\xbb\xbf"
+                                         "caf\xc3\xa9 \xff \xc3\xbcx\xe6\x97\xa5\n"));
+    QVERIFY(lines.filter("box:").isEmpty());
+}
+
 // Indent, the Format selection items and Sort as a person gives them, then saved to disk.
 void ShellEndToEndTest::editCommandsRewriteAndSave() {
     CPlace place;

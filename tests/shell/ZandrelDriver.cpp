@@ -3,11 +3,11 @@
 //
 //   zandrel_driver "step;step;..." [editor arguments...]
 //
-// Steps: open:PATH, new (File New), type:TEXT, key:SEQUENCE (as "Ctrl+S"), down:N, right:N,
-// closewindow:TITLE (activates the window of that title and gives File Close), command:ID (the
-// menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys), grab:PNG
-// (the main window), wait:MS (the events run), waitautosave, autosave:on|off (View Settings...,
-// a click on "Enable" when it is not so, OK), report, reportbar, ready, close, hang,
+// Steps: open:PATH, new (File New), type:TEXT (any characters), key:SEQUENCE (as "Ctrl+S"), down:N,
+// right:N, closewindow:TITLE (activates the window of that title and gives File Close), command:ID
+// (the menu item of that id), viewastype:NAME (picks the View As bar's Type entry by keys),
+// grab:PNG (the main window), wait:MS (the events run), waitautosave, autosave:on|off (View
+// Settings..., a click on "Enable" when it is not so, OK), report, reportbar, ready, close, hang,
 // dialog:TEXT (the next modal dialog is printed as "dialog <number> <caption>", gets TEXT typed
 // into its focused field and Enter; any character, also past Latin-1), dialogshot:PNG (the next
 // such dialog is saved over the main window once its text is typed), macro:NAME (the next "Run a
@@ -377,8 +377,8 @@ int main(int argc, char** argv) {
             app.OnCmdMsg(ID_FILE_NEW);
         else if (step.startsWith(QLatin1String("wait:")))
             QTest::qWait(arg.toInt());
-        else if (step.startsWith(QLatin1String("type:")))
-            QTest::keyClicks(ActiveTextView(), arg);
+        else if (step.startsWith(QLatin1String("type:")) && ActiveTextView())
+            TypeChars(ActiveTextView(), arg);
         else if (step.startsWith(QLatin1String("key:")))
             QTest::keySequence(ActiveView(), QKeySequence(arg));
         else if (step.startsWith(QLatin1String("focuskey:")))

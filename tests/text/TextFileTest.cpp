@@ -161,6 +161,43 @@ TEST_F(TextFileFolder, LineEndsAcrossTheReadPiecesOfALargeFile) {
     }
 }
 
+// The read notes whether any byte had its top bit wherever it lies (in the 16-byte steps, in
+// the tails, beside CR and across the read pieces); the encoding follows from the bytes.
+TEST_F(TextFileFolder, ReadNotesHighBytesForTheEncoding) {
+    const std::string longLine(100, 'a');
+    struct {
+        std::string bytes;
+        bool high;
+        ETextEncoding e;
+    } cases[] = {
+        {"plain\r\nascii\n", false, ETextEncoding::Windows1252},
+        {longLine + "\n" + longLine, false, ETextEncoding::Windows1252},
+        {"caf\xc3\xa9", true, ETextEncoding::Utf8},                        // in the tail
+        {longLine + "\xe6\x97\xa5" + longLine, true, ETextEncoding::Utf8}, // in a step
+        {longLine + "\r\xc3\xa9\r\n" + longLine, true, ETextEncoding::Utf8},
+        {std::string("x\0\xe9", 3), true, ETextEncoding::Windows1252},
+        {longLine + "\xe9\r\n", true, ETextEncoding::Windows1252},
+        {"\xef\xbb\xbf", true, ETextEncoding::Utf8},
+        {"", false, ETextEncoding::Windows1252},
+    };
+    for (const auto& c : cases) {
+        CTextFileContent content;
+        ASSERT_EQ(ReadTextFile(Write("in.txt", c.bytes), content), ETextRead::Ok);
+        EXPECT_EQ(content.bHighBytes, c.high) << c.bytes;
+        EXPECT_EQ(content.Encoding(), c.e) << c.bytes;
+    }
+    // One multi-byte character right after the first piece of a large ASCII file.
+    std::string big(3u << 20, 'a');
+    big.replace((1u << 20) + 5, 2, "\xc3\xa9");
+    CTextFileContent content;
+    ASSERT_EQ(ReadTextFile(Write("big.txt", big), content), ETextRead::Ok);
+    EXPECT_TRUE(content.bHighBytes);
+    EXPECT_EQ(content.Encoding(), ETextEncoding::Utf8);
+    big.replace((1u << 20) + 5, 2, "ab");
+    ASSERT_EQ(ReadTextFile(Write("big.txt", big), content), ETextRead::Ok);
+    EXPECT_FALSE(content.bHighBytes);
+}
+
 TEST_F(TextFileFolder, SaveWritesTheChosenLineEnds) {
     const std::string path = (m_dir / "out.txt").string();
     ASSERT_TRUE(SaveTextFile(path, "a\nb\n", 4, false));

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
 struct Op {
-    char kind; // F fill, T text, M mark, B bookmark
+    char kind; // F fill, T text, C characters, M mark, B bookmark
     int x0, y0, x1, y1;
     uint32_t color, bg;
     std::string text;
@@ -25,6 +26,18 @@ struct RecordingCanvas : CRowCanvas {
     void DrawText(int x, int y, int font, const char* b, int n, int w, uint32_t fg,
                   uint32_t bg) override {
         ops.push_back({'T', x, y, x + w, y, fg, bg, std::string(b, size_t(n)), font});
+    }
+    // A character is recorded as its code point in hex and its width, "e9:8 65e5:16".
+    void DrawChars(int x, int y, int font, const CCharCell* cells, int n, int w, uint32_t fg,
+                   uint32_t bg) override {
+        std::string text;
+        for (int i = 0; i < n; ++i) {
+            char buf[24];
+            std::snprintf(buf, sizeof buf, "%s%x:%d", i ? " " : "", unsigned(cells[i].cp),
+                          cells[i].width);
+            text += buf;
+        }
+        ops.push_back({'C', x, y, x + w, y, fg, bg, text, font});
     }
     void DrawMark(int x, int y, unsigned char byte, uint32_t c) override {
         ops.push_back({'M', x, y, x, y, c, 0, std::string(1, char(byte)), 0});
@@ -200,6 +213,65 @@ TEST_F(PainterFixture, TextEndingInsideTheWindowFillsTheRest) {
     EXPECT_EQ(fills[1].x1, 300);
     EXPECT_EQ(fills.back().y0, 50);
     EXPECT_EQ(fills.back().x0, 20);
+}
+
+// A UTF-8 line paints as characters at their widths: é one cell, 日 two, an invalid byte as
+// U+FFFD; a selection boundary splits between characters; Windows-1252 paints the bytes.
+TEST_F(PainterFixture, Utf8LinesPaintCharactersAndInvalidBytesAsReplacements) {
+    SetStoreText(store, "a\xc3\xa9\xe6\x97\xa5\xff\tb\n");
+    store.m_eEncoding = ETextEncoding::Utf8;
+    req.nSelLo = 3;
+    req.nSelHi = 7; // 日 and the invalid byte
+    Paint(0, 1);
+    EXPECT_TRUE(canvas.Of('T').empty());
+    // The scanner's runs may cut the line anywhere between characters: compare the joined
+    // characters, each with its x and whether it was painted selected.
+    auto joined = [this](char kind) {
+        std::string all;
+        for (const Op& o : canvas.Of(kind))
+            all += "@" + std::to_string(o.x0) + (o.bg == 0x111111u ? "s " : " ") + o.text + " ";
+        return all;
+    };
+    EXPECT_EQ(joined('T'), "");
+    const std::string chars = joined('C');
+    EXPECT_NE(chars.find("61:8"), std::string::npos) << chars;
+    EXPECT_NE(chars.find("@28 e9:8"), std::string::npos) << chars;
+    EXPECT_NE(chars.find("@36s 65e5:16"), std::string::npos) << chars;
+    EXPECT_NE(chars.find("fffd:8"), std::string::npos) << chars;
+    EXPECT_EQ(chars.find("@52 "), std::string::npos) << chars;     // U+FFFD is selected too
+    EXPECT_NE(chars.find("@84 62:8"), std::string::npos) << chars; // after the tab's stop
+
+    store.m_eEncoding = ETextEncoding::Windows1252;
+    Paint(0, 1);
+    EXPECT_EQ(joined('C'), "");
+    std::string bytes;
+    for (const Op& o : canvas.Of('T'))
+        bytes += o.text;
+    EXPECT_EQ(bytes, "a\xc3\xa9\xe6\x97\xa5\xff"
+                     "b");
+    EXPECT_NE(joined('T').find("@44s "), std::string::npos); // one cell a byte
+}
+
+// The byte order mark at the start paints as a faint mark one cell wide, selected with the
+// selection; the text after it follows.
+TEST_F(PainterFixture, Utf8ByteOrderMarkShowsAsAFaintMark) {
+    SetStoreText(store, "\xef\xbb\xbfint x\n", 1);
+    store.m_eEncoding = ETextEncoding::Utf8;
+    Paint(0, 1);
+    std::vector<Op> marks = canvas.Of('M');
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].text, "\xA6");
+    EXPECT_EQ(marks[0].x0, 20);
+    EXPECT_EQ(marks[0].color, 0xAAAAAAu);
+    std::vector<Op> chars = canvas.Of('C');
+    ASSERT_GE(chars.size(), 2u);
+    EXPECT_EQ(chars[0].text, "69:8 6e:8 74:8");
+    EXPECT_EQ(chars[0].font, 1);
+    EXPECT_EQ(chars[0].x0, 28);
+    req.nSelHi = 3;
+    Paint(0, 1);
+    ASSERT_EQ(canvas.Of('M').size(), 1u);
+    EXPECT_EQ(canvas.Of('M')[0].color, 0xEEEEEEu);
 }
 
 } // namespace

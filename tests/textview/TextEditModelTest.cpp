@@ -18,7 +18,8 @@
 // Texts are written with their marks: '|' is the caret, '^' the anchor of a selection.
 // Keys are words: Left Right Up Down Home End PgUp PgDn (each with S- for Shift and C- for
 // Ctrl), Del BS Ret Esc Ins Undo Redo C-] S-C-] C-A, the commands Tab S-Tab Tabify Untabify
-// Upper Lower TrimL TrimR, and 'text' typed key by key. Options: ai vs rows=N top=N ts=N.
+// Upper Lower TrimL TrimR, and 'text' typed key by key (character by character in UTF-8).
+// Options: ai vs utf8 rows=N top=N ts=N.
 namespace {
 
 constexpr int kCell = 8;
@@ -76,6 +77,8 @@ public:
                 m_doc.m_store.m_nSyntax = m_nIndenting;
             else if (w == "vs")
                 m_model.m_bVirtualSP = true;
+            else if (w == "utf8")
+                m_doc.SetEncoding(ETextEncoding::Utf8);
             else if (w.rfind("rows=", 0) == 0)
                 m_model.m_nRows = std::stoi(w.substr(5));
             else if (w.rfind("top=", 0) == 0)
@@ -93,8 +96,14 @@ public:
     bool Press(std::string key) {
         CTextEditModel& m = m_model;
         if (key.size() >= 2 && key.front() == '\'' && key.back() == '\'') {
-            for (char c : key.substr(1, key.size() - 2))
-                m.TypeChar(c, m_bOverwrite);
+            const std::string typed = key.substr(1, key.size() - 2);
+            const int end = int(typed.size());
+            for (int p = 0, n = 1; p < end; p += n) {
+                n = m_doc.Encoding() == ETextEncoding::Utf8
+                        ? Utf8::NextEnd(typed.data(), p, end) - p
+                        : 1;
+                m.TypeChar(std::string_view(typed.data() + p, size_t(n)), m_bOverwrite);
+            }
             return true;
         }
         bool shift = false, ctrl = false;
@@ -475,4 +484,71 @@ TEST(TextEditModel, LargeCommandsAreOneUndoStepAndOlderEditsStillUndo) {
         f.Press("Redo");
         EXPECT_TRUE(std::string(f.m_doc.Text()) == after) << c.line;
     }
+}
+
+// In a UTF-8 document every key steps over whole characters; the same bytes in Windows-1252
+// step byte by byte. é is C3 A9, € E2 82 AC, 日 E6 97 A5 (two cells wide), FF is invalid.
+TEST(TextEditModel, Utf8KeysStepOverWholeCharacters) {
+    RunTable({
+        {"a\xc3\xa9|b", "Left",
+         "a|\xc3\xa9"
+         "b",
+         "utf8", 1},
+        {"\xe6\x97\xa5|", "Left", "|\xe6\x97\xa5", "utf8", 0},
+        {"|\xe6\x97\xa5z", "Right", "\xe6\x97\xa5|z", "utf8", 2},
+        {"|\xe6\x97\xa5z", "S-Right S-Right", "^\xe6\x97\xa5z|", "utf8", 3},
+        {"|\xe6\x97\xa5z", "S-Right S-Right S-Left", "^\xe6\x97\xa5|z", "utf8", 2},
+        {"a\xe6\x97\xa5|", "BS", "a|", "utf8"},
+        {"a\xe6\x97\xa5|", "BS Undo", "a|\xe6\x97\xa5", "utf8"},
+        {"a|\xe2\x82\xac"
+         "b",
+         "Del", "a|b", "utf8"},
+        {"a|\xff\x80"
+         "b",
+         "Del",
+         "a|\x80"
+         "b",
+         "utf8"}, // an invalid byte is a character of its own
+        {"\xff|\xe6\x97\xa5", "Right", "\xff\xe6\x97\xa5|", "utf8"},
+        {"\xff\xe6\x97\xa5|", "Left Left", "|\xff\xe6\x97\xa5", "utf8"},
+        // Word moves take a non-word character whole.
+        {"ab|\xc3\xa9"
+         "cd",
+         "C-Right", "ab\xc3\xa9|cd", "utf8"},
+        {"ab\xc3\xa9|cd", "C-Left",
+         "ab|\xc3\xa9"
+         "cd",
+         "utf8"},
+        // Typing puts in the character's bytes; Backspace takes them out again.
+        {"|", "'\xc3\xa9\xc3\x9f\xe2\x82\xac\xe6\x97\xa5\xe6\x9c\xac'",
+         "\xc3\xa9\xc3\x9f\xe2\x82\xac\xe6\x97\xa5\xe6\x9c\xac|", "utf8", 7},
+        {"|", "'\xc3\xa9\xe6\x97\xa5' BS", "\xc3\xa9|", "utf8", 1},
+        // Overwrite replaces a whole character, whatever the two lengths.
+        {"|\xe6\x97\xa5z", "Ins 'x'", "x|z", "utf8"},
+        {"|xyz", "Ins '\xe2\x82\xac'", "\xe2\x82\xac|yz", "utf8"},
+        {"|\xc3\xa9z", "Ins '\xe6\x97\xa5'", "\xe6\x97\xa5|z", "utf8"},
+        {"|\xc3\xa9z", "Ins '\xe6\x97\xa5' Undo", "|\xc3\xa9z", "utf8"},
+        {"a|", "Ins '\xc3\xa9'", "a\xc3\xa9|", "utf8"}, // appends at the end
+        // Up and Down keep the x: two cells of 日 are two columns.
+        {"\xe6\x97\xa5|x\nabcd", "Down", "\xe6\x97\xa5x\nab|cd", "utf8", 2},
+        {"abc|d\nx\xe6\x97\xa5y", "Down", "abcd\nx\xe6\x97\xa5|y", "utf8", 3},
+        // The same bytes in Windows-1252: one byte a step.
+        {"a\xc3\xa9|b", "Left",
+         "a\xc3|\xa9"
+         "b"},
+        {"a\xe6\x97\xa5|", "BS", "a\xe6\x97|"},
+    });
+}
+
+// Tabify and Untabify count a UTF-8 character as one column (a wide one as two); case changes
+// touch ASCII letters only and leave the sequences whole.
+TEST(TextEditModel, Utf8FormatCommandsKeepCharactersWhole) {
+    RunTable({
+        {"^\xc3\xa9\tx|", "Untabify", "^\xc3\xa9   x|", "utf8 ts=4"},
+        {"^\xe6\x97\xa5\tx|", "Untabify", "^\xe6\x97\xa5  x|", "utf8 ts=4"},
+        {"^\xc3\xa9\tx|", "Untabify", "^\xc3\xa9  x|", "ts=4"}, // two bytes, two columns
+        {"^\xc3\xa9   x|", "Tabify", "^\xc3\xa9\tx|", "utf8 ts=4"},
+        {"^ab\xc3\xa9\xc3\x89|", "Upper", "AB\xc3\xa9\xc3\x89|", "utf8"},
+        {"^AB\xc3\x89|", "Lower", "ab\xc3\x89|", "utf8"},
+    });
 }

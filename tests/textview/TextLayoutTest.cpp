@@ -89,4 +89,61 @@ TEST_F(LayoutFixture, PosToXAndPointToPosAgreeWithTabSize) {
     }
 }
 
+// A UTF-8 character is one step of its width: é one cell, 日 two, an invalid byte one (it
+// shows as U+FFFD), the byte order mark one; every position found is a character start.
+TEST_F(LayoutFixture, Utf8CharactersTakeTheirWidthsAndPositionsLandOnTheirStarts) {
+    // a é 日 FF z, then the same bytes as Windows-1252.
+    const std::string text = "a\xc3\xa9\xe6\x97\xa5\xffz";
+    struct Case {
+        int pos, x;
+    };
+    const Case utf8[] = {{0, 20}, {1, 28}, {3, 36}, {6, 52}, {7, 60}, {8, 68}};
+    SetStoreText(store, text);
+    store.m_eEncoding = ETextEncoding::Utf8;
+    CTextLayout l = Layout();
+    for (const Case& c : utf8) {
+        EXPECT_EQ(l.PosToX(c.pos), c.x) << "pos " << c.pos;
+        int snap = -1;
+        EXPECT_EQ(l.PointToPos(0, c.x, snap), c.pos) << "x " << c.x;
+        EXPECT_EQ(snap, c.x);
+    }
+    // Anywhere over the two cells of 日 lands on its start.
+    for (int x = 36; x < 52; ++x) {
+        int snap = -1;
+        EXPECT_EQ(l.PointToPos(0, x, snap), 3) << "x " << x;
+        EXPECT_EQ(snap, 36);
+    }
+    store.m_eEncoding = ETextEncoding::Windows1252;
+    EXPECT_EQ(Layout().PosToX(8), 20 + 8 * 8);
+    int snap = -1;
+    EXPECT_EQ(Layout().PointToPos(0, 45, snap), 3);
+
+    SetStoreText(store, "\xef\xbb\xbfx\n\xef\xbb\xbf");
+    store.m_eEncoding = ETextEncoding::Utf8;
+    EXPECT_EQ(Layout().PosToX(3), 28); // the mark at the start takes a cell
+    EXPECT_EQ(Layout().PosToX(8), 28); // elsewhere U+FEFF is a character like others
+}
+
+// A width source gives the advances, in the font of the run the character is in.
+TEST_F(LayoutFixture, Utf8WidthsComeFromTheSourceInTheirRunsFont) {
+    struct CFixedWidths : CCharWidths {
+        int Advance(int font, uint32_t cp) const override { return cp == 0xE9 ? 5 + font : 13; }
+    } widths;
+    m.m_pCharWidths = &widths;
+    for (int b = 0; b < 256; ++b)
+        m.m_charWidths[1][size_t(b)] = 11;
+    // "int" bold, é plain, "/*é*/" italic, 日 plain.
+    SetStoreText(store, "int\xc3\xa9/*\xc3\xa9*/\xe6\x97\xa5", 1);
+    store.m_eEncoding = ETextEncoding::Utf8;
+    CTextLayout l = Layout();
+    EXPECT_EQ(l.PosToX(3), 20 + 33);
+    EXPECT_EQ(l.PosToX(5), 20 + 33 + 5);
+    EXPECT_EQ(l.PosToX(9), 20 + 33 + 5 + 16 + 7);
+    EXPECT_EQ(l.PosToX(14), 20 + 33 + 5 + 16 + 7 + 16 + 13);
+    for (int pos : {0, 1, 2, 3, 5, 6, 7, 9, 10, 11, 14}) {
+        int snap = 0;
+        EXPECT_EQ(l.PointToPos(0, l.PosToX(pos), snap), pos) << "pos " << pos;
+    }
+}
+
 } // namespace
