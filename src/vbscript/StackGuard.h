@@ -21,7 +21,8 @@ public:
 
     [[gnu::always_inline]] void Check() const {
         // The stack grows downwards on every platform we build for.
-        if (m_nDepth && m_nBase - Here() > m_nBudget) [[unlikely]]
+        // Compared without subtracting: a frame a little above the base must not wrap around.
+        if (m_nDepth && m_nBase > Here() + m_nBudget) [[unlikely]]
             Overflow();
     }
 
