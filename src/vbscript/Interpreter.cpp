@@ -92,12 +92,18 @@ void CVbInterpreter::RunInFrame(std::shared_ptr<CVbProgram> pProgram) {
         else
             f.m_mapDynamic.try_emplace(strName);
     }
+    // Option Explicit belongs to the text that is run, as it does at top level.
     struct CRestore {
         CFrame& f;
         const std::string* pCode;
-        ~CRestore() { f.m_pCode = pCode; }
-    } restore{f, f.m_pCode};
+        bool bExplicit;
+        ~CRestore() {
+            f.m_pCode = pCode;
+            f.m_bOptionExplicit = bExplicit;
+        }
+    } restore{f, f.m_pCode, f.m_bOptionExplicit};
     f.m_pCode = &pProgram->m_strCode;
+    f.m_bOptionExplicit = pProgram->m_bOptionExplicit;
     ExecBlock(pProgram->m_vTopLevel);
 }
 
