@@ -35,6 +35,9 @@ inline int NextEnd(const char* text, int pos, int end) {
     return pos + (n > 0 ? n : 1);
 }
 
+// Start of the well-formed sequence that pos stands inside (past its first byte), else pos.
+int CharStart(const char* text, int pos, int end);
+
 // The character at pos (pos < end) as a view shows it: returns its length and sets cp, or 1
 // with U+FFFD for a byte that starts no well-formed sequence.
 inline int CharAt(const char* text, int pos, int end, uint32_t& cp) {

@@ -336,11 +336,7 @@ void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
         FollowChange(*static_cast<const CChange*>(pHint));
         break;
     case CPlovDoc::HintEncoding:
-        // The view stays where it is; only the widths changed.
-        m_nCaretX = PosToX(m_nCaret);
-        UpdateScrollBars();
-        update();
-        UpdateCaret(false);
+        FollowEncoding(); // the view stays where it is
         break;
     default:
         update();
