@@ -101,8 +101,8 @@ void CPlovView::OnSort() {
     if (nResult != QDialog::Accepted)
         return;
     CWaitCursor wait;
-    const std::string sorted =
-        TextFormat::SortItems(std::string_view(Text() + lo, size_t(hi - lo)), dlg.Options());
+    const std::string sorted = TextFormat::SortItems(std::string_view(Text() + lo, size_t(hi - lo)),
+                                                     dlg.Options(), Encoding());
     ReplaceRange(lo, hi, sorted);
 }
 

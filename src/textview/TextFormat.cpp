@@ -210,7 +210,7 @@ std::string MakeLower(std::string_view text, ETextEncoding e) {
     return e == ETextEncoding::Utf8 ? AsciiCase(text, 'A') : VbLower(std::string(text));
 }
 
-std::string SortItems(std::string_view text, const CSortOptions& options) {
+std::string SortItems(std::string_view text, const CSortOptions& options, ETextEncoding e) {
     const std::string sep = Unescape(options.strSeparator);
     if (sep.empty())
         return std::string(text);
@@ -226,7 +226,7 @@ std::string SortItems(std::string_view text, const CSortOptions& options) {
     std::vector<std::string> keys;
     if (!options.bCaseSensitive)
         for (std::string_view item : items)
-            keys.push_back(MakeLower(item));
+            keys.push_back(MakeLower(item, e));
     auto key = [&](size_t i) -> std::string_view {
         return options.bCaseSensitive ? items[i] : std::string_view(keys[i]);
     };

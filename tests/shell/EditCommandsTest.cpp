@@ -291,6 +291,19 @@ void EditCommandsTest::sortDialog() {
     QVERIFY(ClickMenuPath({"&Edit", "Format selection", "Sort"}));
     QTRY_COMPARE(TextOf(Doc(v)), QByteArray("a\nb\n"));
     QCOMPARE(separator, QString("\\n"));
+
+    // A UTF-8 file ignoring case: ASCII letters fold, Ø (C3 98) stays before あ (E3 81 82).
+    v = Open("sort-utf8.txt", "\xe3\x81\x82,\xc3\x98,b,B");
+    QVERIFY(v);
+    QCOMPARE(Doc(v)->Core().Encoding(), ETextEncoding::Utf8);
+    Press(v, Qt::Key_A, Qt::ControlModifier);
+    WhenShown([&](QWidget* pDlg) {
+        QTest::mouseClick(pDlg->findChild<QCheckBox*>("1068"), Qt::LeftButton);
+        QTest::mouseClick(pDlg->findChild<QCheckBox*>("1069"), Qt::LeftButton);
+        QTest::keyClick(pDlg, Qt::Key_Return);
+    });
+    QVERIFY(ClickMenuPath({"&Edit", "Format selection", "Sort"}));
+    QTRY_COMPARE(TextOf(Doc(v)), QByteArray("b,\n\xc3\x98,\n\xe3\x81\x82,\n"));
 }
 
 void EditCommandsTest::sortDialogRefusesAnEmptySeparator() {
