@@ -18,6 +18,7 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -386,6 +387,23 @@ private slots:
         b.setFocus();
         QTest::keyClick(&b, Qt::Key_Delete);
         QCOMPARE(DocText(*m_pDoc), QByteArray("ab\xc3\xa9x\n"));
+    }
+
+    // The view's position report: the byte column always, the character column in UTF-8.
+    void positionReportAddsTheCharacterColumnInUtf8() {
+        const QByteArray text = "\xe6\x97\xa5\xc3\xa9x\n";
+        CPlovView& v = Open(text);
+        QSignalSpy spy(&v, &CPlovView::textPosition);
+        Key(Qt::Key_End);
+        QCOMPARE(v.StatusText(), QStringLiteral("Ln 1     Col 7    Char 4    "));
+        QCOMPARE(spy.last(), (QVariantList{0, 6, 0, 3}));
+        Key(Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(v.StatusText(), QStringLiteral("Len 1             "));
+        Open(text, ETextEncoding::Windows1252);
+        QSignalSpy spy1252(m_pView.get(), &CPlovView::textPosition);
+        Key(Qt::Key_End);
+        QCOMPARE(m_pView->StatusText(), QStringLiteral("Ln 1     Col 7    "));
+        QCOMPARE(spy1252.last(), (QVariantList{0, 6, 0, -1}));
     }
 
     // Text bytes and characters in both encodings; invalid UTF-8 never hides a byte.
