@@ -94,7 +94,7 @@ void CPlovView::OnSort() {
     if (!HasSelection())
         return;
     const int lo = SelStart(), hi = SelEnd();
-    CSortDlg dlg(this);
+    CSortDlg dlg(this, Encoding());
     const int nResult = dlg.exec();
     window()->activateWindow();
     setFocus();
