@@ -48,7 +48,7 @@ int CharBytes(std::string_view text, int pos, ETextEncoding e, int& cols) {
         return 1;
     uint32_t cp = 0;
     const int n = Utf8::CharAt(text.data(), pos, int(text.size()), cp);
-    cols = Utf8::IsWide(cp) ? 2 : 1;
+    cols = Utf8::Cells(cp);
     return n;
 }
 
