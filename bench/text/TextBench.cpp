@@ -150,8 +150,21 @@ void BM_LineOfPosAfterEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_LineOfPosAfterEdit)->Unit(benchmark::kMicrosecond);
 
-void BM_Colour(benchmark::State& state) {
+// The shared store, or none (the run skipped) when it would be measured plain because the
+// shipped definitions were not found.
+CTextStore* Coloured(benchmark::State& state) {
     CTextStore& s = Shared();
+    if (s.m_nSyntax != 0)
+        return &s;
+    state.SkipWithError("the shipped syntaxes are missing (run from the build folder)");
+    return nullptr;
+}
+
+void BM_Colour(benchmark::State& state) {
+    CTextStore* pStore = Coloured(state);
+    if (!pStore)
+        return;
+    CTextStore& s = *pStore;
     for (auto _ : state) {
         s.Seek(0);
         const int len = s.Length();
@@ -165,6 +178,26 @@ void BM_Colour(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * s.Length());
 }
 BENCHMARK(BM_Colour)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One line coloured after a seek to its start, as the caret's column needs it, walking
+// down the text three lines at a time.
+void BM_ColourLineAfterSeek(benchmark::State& state) {
+    CTextStore* pStore = Coloured(state);
+    if (!pStore)
+        return;
+    CTextStore& s = *pStore;
+    const int lines = s.m_buffer.Lines();
+    uint32_t line = 0;
+    for (auto _ : state) {
+        line = (line + 3) % uint32_t(lines);
+        const int start = s.m_buffer.LineStart(int(line));
+        s.Seek(start);
+        const char* text = s.Text();
+        while (s.m_nPos < s.Length() && text[s.m_nPos] != '\n')
+            benchmark::DoNotOptimize(s.NextRun());
+    }
+}
+BENCHMARK(BM_ColourLineAfterSeek);
 
 } // namespace
 
@@ -251,7 +284,10 @@ BENCHMARK(BM_WriteFsync)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Export of the whole document to a file, 0 RTF and 1 HTML, in the file's own line-end form;
 // 2 and 3 the same with the text taken as UTF-8 (the ASCII text costs the per-byte check).
 void BM_Export(benchmark::State& state) {
-    CTextStore& s = Shared();
+    CTextStore* pStore = Coloured(state);
+    if (!pStore)
+        return;
+    CTextStore& s = *pStore;
     const std::string out = DataDir() + "/text-bench-export.out";
     s.m_eEncoding = state.range(0) >= 2 ? ETextEncoding::Utf8 : ETextEncoding::Windows1252;
     for (auto _ : state) {

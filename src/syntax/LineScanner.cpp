@@ -9,36 +9,26 @@ using namespace CharClass;
 
 namespace {
 
-enum : unsigned char { kSpace = 1, kWord = 2, kDigit = 4, kSign = 8 };
+using Ix = CSyntaxTables;
 
-// The classes a run starts or continues on, looked up once per byte; the same sets as
-// SynChar's, built at compile time so that no scan can run before it.
-struct CClassTable {
-    unsigned char c[256];
-};
-constexpr CClassTable MakeClasses() {
-    CClassTable t{};
-    for (const char* s = " \t\n\v\f\r"; *s; ++s)
-        t.c[static_cast<unsigned char>(*s)] = kSpace;
-    for (int i = 0; i < 256; ++i)
-        if ((i >= 'A' && i <= 'Z') || (i >= 'a' && i <= 'z') || (i >= '0' && i <= '9') || i == '_')
-            t.c[i] = kWord;
-    for (int i = '0'; i <= '9'; ++i)
-        t.c[i] |= kDigit;
-    t.c[static_cast<unsigned char>('$')] = t.c[static_cast<unsigned char>('#')] = kSign;
-    return t;
-}
-constexpr CClassTable kClasses = MakeClasses();
-
-inline unsigned Class(char c) {
-    return kClasses.c[static_cast<unsigned char>(c)];
-}
-inline bool Space(char c) {
-    return Class(c) & kSpace;
-}
 // Only a digit, '$' or '#' can start a number.
-inline int NumberAt(const char* p) {
-    return (Class(*p) & (kDigit | kSign)) ? SynNumberLength(p) : 0;
+inline int NumberAt(const Ix& index, const char* p) {
+    return (index.Class(*p) & (Ix::kDigit | Ix::kSign)) ? SynNumberLength(p) : 0;
+}
+
+// Advances over word characters; returns how many.
+inline int WordLength(const Ix& index, const char* p) {
+    int n = 0;
+    while (index.Class(p[n]) & Ix::kWord)
+        ++n;
+    return n;
+}
+
+// Advances over white space from p; returns the end.
+inline const char* SkipSpaces(const Ix& index, const char* p) {
+    while (index.Class(*p) & Ix::kSpace)
+        ++p;
+    return p;
 }
 
 } // namespace
@@ -75,6 +65,7 @@ void CSynScanner::Seek(int pos) {
     int seg = m_blocks.Locate(p, false, start);
     m_c.m_nSeg = seg < 0 ? 0 : seg;
     m_c.m_nSegStart = start;
+    Refresh();
 }
 
 void CSynScanner::FindSegment() {
@@ -94,111 +85,103 @@ void CSynScanner::FindSegment() {
     }
 }
 
-const CTextStyle* CSynScanner::NextRun() {
-    m_c.m_nRunStart = m_c.m_nPos;
-    const auto& segs = m_blocks.Segments();
-    const size_t size = segs.size();
-    if (size == 0)
-        return PlainRun();
-    // Most runs stay in the segment of the run before.
-    const size_t seg = size_t(m_c.m_nSeg);
-    if (seg >= size || m_c.m_nPos < m_c.m_nSegStart ||
-        (seg + 1 < size && m_c.m_nSegStart + segs[seg].nLength <= m_c.m_nPos))
-        FindSegment();
-    const int nBlock = segs[size_t(m_c.m_nSeg)].nBlock;
-    if (nBlock < 0 || size_t(nBlock) >= m_syntax.m_blocks.size())
-        return PlainRun();
-    return BlockRun(m_syntax.m_blocks[size_t(nBlock)]);
+namespace {
+
+// One run outside blocks from p; p moves to its end.
+inline const CTextStyle* PlainStep(const CSyntax& syn, const Ix& index, char*& p) {
+    const unsigned cls = index.Class(*p);
+    if (cls & Ix::kSpace) {
+        p = const_cast<char*>(SkipSpaces(index, p + 1));
+        return &syn.m_default;
+    }
+    if (*p == 0)
+        return &syn.m_default;
+    if (cls & Ix::kOperator) {
+        ++p;
+        return &syn.m_operator;
+    }
+    if (int n = NumberAt(index, p)) {
+        p += n;
+        return &syn.m_number;
+    }
+    if (!(cls & Ix::kWord)) {
+        ++p;
+        return &syn.m_default;
+    }
+    char* word = p;
+    const int n = WordLength(index, p);
+    p += n;
+    const int g = index.Find(Ix::kPlain, word, n);
+    return g >= 0 && size_t(g) < syn.m_groups.size() ? &syn.m_groups[size_t(g)].style
+                                                     : &syn.m_default;
 }
 
-// Advances over word characters; returns how many.
-static int WordLength(const char* p) {
-    int n = 0;
-    while (kClasses.c[static_cast<unsigned char>(p[n])] & kWord)
-        ++n;
-    return n;
-}
-
-const CTextStyle* CSynScanner::PlainRun() {
-    int& pos = m_c.m_nPos;
-    const char* p = m_pText + pos;
-    const unsigned char c = static_cast<unsigned char>(*p);
-    const unsigned cls = Class(char(c));
-    if (cls & kSpace) {
-        const char* q = p + 1;
-        while (Space(*q))
-            ++q;
-        pos += int(q - p);
-        return &m_syntax.m_default;
-    }
-    if (c == 0)
-        return &m_syntax.m_default;
-    if (ByteScan::InSlot(m_syntax.m_szOperators.data(), c)) {
-        ++pos;
-        return &m_syntax.m_operator;
-    }
-    if (int n = NumberAt(p)) {
-        pos += n;
-        return &m_syntax.m_number;
-    }
-    if (!(cls & kWord)) {
-        ++pos;
-        return &m_syntax.m_default;
-    }
-    char* word = m_pText + pos;
-    const int n = WordLength(word);
-    pos += n;
-    if (n > 31 || m_syntax.m_groups.empty())
-        return &m_syntax.m_default;
-    const int mode = m_syntax.KeywordMode();
-    for (const auto& g : m_syntax.m_groups) {
-        const uint32_t count = std::min<uint32_t>(g.nKeywords, uint32_t(g.keywords.size()));
-        if (count && KeywordLookup(g.keywords.data(), count, word, n, mode))
-            return &g.style;
-    }
-    return &m_syntax.m_default;
-}
-
-const CTextStyle* CSynScanner::BlockRun(const CSynBlock& b) {
-    int& pos = m_c.m_nPos;
-    const unsigned char c = static_cast<unsigned char>(m_pText[pos]);
-    if (Space(char(c))) {
-        const char* q = m_pText + pos + 1;
-        while (Space(*q))
-            ++q;
-        pos = int(q - m_pText);
+// One run inside block nBlock from p; p moves to its end.
+inline const CTextStyle* BlockStep(const CSyntax& syn, const Ix& index, int nBlock, char*& p) {
+    const CSynBlock& b = syn.m_blocks[size_t(nBlock)];
+    const char c = *p;
+    if (index.Class(c) & Ix::kSpace) {
+        p = const_cast<char*>(SkipSpaces(index, p + 1));
         return &b.style;
     }
     if (c == 0)
         return &b.style;
-    const size_t nSeq = std::min<size_t>(b.strings.size(), size_t(b.nNotEnd) + b.nEnd);
+    const size_t nSeq = index.StartsSequence(nBlock, c)
+                            ? std::min<size_t>(b.strings.size(), size_t(b.nNotEnd) + b.nEnd)
+                            : 0;
     for (size_t i = 0; i < nSeq; ++i) {
         const char* seq = b.strings[i].data();
-        if (!seq[0] || seq[0] != char(c))
+        if (!seq[0] || seq[0] != c)
             continue;
         size_t k = 1;
-        while (k < 31 && seq[k] && seq[k] == m_pText[pos + int(k)])
+        while (k < 31 && seq[k] && seq[k] == p[k])
             ++k;
         if (k == 31 || !seq[k]) {
-            pos += int(k);
+            p += k;
             return &b.style;
         }
     }
-    if (int n = NumberAt(m_pText + pos)) {
-        pos += n;
+    if (int n = NumberAt(index, p)) {
+        p += n;
         return &b.number;
     }
-    char* word = m_pText + pos;
-    const int n = WordLength(word);
+    char* word = p;
+    const int n = WordLength(index, p);
     if (n == 0) {
-        ++pos;
+        ++p;
         return &b.style;
     }
-    pos += n;
-    const size_t first = nSeq;
-    const uint32_t count = uint32_t(
-        std::min<size_t>(b.nKeywords, b.strings.size() - std::min(first, b.strings.size())));
-    if (count && KeywordLookup(b.strings.data() + first, count, word, n, m_syntax.KeywordMode()))
-        return &b.keyword;
-    return &b.style;
+    p += n;
+    return index.Find(Ix::kBlocks + nBlock, word, n) >= 0 ? &b.keyword : &b.style;
+}
+
+} // namespace
+
+const CTextStyle* CSynScanner::NextRun() {
+    CSynCursor& c = m_c;
+    c.m_nRunStart = c.m_nPos;
+    if (!c.m_pIndex || c.m_pIndex->Source() != &m_syntax) [[unlikely]]
+        Refresh();
+    const CSyntaxTables& index = *c.m_pIndex;
+    const auto& segs = m_blocks.Segments();
+    const size_t size = segs.size();
+    int nBlock = -1;
+    if (size != 0) {
+        // Most runs stay in the segment of the run before.
+        const size_t seg = size_t(c.m_nSeg);
+        if (seg >= size || c.m_nPos < c.m_nSegStart ||
+            (seg + 1 < size && c.m_nSegStart + segs[seg].nLength <= c.m_nPos)) [[unlikely]]
+            FindSegment();
+        nBlock = segs[size_t(c.m_nSeg)].nBlock;
+    }
+    char* p = m_pText + c.m_nPos;
+    const CTextStyle* style = nBlock < 0 || size_t(nBlock) >= m_syntax.m_blocks.size()
+                                  ? PlainStep(m_syntax, index, p)
+                                  : BlockStep(m_syntax, index, nBlock, p);
+    c.m_nPos = int(p - m_pText);
+    return style;
+}
+
+void CSynScanner::Refresh() {
+    m_c.m_pIndex = CSyntaxTables::For(m_syntax, std::move(m_c.m_pIndex));
 }

@@ -2,7 +2,10 @@
 
 #include "syntax/BlockStructure.h"
 #include "syntax/Syntax.h"
+#include "syntax/SyntaxTables.h"
 #include "syntax/TextStyle.h"
+
+#include <memory>
 
 // The scanner's cursor; the text store carries one.
 struct CSynCursor {
@@ -10,6 +13,8 @@ struct CSynCursor {
     int m_nSegStart = 0; // where it starts
     int m_nRunStart = 0; // where the last run began
     int m_nPos = 0;      // end of the last run
+    // Of the syntax last scanned; checked against it at every Seek.
+    std::shared_ptr<const CSyntaxTables> m_pIndex;
 };
 
 // Length of the number at p, 0 when none starts there.
@@ -23,15 +28,16 @@ public:
                 const CSyntax& syntax)
         : m_c(cursor), m_pText(text), m_blocks(blocks), m_syntax(syntax) {}
 
-    // Places the cursor at a restart point at or before pos.
+    // Places the cursor at a restart point at or before pos. A syntax changed in place is
+    // taken from here on.
     void Seek(int pos);
     // Style of the run [m_nPos before, m_nPos after); does not advance at the end.
     const CTextStyle* NextRun();
 
 private:
     void FindSegment();
-    const CTextStyle* PlainRun();
-    const CTextStyle* BlockRun(const CSynBlock& b);
+    // The index made again when the syntax is not the one it was made from.
+    void Refresh();
 
     CSynCursor& m_c;
     char* m_pText;

@@ -75,133 +75,27 @@ static int CompareKeyword(const char* key, const char* word, int n, bool fold) {
     return fold ? CompareKeywordAs<true>(key, word, n) : CompareKeywordAs<false>(key, word, n);
 }
 
-namespace {
-
-unsigned char FirstByte(const char* s, bool fold) {
-    const auto c = static_cast<unsigned char>(s[0]);
-    return fold ? CharClass::Fold(c) : c;
-}
-
-bool KeywordLess(const CSynString& a, const CSynString& b, bool fold) {
+static bool KeywordLess(const CSynString& a, const CSynString& b, bool fold) {
     return CompareKeyword(b.data(), a.data(), int(strnlen(a.data(), 32)), fold) > 0;
 }
 
-// The first 8 bytes of s (n of them at most, stopping at a NUL), folded when asked, with
-// the first byte highest: such prefixes order as the keywords do, ties aside.
-uint64_t Prefix(const char* s, int n, bool fold) {
-    uint64_t v = 0;
-    int i = 0;
-    for (; i < 8 && i < n && s[i]; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        v = v << 8 | (fold ? CharClass::Fold(c) : c);
-    }
-    return i == 0 ? 0 : v << (8 * (8 - i)); // a shift by all 64 bits is undefined
-}
-
-// Where the keywords of each first byte begin in a sorted list, and their prefixes. It is a
-// hint only: every answer drawn from it is checked against the list itself.
-struct CFirstByteIndex {
-    const CSynString* list = nullptr;
-    uint32_t count = 0;
-    bool fold = false;
-    bool sorted = false;
-    uint32_t start[257] = {};
-    // Of the first kPrefixes keywords; plain data, so that the thread's cache needs no guard.
-    static constexpr uint32_t kPrefixes = 256;
-    uint64_t prefix[kPrefixes] = {};
-};
-
-// Fills e for the list; out of line, as it runs only when a list is new to the cache.
-__attribute__((noinline)) const CFirstByteIndex& Fill(CFirstByteIndex& e, const CSynString* list,
-                                                      uint32_t count, bool fold) {
-    e.list = list;
-    e.count = count;
-    e.fold = fold;
-    e.sorted = true;
-    std::fill(std::begin(e.start), std::end(e.start), 0);
-    for (uint32_t i = 0; i < count; ++i) {
-        ++e.start[FirstByte(list[i].data(), fold) + 1];
-        if (i < CFirstByteIndex::kPrefixes)
-            e.prefix[i] = Prefix(list[i].data(), 31, fold);
-        if (i && KeywordLess(list[i], list[i - 1], fold))
-            e.sorted = false;
-    }
-    for (int b = 1; b <= 256; ++b)
-        e.start[b] += e.start[b - 1];
-    return e;
-}
-
-inline const CFirstByteIndex& IndexFor(const CSynString* list, uint32_t count, bool fold) {
-    // Four sets of four on the list's address: the scanner alternates between a few lists.
-    constexpr unsigned kWays = 4, kSets = 4;
-    thread_local CFirstByteIndex cache[kSets * kWays];
-    thread_local unsigned victim[kSets] = {};
-    const unsigned set = unsigned((uintptr_t(list) * 0x9E3779B97F4A7C15ull) >> 62);
-    CFirstByteIndex* ways = cache + set * kWays;
-    for (unsigned i = 0; i < kWays; ++i)
-        if (ways[i].list == list && ways[i].count == count && ways[i].fold == fold)
-            return ways[i];
-    return Fill(ways[victim[set]++ % kWays], list, count, fold);
-}
-
-// The first keyword of list[lo, hi) not below the word, given that the one before lo is
-// below it; -1 when the list disagrees with the index (it changed since).
-template <bool Fold>
-int64_t FindInBucket(const CFirstByteIndex& index, const CSynString* list, uint32_t lo, uint32_t hi,
-                     const char* word, int n, int& cmp) {
-    // The prefixes skip the keywords that are surely below; the list decides the rest.
-    const uint64_t w = Prefix(word, n, Fold);
-    uint32_t q = lo;
-    const uint32_t end = std::min(hi, CFirstByteIndex::kPrefixes);
-    while (q < end && index.prefix[q] < w)
-        ++q;
-    if (q > lo && CompareKeywordAs<Fold>(list[q - 1].data(), word, n) >= 0)
-        return -1;
-    for (; q < hi; ++q)
-        if ((cmp = CompareKeywordAs<Fold>(list[q].data(), word, n)) >= 0)
-            return q;
-    if (hi == index.count) {
-        cmp = 1;
-        return hi;
-    }
-    cmp = CompareKeywordAs<Fold>(list[hi].data(), word, n);
-    return cmp >= 0 ? int64_t(hi) : -1;
-}
-
-template <bool Fold>
-const CSynString* Locate(const CSynString* list, uint32_t count, const char* word, int n) {
-    auto less = [&](const CSynString& k) { return CompareKeywordAs<Fold>(k.data(), word, n) < 0; };
-    // In a sorted list the first keyword not below the word is the one place where the
-    // keyword before is below it and the keyword there is not. The index points near it;
-    // when the check fails (a list changed since), bisection finds it.
-    const CFirstByteIndex& index = IndexFor(list, count, Fold);
-    if (index.sorted) {
-        const unsigned char c = FirstByte(word, Fold);
-        const uint32_t lo = index.start[c];
-        if (lo == 0 || less(list[lo - 1])) {
-            int cmp = 1;
-            const int64_t at =
-                FindInBucket<Fold>(index, list, lo, index.start[c + 1], word, n, cmp);
-            if (at >= 0)
-                return cmp == 0 ? list + at : nullptr;
-        }
-    }
-    const CSynString* it = std::partition_point(list, list + count, less);
-    if (it == list + count || CompareKeywordAs<Fold>(it->data(), word, n) != 0)
+const CSynString* KeywordBisect(const CSynString* list, uint32_t count, const char* word, int n,
+                                bool fold) {
+    const CSynString* it = std::partition_point(list, list + count, [&](const CSynString& k) {
+        return CompareKeyword(k.data(), word, n, fold) < 0;
+    });
+    if (it == list + count || CompareKeyword(it->data(), word, n, fold) != 0)
         return nullptr;
     return it;
 }
 
-} // namespace
-
 bool KeywordLookup(const CSynString* list, uint32_t count, char* word, int n, int mode) {
     if (n <= 0 || n > 31 || count == 0)
         return false;
-    const CSynString* it =
-        mode ? Locate<true>(list, count, word, n) : Locate<false>(list, count, word, n);
+    const CSynString* it = KeywordBisect(list, count, word, n, mode != 0);
     if (!it)
         return false;
-    if (mode == 2 && std::memcmp(it->data(), word, size_t(n)) != 0)
+    if (mode == 2)
         std::memcpy(word, it->data(), size_t(n));
     return true;
 }

@@ -82,5 +82,9 @@ public:
     static const CSyntax& None();
 };
 
-// Finds word (n bytes of text) in a sorted list; mode 2 rewrites the word's case in place.
+// The first keyword of a sorted list that is not below word (n bytes of text), when it is the
+// word; compared folded when fold is set.
+const CSynString* KeywordBisect(const CSynString* list, uint32_t count, const char* word, int n,
+                                bool fold);
+// Finds word in a sorted list; mode 2 rewrites the word's case in place.
 bool KeywordLookup(const CSynString* list, uint32_t count, char* word, int n, int mode);

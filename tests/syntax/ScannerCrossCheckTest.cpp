@@ -164,11 +164,14 @@ struct Run {
     bool operator==(const Run&) const = default;
 };
 
-// Runs from a seek to `from` to the end; the text is scanned in place.
-std::vector<Run> ScannerRuns(const CSyntax& syn, std::string& text, int from) {
+// Runs from a seek to `from` to the end; the text is scanned in place. The cursor may be
+// one kept from earlier scans, as a text store keeps its own.
+std::vector<Run> ScannerRuns(const CSyntax& syn, std::string& text, int from,
+                             CSynCursor* kept = nullptr) {
     CBlockStructure blocks;
     blocks.Rebuild(syn, text.c_str(), 0);
-    CSynCursor cursor;
+    CSynCursor fresh;
+    CSynCursor& cursor = kept ? *kept : fresh;
     CSynScanner s(cursor, text.data(), blocks, syn);
     s.Seek(from);
     std::vector<Run> r;
@@ -239,9 +242,10 @@ CSyntax InMode(CSyntax s, int mode) {
     return s;
 }
 
-void ExpectSameRuns(const CSyntax& syn, const std::string& text, int from, const char* what) {
+void ExpectSameRuns(const CSyntax& syn, const std::string& text, int from, const char* what,
+                    CSynCursor* kept = nullptr) {
     std::string a = text, b = text;
-    const auto got = ScannerRuns(syn, a, from);
+    const auto got = ScannerRuns(syn, a, from, kept);
     const auto want = ReferenceRuns(syn, b, from);
     ASSERT_EQ(got.size(), want.size()) << what << " from " << from;
     for (size_t i = 0; i < got.size(); ++i)
@@ -298,4 +302,91 @@ TEST(ScannerCrossCheck, HandMadeSyntaxOnCodeAndOddCounts) {
         ExpectSameRuns(syn, code, 0, "block counts past the strings");
     }
     ExpectSameRuns(CSyntax::None(), code, 0, "no syntax");
+}
+
+TEST(ScannerCrossCheck, KeywordsInSeveralGroupsCaseTwinsAndOddSlots) {
+    // The first group that finds a word colours it; of keywords equal but for case, the one
+    // the bisection meets first gives the corrected case; slots with no NUL, empty or full
+    // length keywords never get in the way.
+    const std::string code = "if IF If iF while WHILE Int int INT x_1 X_1 foo FOO fOo aa zz "
+                             "abcdefghijklmnopqrstuvwxyz01234 abcdefghijklmnopqrstuvwxyz012345 "
+                             "/* TODO todo Todo */ \"int\" // WHILE\n";
+    CSyntax base = MakeCLike();
+    CSynKeywordGroup second;
+    second.SetKeywords({"IF", "If", "int", "x_1", "abcdefghijklmnopqrstuvwxyz01234", ""});
+    second.style = {0x00AA00, 0};
+    CSynString full;
+    full.fill('w');
+    second.keywords.push_back(full);
+    second.nKeywords = uint32_t(second.keywords.size());
+    base.m_groups.push_back(second);
+    // Unsorted, the bisection finds "Foo" and never "FOO" that stands before it.
+    CSynKeywordGroup third;
+    third.SetKeywords({"FOO", "aa", "Foo", "zz"});
+    third.style = {0x0000AA, 0};
+    base.m_groups.push_back(third);
+    for (int mode = 0; mode < 3; ++mode) {
+        const CSyntax syn = InMode(base, mode);
+        ExpectSameRuns(syn, code, 0, ("mode " + std::to_string(mode)).c_str());
+        CSyntax asGiven = base; // file order: the second group is unsorted
+        asGiven.m_bCaseSensitive = mode == 0;
+        asGiven.m_bAutoCase = mode == 2;
+        ExpectSameRuns(asGiven, code, 0, ("unsorted, mode " + std::to_string(mode)).c_str());
+    }
+}
+
+TEST(ScannerCrossCheck, OneCursorFollowsTheSyntaxChangedInPlace) {
+    // A store keeps its cursor while the syntax editor changes the definition in place; the
+    // next scan starts with a Seek and must colour by the definition as it is then.
+    const std::string code = "int x = 42; if (x) return y; /* TODO adds */ \"s\" while z\n"
+                             "ELSE Else static abc + def - 7 // TODO\n";
+    CSyntax syn = InMode(MakeCLike(), 1);
+    CSynCursor cursor;
+    using Change = void (*)(CSyntax&);
+    const struct {
+        const char* what;
+        Change change;
+    } steps[] = {
+        {"as made", [](CSyntax&) {}},
+        {"a keyword replaced", [](CSyntax& s) { s.m_groups[0].keywords[1] = MakeSynString("x"); }},
+        {"the list reversed",
+         [](CSyntax& s) {
+             std::reverse(s.m_groups[0].keywords.begin(), s.m_groups[0].keywords.end());
+         }},
+        {"sorted again", [](CSyntax& s) { s.SortKeywords(); }},
+        {"the count cut", [](CSyntax& s) { s.m_groups[0].nKeywords = 2; }},
+        {"case sensitive",
+         [](CSyntax& s) {
+             s.m_bCaseSensitive = true;
+             s.m_groups[0].nKeywords = uint32_t(s.m_groups[0].keywords.size());
+             s.SortKeywords();
+         }},
+        {"auto case",
+         [](CSyntax& s) {
+             s.m_bCaseSensitive = false;
+             s.m_bAutoCase = true;
+             s.SortKeywords();
+         }},
+        {"operators changed", [](CSyntax& s) { s.m_szOperators = MakeSynString("+-y"); }},
+        {"a string's escape replaced",
+         [](CSyntax& s) { s.m_blocks[2].strings[1] = MakeSynString("s\""); }},
+        {"a block keyword replaced",
+         [](CSyntax& s) { s.m_blocks[1].strings.back() = MakeSynString("adds"); }},
+        {"a group added",
+         [](CSyntax& s) {
+             CSynKeywordGroup g;
+             g.SetKeywords({"abc", "def", "static"});
+             g.style = {0x123456, 0};
+             s.m_groups.push_back(g);
+         }},
+        {"groups emptied", [](CSyntax& s) { s.m_groups.clear(); }},
+    };
+    for (const auto& step : steps) {
+        step.change(syn);
+        ExpectSameRuns(syn, code, 0, step.what, &cursor);
+        ExpectSameRuns(syn, code, 20, step.what, &cursor);
+    }
+    // A cursor moved to another definition at the same scan.
+    CSyntax other = InMode(MakeCLike(), 0);
+    ExpectSameRuns(other, code, 0, "another definition", &cursor);
 }
