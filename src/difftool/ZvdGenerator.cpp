@@ -104,6 +104,21 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, const uint8_t* buf,
         }
         return nEqual == n ? n - 1 : nEqual;
     };
+    // common(q) when it can beat best, else at most best. Beating best needs best + 1 equal
+    // bytes and one more byte in range, so the eight bytes ending at offset best decide most
+    // candidates with one load each; NEW is not read further than common would read it.
+    auto beats = [&](int32_t q, size_t best) -> size_t {
+        if (std::min(nNew - r, nOld - size_t(q)) < best + 2)
+            return 0;
+        if (r + best < nReady) {
+            uint64_t x, y;
+            std::memcpy(&x, pOld + q + best - 7, 8);
+            std::memcpy(&y, buf + r + best - 7, 8);
+            if (x != y)
+                return 0;
+        }
+        return common(q);
+    };
     while (nNew - r > kZvdWindow) {
         if (!ready(r + kZvdWindow + 1))
             return EZvdGen::ReadFailed;
@@ -117,7 +132,7 @@ EZvdGen CZvdGenerator::Run(const uint8_t* pOld, size_t nOld, const uint8_t* buf,
                 CZvdIndex::CMatches matches(index, h, buf + r, nBelow);
                 int32_t q;
                 size_t c = 0;
-                while (matches.Next(q) && (c = common(q)) <= best) {
+                while (matches.Next(q) && (c = beats(q, best)) <= best) {
                 }
                 if (bFailed)
                     return EZvdGen::ReadFailed;
