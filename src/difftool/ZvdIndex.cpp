@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <new>
 #include <thread>
 #include <utility>
@@ -77,6 +78,8 @@ struct CZvdIndex::CBuild {
     // For a bucket of nMax windows or more: the part holding its floor, and its rank there.
     std::vector<uint32_t> floorPart, floorRank;
     std::vector<uint8_t> big, hasFloor;
+    // Per part: its windows with a long key from their bucket's floor up, ascending.
+    std::vector<std::deque<uint32_t>> hardList;
 
     template <class T> bool Allocate(std::vector<ZvdBlock<T>>& v, size_t n) {
         v.resize(nParts);
@@ -163,21 +166,10 @@ struct CZvdIndex::CBuild {
         }
     }
 
-    // The floors that lie in part c: a bucket's windows there are counted up to its floor.
-    void Floors(size_t c) {
-        if (!hasFloor[c])
-            return;
-        CBucket* b = buckets[c].get();
-        ForWindows(c, [&](size_t q, uint32_t h) {
-            if (big[h] && floorPart[h] == c && b[h].n++ == floorRank[h])
-                index.m_floor[h] = int32_t(q);
-        });
-    }
-
-    // Calls f(q, h) for each window of part c whose key is long and that the walk may reach,
-    // in ascending order. A window's key is at the next multiple of the stride; spans of
-    // windows without a long key are not hashed.
-    template <class F> void ForHard(size_t c, const F& f) const {
+    // Calls f(q, h, bLong) in ascending order for each window of part c whose key is long, and
+    // for every window when bAll. A window's key is at the next multiple of the stride; spans
+    // of windows without a long key are not hashed unless bAll.
+    template <class F> void ForSpans(size_t c, bool bAll, const F& f) const {
         constexpr size_t kSpan = 32 * kStride;
         const size_t nEnd = std::min(End(c), nWindows);
         uint32_t h[kSpan];
@@ -189,26 +181,46 @@ struct CZvdIndex::CBuild {
             bool bAny = false;
             for (size_t i = 0, p = p0; p < q0 + n - 1 + kStride; ++i, p += kStride)
                 bAny |= bLong[i] = index.IsLong(index.KeyOf(pOld + p));
-            if (!bAny)
+            if (!bAny && !bAll)
                 continue;
             HashWindows(pOld + q0, n, h);
             for (size_t i = 0; i < n; ++i) {
                 const size_t q = q0 + i;
-                if (bLong[(q + kStride - 1 - p0) / kStride] && int32_t(q) >= index.m_floor[h[i]])
-                    f(q, h[i]);
+                const bool b = bLong[(q + kStride - 1 - p0) / kStride];
+                if (b || bAll)
+                    f(q, h[i], b);
             }
         }
     }
 
-    void CountHard(size_t c) {
+    // Sets the floors that lie in part c, where a bucket's windows are counted up to its
+    // floor, and counts and lists the part's windows with a long key that the walk may reach:
+    // those from their bucket's floor up.
+    void FloorsAndHard(size_t c) {
+        CBucket* b = buckets[c].get();
         uint32_t* hard = hardCount[c].get();
-        ForHard(c, [hard](size_t, uint32_t h) { ++hard[h]; });
+        std::deque<uint32_t>& list = hardList[c];
+        ForSpans(c, hasFloor[c], [&](size_t q, uint32_t h, bool bLong) {
+            bool bReached = !big[h] || floorPart[h] < c;
+            if (big[h] && floorPart[h] == c) {
+                const uint32_t nRank = b[h].n++;
+                if (nRank == floorRank[h])
+                    index.m_floor[h] = int32_t(q);
+                bReached = nRank >= floorRank[h];
+            }
+            if (bLong && bReached) {
+                ++hard[h];
+                list.push_back(uint32_t(q));
+            }
+        });
     }
 
     void FillHard(size_t c) {
         uint32_t* at = hardCount[c].get();
         uint32_t* pos = index.m_hardPos.get();
-        ForHard(c, [at, pos](size_t q, uint32_t h) { pos[at[h]++] = uint32_t(q); });
+        for (uint32_t q : hardList[c])
+            pos[at[ZvdHash(pOld + q)]++] = q;
+        std::deque<uint32_t>().swap(hardList[c]);
     }
 };
 
@@ -236,6 +248,7 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
         b.floorRank.resize(kZvdHashSize);
         b.big.resize(kZvdHashSize);
         b.hasFloor.resize(b.nParts);
+        b.hardList.resize(b.nParts);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -251,12 +264,18 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
     b.Ranks();
     PartStarts(b.keyCount, nKeys, m_keyStart.get());
     b.LongKeys();
-    ForParts(b.nParts, [&b](size_t c) {
+    std::atomic<bool> bListed{true};
+    ForParts(b.nParts, [&b, &bListed](size_t c) {
         b.FillKeys(c);
-        b.Floors(c);
+        try {
+            b.FloorsAndHard(c);
+        } catch (const std::bad_alloc&) {
+            bListed = false;
+        }
     });
-    ForParts(b.nParts, [&b](size_t c) { b.CountHard(c); });
     b.keyCount.clear();
+    if (!bListed)
+        return false;
     PartStarts(b.hardCount, kZvdHashSize, m_hardStart.get());
     m_hardPos = ZvdAllocate<uint32_t>(std::max<uint32_t>(m_hardStart[kZvdHashSize], 1));
     if (!m_hardPos)
