@@ -22,6 +22,22 @@ constexpr size_t kAhead = 32;
 // Candidates whose OLD bytes are asked for ahead of their comparison.
 constexpr size_t kPrefetch = 8;
 
+// Whether the n bytes at p all hold one value.
+bool IsRun(const uint8_t* p, size_t n) {
+    const uint64_t x = 0x0101010101010101ull * p[0];
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t y;
+        std::memcpy(&y, p + i, 8);
+        if (y != x)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] != p[0])
+            return false;
+    return true;
+}
+
 void HashWindows(const uint8_t* p, size_t n, uint32_t* pOut) {
     for (size_t i = 0; i < n; ++i)
         pOut[i] = ZvdHash(p + i);
@@ -96,23 +112,28 @@ struct CZvdIndex::CBuild {
     size_t FirstSample(size_t c) const { return (Begin(c) + kStride - 1) / kStride * kStride; }
     size_t SampleEnd(size_t c) const { return nOld < kKey ? 0 : std::min(End(c), nOld - kKey + 1); }
 
-    // Calls f(q, h) for each window of part c, in ascending order.
+    // Calls f(q, n, h) for the windows of part c in ascending order: the n windows from q on
+    // hash to h. Inside a run of one byte value n is the run's windows in the block, else 1.
     template <class F> void ForWindows(size_t c, const F& f) const {
         uint32_t h[kBlock];
         const size_t nEnd = std::min(End(c), nWindows);
         for (size_t q0 = Begin(c); q0 < nEnd; q0 += kBlock) {
             const size_t n = std::min(kBlock, nEnd - q0);
+            if (IsRun(pOld + q0, n + kZvdWindow)) {
+                f(q0, n, ZvdHash(pOld + q0));
+                continue;
+            }
             HashWindows(pOld + q0, n, h);
             for (size_t i = 0; i < n; ++i)
-                f(q0 + i, h[i]);
+                f(q0 + i, 1, h[i]);
         }
     }
 
     void Count(size_t c) {
         CBucket* b = buckets[c].get();
-        ForWindows(c, [b](size_t q, uint32_t h) {
-            ++b[h].n;
-            b[h].nLast = uint32_t(q);
+        ForWindows(c, [b](size_t q, size_t n, uint32_t h) {
+            b[h].n += uint32_t(n);
+            b[h].nLast = uint32_t(q + n - 1);
         });
         uint32_t* kc = keyCount[c].get();
         for (size_t p = FirstSample(c); p < SampleEnd(c); p += kStride)
@@ -166,9 +187,10 @@ struct CZvdIndex::CBuild {
         }
     }
 
-    // Calls f(q, h, bLong) in ascending order for each window of part c whose key is long, and
-    // for every window when bAll. A window's key is at the next multiple of the stride; spans
-    // of windows without a long key are not hashed unless bAll.
+    // Calls f(q, n, h, bLong) in ascending order for the windows of part c whose key is long,
+    // and for every window when bAll: the n windows from q on hash to h (n > 1 inside a run of
+    // one byte value). A window's key is at the next multiple of the stride; spans of windows
+    // without a long key are not hashed unless bAll.
     template <class F> void ForSpans(size_t c, bool bAll, const F& f) const {
         constexpr size_t kSpan = 32 * kStride;
         const size_t nEnd = std::min(End(c), nWindows);
@@ -183,12 +205,17 @@ struct CZvdIndex::CBuild {
                 bAny |= bLong[i] = index.IsLong(index.KeyOf(pOld + p));
             if (!bAny && !bAll)
                 continue;
+            // A run covers the windows' thirteen bytes, so their keys are the same as well.
+            if (IsRun(pOld + q0, n + kZvdWindow)) {
+                f(q0, n, ZvdHash(pOld + q0), bLong[0]);
+                continue;
+            }
             HashWindows(pOld + q0, n, h);
             for (size_t i = 0; i < n; ++i) {
                 const size_t q = q0 + i;
                 const bool b = bLong[(q + kStride - 1 - p0) / kStride];
                 if (b || bAll)
-                    f(q, h[i], b);
+                    f(q, 1, h[i], b);
             }
         }
     }
@@ -200,18 +227,21 @@ struct CZvdIndex::CBuild {
         CBucket* b = buckets[c].get();
         uint32_t* hard = hardCount[c].get();
         std::deque<uint32_t>& list = hardList[c];
-        ForSpans(c, hasFloor[c], [&](size_t q, uint32_t h, bool bLong) {
-            bool bReached = !big[h] || floorPart[h] < c;
+        ForSpans(c, hasFloor[c], [&](size_t q, size_t n, uint32_t h, bool bLong) {
+            // Of the n windows, those from the i-th on are at or above the floor.
+            size_t i = big[h] && floorPart[h] > c ? n : 0;
             if (big[h] && floorPart[h] == c) {
-                const uint32_t nRank = b[h].n++;
-                if (nRank == floorRank[h])
-                    index.m_floor[h] = int32_t(q);
-                bReached = nRank >= floorRank[h];
+                const uint32_t nRank = b[h].n;
+                b[h].n += uint32_t(n);
+                if (nRank <= floorRank[h] && floorRank[h] - nRank < n)
+                    index.m_floor[h] = int32_t(q + (floorRank[h] - nRank));
+                i = std::min<size_t>(n, floorRank[h] - std::min(nRank, floorRank[h]));
             }
-            if (bLong && bReached) {
-                ++hard[h];
-                list.push_back(uint32_t(q));
-            }
+            if (!bLong)
+                return;
+            hard[h] += uint32_t(n - i);
+            for (; i < n; ++i)
+                list.push_back(uint32_t(q + i));
         });
     }
 
