@@ -92,8 +92,14 @@ struct CZvdIndex::CBuild {
     std::vector<ZvdBlock<CBucket>> buckets;
     std::vector<ZvdBlock<uint32_t>> keyCount, hardCount;
     // For a bucket of nMax windows or more: the part holding its floor, and its rank there.
-    std::vector<uint32_t> floorPart, floorRank;
-    std::vector<uint8_t> big, hasFloor;
+    // Kept together, as every window of the floor pass reads both.
+    static constexpr uint32_t kNoFloor = UINT32_MAX;
+    struct CFloor {
+        uint32_t nPart = kNoFloor;
+        uint32_t nRank = 0;
+    };
+    std::vector<CFloor> floors;
+    std::vector<uint8_t> hasFloor;
     // Per part: its windows with a long key from their bucket's floor up, ascending.
     std::vector<std::deque<uint32_t>> hardList;
 
@@ -141,6 +147,7 @@ struct CZvdIndex::CBuild {
     }
 
     // Top of every bucket; floor part and rank of the long ones, whose part counts restart.
+    // nLast then counts the part's windows listed by bucket.
     void Ranks() {
         for (uint32_t h = 0; h < kZvdHashSize; ++h) {
             uint32_t nTotal = 0;
@@ -148,17 +155,16 @@ struct CZvdIndex::CBuild {
                 if (buckets[c][h].n)
                     index.m_top[h] = int32_t(buckets[c][h].nLast);
                 nTotal += buckets[c][h].n;
+                buckets[c][h].nLast = 0;
             }
-            big[h] = nTotal >= nMax;
-            if (!big[h])
+            if (nTotal < nMax)
                 continue;
             // The floor is the nMax-th window from the top: rank nTotal - nMax from below.
             uint32_t nRank = uint32_t(nTotal - nMax);
             size_t c = 0;
             while (nRank >= buckets[c][h].n)
                 nRank -= buckets[c++][h].n;
-            floorPart[h] = uint32_t(c);
-            floorRank[h] = nRank;
+            floors[h] = {uint32_t(c), nRank};
             hasFloor[c] = 1;
             for (size_t k = 0; k < nParts; ++k)
                 buckets[k][h].n = 0;
@@ -225,24 +231,28 @@ struct CZvdIndex::CBuild {
     // those from their bucket's floor up.
     void FloorsAndHard(size_t c) {
         CBucket* b = buckets[c].get();
-        uint32_t* hard = hardCount[c].get();
         std::deque<uint32_t>& list = hardList[c];
         ForSpans(c, hasFloor[c], [&](size_t q, size_t n, uint32_t h, bool bLong) {
+            const CFloor f = floors[h];
             // Of the n windows, those from the i-th on are at or above the floor.
-            size_t i = big[h] && floorPart[h] > c ? n : 0;
-            if (big[h] && floorPart[h] == c) {
+            size_t i = 0;
+            if (f.nPart == c) {
                 const uint32_t nRank = b[h].n;
                 b[h].n += uint32_t(n);
-                if (nRank <= floorRank[h] && floorRank[h] - nRank < n)
-                    index.m_floor[h] = int32_t(q + (floorRank[h] - nRank));
-                i = std::min<size_t>(n, floorRank[h] - std::min(nRank, floorRank[h]));
+                if (nRank <= f.nRank && f.nRank - nRank < n)
+                    index.m_floor[h] = int32_t(q + (f.nRank - nRank));
+                i = std::min<size_t>(n, f.nRank - std::min(nRank, f.nRank));
+            } else if (f.nPart != kNoFloor && f.nPart > c) {
+                i = n;
             }
             if (!bLong)
                 return;
-            hard[h] += uint32_t(n - i);
+            b[h].nLast += uint32_t(n - i);
             for (; i < n; ++i)
                 list.push_back(uint32_t(q + i));
         });
+        for (uint32_t h = 0; h < kZvdHashSize; ++h)
+            hardCount[c][h] = b[h].nLast;
     }
 
     void FillHard(size_t c) {
@@ -274,9 +284,7 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
     m_keyPos = ZvdAllocate<uint32_t>(std::max<size_t>(nSamples, 1));
     m_hardStart = ZvdAllocate<uint32_t>(kZvdHashSize + 1);
     try {
-        b.floorPart.resize(kZvdHashSize);
-        b.floorRank.resize(kZvdHashSize);
-        b.big.resize(kZvdHashSize);
+        b.floors.resize(kZvdHashSize);
         b.hasFloor.resize(b.nParts);
         b.hardList.resize(b.nParts);
     } catch (const std::bad_alloc&) {
