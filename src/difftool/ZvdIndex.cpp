@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
 #include <new>
 #include <thread>
 #include <utility>
@@ -99,9 +98,15 @@ struct CZvdIndex::CBuild {
         uint32_t nRank = 0;
     };
     std::vector<CFloor> floors;
+    // One bit per bucket of nMax windows or more; small enough to stay in the cache.
+    std::vector<uint64_t> bigBits;
     std::vector<uint8_t> hasFloor;
     // Per part: its windows with a long key from their bucket's floor up, ascending.
-    std::vector<std::deque<uint32_t>> hardList;
+    // A part lists at most one in kListShare of its windows; past that it lists none
+    // (bListFull) and the fill hashes its spans again.
+    static constexpr size_t kListShare = 16;
+    std::vector<std::vector<uint32_t>> hardList;
+    std::vector<uint8_t> listFull;
 
     template <class T> bool Allocate(std::vector<ZvdBlock<T>>& v, size_t n) {
         v.resize(nParts);
@@ -165,6 +170,7 @@ struct CZvdIndex::CBuild {
             while (nRank >= buckets[c][h].n)
                 nRank -= buckets[c++][h].n;
             floors[h] = {uint32_t(c), nRank};
+            bigBits[h / 64] |= uint64_t(1) << (h % 64);
             hasFloor[c] = 1;
             for (size_t k = 0; k < nParts; ++k)
                 buckets[k][h].n = 0;
@@ -231,23 +237,37 @@ struct CZvdIndex::CBuild {
     // those from their bucket's floor up.
     void FloorsAndHard(size_t c) {
         CBucket* b = buckets[c].get();
-        std::deque<uint32_t>& list = hardList[c];
+        std::vector<uint32_t>& list = hardList[c];
+        const size_t nCap = (End(c) - Begin(c)) / kListShare;
+        list.reserve(nCap);
         ForSpans(c, hasFloor[c], [&](size_t q, size_t n, uint32_t h, bool bLong) {
-            const CFloor f = floors[h];
+            const bool bBig = bigBits[h / 64] >> (h % 64) & 1;
+            if (!bLong && !bBig)
+                return;
             // Of the n windows, those from the i-th on are at or above the floor.
             size_t i = 0;
-            if (f.nPart == c) {
-                const uint32_t nRank = b[h].n;
-                b[h].n += uint32_t(n);
-                if (nRank <= f.nRank && f.nRank - nRank < n)
-                    index.m_floor[h] = int32_t(q + (f.nRank - nRank));
-                i = std::min<size_t>(n, f.nRank - std::min(nRank, f.nRank));
-            } else if (f.nPart != kNoFloor && f.nPart > c) {
-                i = n;
+            if (bBig) {
+                const CFloor f = floors[h];
+                if (f.nPart == c) {
+                    const uint32_t nRank = b[h].n;
+                    b[h].n += uint32_t(n);
+                    if (nRank <= f.nRank && f.nRank - nRank < n)
+                        index.m_floor[h] = int32_t(q + (f.nRank - nRank));
+                    i = std::min<size_t>(n, f.nRank - std::min(nRank, f.nRank));
+                } else if (f.nPart > c) {
+                    i = n;
+                }
             }
             if (!bLong)
                 return;
             b[h].nLast += uint32_t(n - i);
+            if (listFull[c])
+                return;
+            if (list.size() + (n - i) > nCap) {
+                listFull[c] = 1;
+                std::vector<uint32_t>().swap(list);
+                return;
+            }
             for (; i < n; ++i)
                 list.push_back(uint32_t(q + i));
         });
@@ -258,9 +278,16 @@ struct CZvdIndex::CBuild {
     void FillHard(size_t c) {
         uint32_t* at = hardCount[c].get();
         uint32_t* pos = index.m_hardPos.get();
-        for (uint32_t q : hardList[c])
-            pos[at[ZvdHash(pOld + q)]++] = q;
-        std::deque<uint32_t>().swap(hardList[c]);
+        if (!listFull[c]) {
+            for (uint32_t q : hardList[c])
+                pos[at[ZvdHash(pOld + q)]++] = q;
+            std::vector<uint32_t>().swap(hardList[c]);
+            return;
+        }
+        ForSpans(c, false, [&](size_t q, size_t n, uint32_t h, bool) {
+            for (size_t x = std::max<int64_t>(int64_t(q), index.m_floor[h]); x < q + n; ++x)
+                pos[at[h]++] = uint32_t(x);
+        });
     }
 };
 
@@ -287,6 +314,8 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
         b.floors.resize(kZvdHashSize);
         b.hasFloor.resize(b.nParts);
         b.hardList.resize(b.nParts);
+        b.listFull.resize(b.nParts);
+        b.bigBits.resize(kZvdHashSize / 64);
     } catch (const std::bad_alloc&) {
         return false;
     }
