@@ -65,23 +65,22 @@ void CSynScanner::Seek(int pos) {
     int seg = m_blocks.Locate(p, false, start);
     m_c.m_nSeg = seg < 0 ? 0 : seg;
     m_c.m_nSegStart = start;
-    Refresh();
+    Refresh(m_c, m_syntax);
 }
 
-void CSynScanner::FindSegment() {
-    const auto& segs = m_blocks.Segments();
+void CSynScanner::FindSegment(CSynCursor& c, const CBlockStructure& blocks) {
+    const auto& segs = blocks.Segments();
     const int size = int(segs.size());
-    if (m_c.m_nSeg >= size || m_c.m_nSeg < 0 || m_c.m_nPos < m_c.m_nSegStart) {
+    if (c.m_nSeg >= size || c.m_nSeg < 0 || c.m_nPos < c.m_nSegStart) {
         // The cursor is stale (an edit since the last Seek) or moved back: locate afresh.
         int start = 0;
-        m_c.m_nSeg = m_blocks.Locate(m_c.m_nPos, false, start);
-        m_c.m_nSegStart = start;
+        c.m_nSeg = blocks.Locate(c.m_nPos, false, start);
+        c.m_nSegStart = start;
         return;
     }
-    while (m_c.m_nSeg + 1 < size &&
-           m_c.m_nSegStart + segs[size_t(m_c.m_nSeg)].nLength <= m_c.m_nPos) {
-        m_c.m_nSegStart += segs[size_t(m_c.m_nSeg)].nLength;
-        ++m_c.m_nSeg;
+    while (c.m_nSeg + 1 < size && c.m_nSegStart + segs[size_t(c.m_nSeg)].nLength <= c.m_nPos) {
+        c.m_nSegStart += segs[size_t(c.m_nSeg)].nLength;
+        ++c.m_nSeg;
     }
 }
 
@@ -157,13 +156,11 @@ inline const CTextStyle* BlockStep(const CSyntax& syn, const Ix& index, int nBlo
 
 } // namespace
 
-const CTextStyle* CSynScanner::NextRun() {
-    CSynCursor& c = m_c;
+const CTextStyle* CSynScanner::Step(CSynCursor& c, char* text, const CBlockStructure& blocks,
+                                    const CSyntax& syntax) {
     c.m_nRunStart = c.m_nPos;
-    if (!c.m_pIndex || c.m_pIndex->Source() != &m_syntax) [[unlikely]]
-        Refresh();
     const CSyntaxTables& index = *c.m_pIndex;
-    const auto& segs = m_blocks.Segments();
+    const auto& segs = blocks.Segments();
     const size_t size = segs.size();
     int nBlock = -1;
     if (size != 0) {
@@ -171,17 +168,13 @@ const CTextStyle* CSynScanner::NextRun() {
         const size_t seg = size_t(c.m_nSeg);
         if (seg >= size || c.m_nPos < c.m_nSegStart ||
             (seg + 1 < size && c.m_nSegStart + segs[seg].nLength <= c.m_nPos)) [[unlikely]]
-            FindSegment();
+            FindSegment(c, blocks);
         nBlock = segs[size_t(c.m_nSeg)].nBlock;
     }
-    char* p = m_pText + c.m_nPos;
-    const CTextStyle* style = nBlock < 0 || size_t(nBlock) >= m_syntax.m_blocks.size()
-                                  ? PlainStep(m_syntax, index, p)
-                                  : BlockStep(m_syntax, index, nBlock, p);
-    c.m_nPos = int(p - m_pText);
+    char* p = text + c.m_nPos;
+    const CTextStyle* style = nBlock < 0 || size_t(nBlock) >= syntax.m_blocks.size()
+                                  ? PlainStep(syntax, index, p)
+                                  : BlockStep(syntax, index, nBlock, p);
+    c.m_nPos = int(p - text);
     return style;
-}
-
-void CSynScanner::Refresh() {
-    m_c.m_pIndex = CSyntaxTables::For(m_syntax, std::move(m_c.m_pIndex));
 }

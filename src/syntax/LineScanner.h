@@ -32,12 +32,22 @@ public:
     // taken from here on.
     void Seek(int pos);
     // Style of the run [m_nPos before, m_nPos after); does not advance at the end.
-    const CTextStyle* NextRun();
+    const CTextStyle* NextRun() {
+        if (!m_c.m_pIndex || m_c.m_pIndex->Source() != &m_syntax) [[unlikely]]
+            Refresh(m_c, m_syntax);
+        return Step(m_c, m_pText, m_blocks, m_syntax);
+    }
+
+    // NextRun for a cursor whose index was made from syntax (a Seek with it, or Refresh).
+    static const CTextStyle* Step(CSynCursor& c, char* text, const CBlockStructure& blocks,
+                                  const CSyntax& syntax);
+    // The index made again when the syntax is not the one it was made from.
+    static void Refresh(CSynCursor& c, const CSyntax& syntax) {
+        c.m_pIndex = CSyntaxTables::For(syntax, std::move(c.m_pIndex));
+    }
 
 private:
-    void FindSegment();
-    // The index made again when the syntax is not the one it was made from.
-    void Refresh();
+    static void FindSegment(CSynCursor& c, const CBlockStructure& blocks);
 
     CSynCursor& m_c;
     char* m_pText;
