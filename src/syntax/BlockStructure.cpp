@@ -5,6 +5,7 @@
 #include "syntax/PieceSink.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -154,6 +155,9 @@ void CBlockStructure::Clear() {
 }
 
 void CBlockStructure::Changed(int from) {
+    // Shared by all structures, so that a cursor taken from one to another notices.
+    static std::atomic<uint32_t> s_nChanges{0};
+    m_nChange = ++s_nChanges;
     // Entry j is the start of segment j * kStride, the sum of the lengths before it.
     m_nStarts = std::min(m_nStarts, std::max(from, 0) / kStride + 1);
 }

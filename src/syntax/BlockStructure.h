@@ -40,6 +40,8 @@ public:
     // Index of the first segment whose end is after pos (at or after when orAt), else the last;
     // start receives its start position. -1 when there are no segments.
     int Locate(int pos, bool orAt, int& start) const;
+    // Differs after every change of the segments, from that of any other structure too.
+    uint32_t Change() const { return m_nChange; }
 
 private:
     void SetHint(int index, int start) const;
@@ -56,4 +58,5 @@ private:
     static constexpr int kStride = 64;
     mutable std::vector<int> m_starts;
     mutable int m_nStarts = 0;
+    uint32_t m_nChange = 0;
 };

@@ -4,6 +4,7 @@
 #include "common/CharClass.h"
 
 #include <algorithm>
+#include <climits>
 
 using namespace CharClass;
 
@@ -65,7 +66,22 @@ void CSynScanner::Seek(int pos) {
     int seg = m_blocks.Locate(p, false, start);
     m_c.m_nSeg = seg < 0 ? 0 : seg;
     m_c.m_nSegStart = start;
+    Enter(m_c, m_blocks);
     Refresh(m_c, m_syntax);
+}
+
+void CSynScanner::Enter(CSynCursor& c, const CBlockStructure& blocks) {
+    const auto& segs = blocks.Segments();
+    c.m_nChange = blocks.Change();
+    c.m_nSegEnd = INT_MAX;
+    c.m_nBlock = -1;
+    if (segs.empty())
+        return;
+    FindSegment(c, blocks);
+    const size_t seg = size_t(c.m_nSeg);
+    if (seg + 1 < segs.size())
+        c.m_nSegEnd = c.m_nSegStart + segs[seg].nLength;
+    c.m_nBlock = segs[seg].nBlock;
 }
 
 void CSynScanner::FindSegment(CSynCursor& c, const CBlockStructure& blocks) {
@@ -160,17 +176,11 @@ const CTextStyle* CSynScanner::Step(CSynCursor& c, char* text, const CBlockStruc
                                     const CSyntax& syntax) {
     c.m_nRunStart = c.m_nPos;
     const CSyntaxTables& index = *c.m_pIndex;
-    const auto& segs = blocks.Segments();
-    const size_t size = segs.size();
-    int nBlock = -1;
-    if (size != 0) {
-        // Most runs stay in the segment of the run before.
-        const size_t seg = size_t(c.m_nSeg);
-        if (seg >= size || c.m_nPos < c.m_nSegStart ||
-            (seg + 1 < size && c.m_nSegStart + segs[seg].nLength <= c.m_nPos)) [[unlikely]]
-            FindSegment(c, blocks);
-        nBlock = segs[size_t(c.m_nSeg)].nBlock;
-    }
+    // Most runs stay in the segment of the run before.
+    if (c.m_nChange != blocks.Change() ||
+        unsigned(c.m_nPos - c.m_nSegStart) >= unsigned(c.m_nSegEnd - c.m_nSegStart)) [[unlikely]]
+        Enter(c, blocks);
+    const int nBlock = c.m_nBlock;
     char* p = text + c.m_nPos;
     const CTextStyle* style = nBlock < 0 || size_t(nBlock) >= syntax.m_blocks.size()
                                   ? PlainStep(syntax, index, p)

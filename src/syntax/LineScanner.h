@@ -13,6 +13,11 @@ struct CSynCursor {
     int m_nSegStart = 0; // where it starts
     int m_nRunStart = 0; // where the last run began
     int m_nPos = 0;      // end of the last run
+    // The current segment's end (INT_MAX for the last) and block, as of the structure's
+    // change m_nChange.
+    int m_nSegEnd = 0;
+    int m_nBlock = -1;
+    uint32_t m_nChange = 0;
     // Of the syntax last scanned; checked against it at every Seek.
     std::shared_ptr<const CSyntaxTables> m_pIndex;
 };
@@ -48,6 +53,8 @@ public:
 
 private:
     static void FindSegment(CSynCursor& c, const CBlockStructure& blocks);
+    // The segment of m_nPos entered into the cursor.
+    static void Enter(CSynCursor& c, const CBlockStructure& blocks);
 
     CSynCursor& m_c;
     char* m_pText;

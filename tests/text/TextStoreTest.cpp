@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,43 @@ TEST(TextStore, NewListIsTakenAtTheNextSeek) {
     s.SetSyntaxList(&b);
     s.Seek(0);
     EXPECT_EQ(s.NextRun(), &b.At(1).m_groups[0].style);
+}
+
+// A scan that goes on after an edit ahead of it, without a Seek, colours as a scan of the
+// edited text from the top: the edit may end or start the block the scan is in.
+TEST(TextStore, ScanFollowsAnEditAheadOfIt) {
+    CSyntaxList list;
+    const int c = list.Add(MakeCLike());
+    std::mt19937 gen(3);
+    const char* pieces[] = {"/*", "*/", "\"", "//", "\n", " ", "int ", "x", "42", ";", "\\"};
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        while (text.size() < 300)
+            text += pieces[gen() % std::size(pieces)];
+        CTextStore s;
+        s.SetSyntaxList(&list);
+        s.m_nSyntax = c;
+        s.Insert(0, text.data(), int(text.size()));
+        std::vector<CRun> runs;
+        s.Seek(0);
+        for (int i = 0, n = 1 + int(gen() % 40); i < n && s.m_nPos < s.Length(); ++i) {
+            const CTextStyle* style = s.NextRun();
+            runs.push_back({s.m_nRunStart, s.m_nPos, style});
+        }
+        // Past the reach of any sequence that the runs so far looked at.
+        const int at = s.m_nPos + 32 + int(gen() % 100);
+        const std::string ins = pieces[gen() % std::size(pieces)];
+        if (gen() % 2)
+            s.Insert(at, ins.data(), int(ins.size()));
+        else
+            s.Delete(at, 1 + int(gen() % 3));
+        while (s.m_nPos < s.Length()) {
+            const CTextStyle* style = s.NextRun();
+            runs.push_back({s.m_nRunStart, s.m_nPos, style});
+        }
+        const auto fresh = StoreRuns(s, -1, c);
+        ASSERT_EQ(runs, fresh) << "round " << round;
+    }
 }
 
 } // namespace
