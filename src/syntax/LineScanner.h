@@ -61,3 +61,5 @@ private:
     const CBlockStructure& m_blocks;
     const CSyntax& m_syntax;
 };
+
+#include "syntax/ScanStep.h"
