@@ -84,10 +84,7 @@ QByteArray Utf8C(size_t size) {
         "\xc3\xa9t\xc3\xa9\\n\", words, len, *lines);\n"
         "    return words + 0x10 - 16;\n"
         "}\n\n";
-    QByteArray t;
-    while (size_t(t.size()) < size)
-        t += page;
-    return t;
+    return QByteArray::fromStdString(RepeatedPage(page, size));
 }
 
 // The sample C with a comment of accents and CJK added to every line: about twice the

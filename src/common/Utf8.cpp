@@ -110,6 +110,13 @@ int PrevStart(const char* text, int lineStart, int pos) {
     return pos - 1;
 }
 
+int CharStart(const char* text, int pos, int end) {
+    for (int back = 1; back <= 3 && pos - back >= 0; ++back)
+        if (SequenceLength(text + pos - back, text + end) > back)
+            return pos - back;
+    return pos;
+}
+
 bool IsWide(uint32_t cp) {
     struct CRange {
         uint32_t lo, hi;

@@ -35,6 +35,9 @@ inline int NextEnd(const char* text, int pos, int end) {
     return pos + (n > 0 ? n : 1);
 }
 
+// Start of the well-formed sequence that pos stands inside (past its first byte), else pos.
+int CharStart(const char* text, int pos, int end);
+
 // The character at pos (pos < end) as a view shows it: returns its length and sets cp, or 1
 // with U+FFFD for a byte that starts no well-formed sequence.
 inline int CharAt(const char* text, int pos, int end, uint32_t& cp) {
@@ -46,6 +49,10 @@ inline int CharAt(const char* text, int pos, int end, uint32_t& cp) {
 // True for the characters that East Asian text lays out two cells wide (the Wide and Fullwidth
 // blocks: Hangul Jamo, CJK, kana, Hangul syllables, fullwidth forms, wide emoji).
 bool IsWide(uint32_t cp);
+// The cells of a fixed-pitch layout a character takes at the least.
+inline int Cells(uint32_t cp) {
+    return IsWide(cp) ? 2 : 1;
+}
 
 bool HasBom(const char* p, size_t n);
 // True when [p, p+n) is well-formed UTF-8; multiByte tells whether any sequence is longer than

@@ -23,16 +23,29 @@ inline uint32_t ZvdHash(const uint8_t* p) {
 
 // Leading equal bytes of a and b among n (n >= 1); n - 1 when all n are equal.
 size_t ZvdCommon(const uint8_t* a, const uint8_t* b, size_t n);
+// Leading equal bytes of a and b among n, n when all are equal.
+size_t ZvdEqualPrefix(const uint8_t* a, const uint8_t* b, size_t n);
 
-enum class EZvdGen { Ok, NoMemory, Aborted };
+enum class EZvdGen { Ok, NoMemory, Aborted, WriteFailed, ReadFailed };
 
 // Finds pieces of NEW that occur in OLD and cuts them out of NEW. Called after each piece with
 // the progress in percent; returning false aborts.
 using ZvdPieceFn = std::function<bool(int nPercent)>;
+// Takes the next literal bytes, in order; returning false stops the run with WriteFailed.
+using ZvdLiteralFn = std::function<bool(const uint8_t* p, size_t n)>;
+// NEW brought in as the generator reads it, front to back.
+class CZvdNewSource {
+public:
+    virtual ~CZvdNewSource() = default;
+    // Makes the bytes before nEnd readable; false when they cannot be read.
+    virtual bool Ready(size_t nEnd) = 0;
+    // The bytes before nEnd are not read again.
+    virtual void Done(size_t nEnd) = 0;
+};
 
 class CZvdGenerator {
 public:
-    // nIndexSegment: OLD positions per segment of the index, 0 for its default; tests use
+    // nIndexSegment: OLD positions per part of the index build, 0 for its default; tests use
     // small ones.
     explicit CZvdGenerator(size_t nMaxCandidates = kZvdMaxCandidates, size_t nIndexSegment = 0)
         : m_nMaxCandidates(nMaxCandidates), m_nIndexSegment(nIndexSegment) {}
@@ -44,6 +57,11 @@ public:
     // The same on a NEW buffer that is cut in place; on Ok nNew is the literal length.
     EZvdGen Run(const uint8_t* pOld, size_t nOld, uint8_t* pNew, size_t& nNew,
                 const ZvdPieceFn& onPiece = {});
+    // The same on a NEW that is only read: the literal goes to onLiteral as it is found. With
+    // a source, only the bytes it has made ready are read (ReadFailed when it cannot).
+    EZvdGen Run(const uint8_t* pOld, size_t nOld, const uint8_t* pNew, size_t nNew,
+                const ZvdLiteralFn& onLiteral, const ZvdPieceFn& onPiece = {},
+                CZvdNewSource* pSource = nullptr);
 
     const std::vector<CZvdPiece>& Pieces() const { return m_pieces; }
 
@@ -56,6 +74,8 @@ public:
                           const SinkFn& sink) {
         return WriteBody(literal.data(), literal.size(), pieces, sink);
     }
+    // The part of the body after the literal: M and the pieces from the last found to the first.
+    static bool WritePieces(const std::vector<CZvdPiece>& pieces, const SinkFn& sink);
 
 private:
     size_t m_nMaxCandidates;

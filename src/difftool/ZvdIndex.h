@@ -5,65 +5,89 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstring>
 
-// The OLD positions grouped by window hash. The OLD data is taken in segments of a few
-// megabytes, and within a segment each bucket is contiguous and ascending: sorting one segment
-// at a time keeps the scattered stores within the cache, and a bucket's candidates are still
-// read from the largest position down without chasing a chain through memory.
+// What the walk over a window's hash bucket needs without listing the bucket. Of a bucket's
+// positions (largest first, at most nMax of them) only the first is compared for its own sake;
+// any later one is kept only when it shares more than twelve bytes with NEW, so it shares the
+// window's first thirteen bytes. The index therefore keeps, per bucket, the first position and
+// the lowest one the walk may reach, and finds the positions whose thirteen bytes equal a
+// given window's:
+// - Every sixth position is listed under the eight bytes there. A position q has exactly one
+//   such key among its thirteen bytes, at the next multiple of six, so looking up each of the
+//   window's six keys finds every q, plus a few that only share the key.
+// - A key shared by very many positions (runs of one byte, repeated records) would make that
+//   look-up long. The windows whose key is one of those are listed by hash bucket as well,
+//   as far as the walk may reach into it, and are found there instead.
 class CZvdIndex {
 public:
-    static constexpr size_t kSegment = size_t(1) << 21;
+    static constexpr size_t kStride = 6;
+    static constexpr size_t kKey = 8;
+    // A key listed more often than this is looked up through the hash buckets.
+    static constexpr uint32_t kLongKey = 512;
 
-    // Positions per segment, at most kSegment; tests use small ones.
-    explicit CZvdIndex(size_t nSegment = kSegment)
-        : m_nSegment(nSegment < 1          ? 1
-                     : nSegment > kSegment ? kSegment
-                                           : nSegment) {}
+    // nMax: positions of a bucket the walk reads at most. nPart: OLD positions per part of the
+    // build (0 for the default); tests use small ones.
+    explicit CZvdIndex(size_t nMax = kZvdMaxCandidates, size_t nPart = 0)
+        : m_nMax(nMax), m_nPart(nPart) {}
 
     // False when the memory cannot be had.
     bool Build(const uint8_t* pOld, size_t nOld);
 
-    // Up to nMax positions of bucket h, largest first, into the start of buf, which grows as
-    // needed; returns how many.
-    size_t Gather(uint32_t h, size_t nMax, std::vector<int32_t>& buf) const;
+    // The largest position of bucket h, or -1 when the bucket is empty.
+    int32_t Top(uint32_t h) const { return m_top[h]; }
+    // The lowest position among the first nMax of bucket h.
+    int32_t Floor(uint32_t h) const { return m_floor[h]; }
 
-    // Reads bucket h in place, largest position first, segment by segment: a walk that stops
-    // early costs only what it read.
-    class CWalk {
+    // Positions q below nBelow and from Floor(h) up, largest first, that include every q whose
+    // thirteen bytes equal those at p (which hash into bucket h).
+    class CMatches {
     public:
-        CWalk(const CZvdIndex& index, uint32_t h)
-            : m_index(index), m_h(h), m_s(index.m_nSegments) {}
-        bool Next(int32_t& q) {
-            while (m_p == m_pBegin) {
-                if (m_s == 0)
-                    return false;
-                const uint32_t* table = m_index.Table(--m_s);
-                m_pBegin = m_index.m_pos.get() + table[m_h];
-                m_p = m_index.m_pos.get() + table[m_h + 1];
-            }
-            q = int32_t(*--m_p);
-            return true;
-        }
-        // The position k steps ahead within this segment, if there is one: for prefetching.
-        const uint32_t* Ahead(size_t k) const {
-            return size_t(m_p - m_pBegin) > k ? m_p - 1 - k : nullptr;
-        }
+        CMatches(const CZvdIndex& index, uint32_t h, const uint8_t* p, int32_t nBelow);
+        bool Next(int32_t& q);
 
     private:
-        const CZvdIndex& m_index;
-        uint32_t m_h;
-        size_t m_s;
-        const uint32_t* m_pBegin = nullptr;
-        const uint32_t* m_p = nullptr;
+        // A sorted run of positions read downwards; each gives the position less nShift. The
+        // hard run skips the positions whose key is not long for this window.
+        struct CRun {
+            const uint32_t* pBegin;
+            const uint32_t* p;
+            uint32_t nShift;
+            bool bHard;
+            int64_t nHead; // the next position, below the floor when none is left
+        };
+        void Advance(CRun& run);
+
+        // The runs that still have positions from the floor up.
+        CRun m_runs[kStride + 1];
+        size_t m_nRuns = 0;
+        // By a position's remainder modulo the stride: whether its key is long here.
+        bool m_bLongAt[kStride];
+        const uint8_t* m_pOld;
+        int64_t m_nFloor;
     };
 
 private:
-    const uint32_t* Table(size_t s) const { return m_start.get() + s * (kZvdHashSize + 1); }
+    uint32_t KeyOf(const uint8_t* p) const {
+        uint64_t x;
+        std::memcpy(&x, p, kKey);
+        return uint32_t((x * 0x9E3779B97F4A7C15ull) >> (64 - m_nKeyBits));
+    }
+    bool IsLong(uint32_t k) const { return m_longKey[k / 64] >> (k % 64) & 1; }
+    struct CBuild;
 
-    size_t m_nSegment;
-    size_t m_nSegments = 0;
-    // Per segment s, bucket h is m_pos[Table(s)[h] .. Table(s)[h + 1]).
-    ZvdBlock<uint32_t> m_start;
-    ZvdBlock<uint32_t> m_pos;
+    size_t m_nMax;
+    size_t m_nPart;
+    const uint8_t* m_pOld = nullptr;
+    unsigned m_nKeyBits = 1;
+    ZvdBlock<int32_t> m_top;
+    ZvdBlock<int32_t> m_floor;
+    // Key k lists the positions m_keyPos[m_keyStart[k] .. m_keyStart[k + 1]), ascending.
+    ZvdBlock<uint32_t> m_keyStart;
+    ZvdBlock<uint32_t> m_keyPos;
+    // One bit per key: set when the key lists more than kLongKey positions.
+    ZvdBlock<uint64_t> m_longKey;
+    // Bucket h lists its windows with a long key in m_hardPos[m_hardStart[h] .. [h + 1]).
+    ZvdBlock<uint32_t> m_hardStart;
+    ZvdBlock<uint32_t> m_hardPos;
 };

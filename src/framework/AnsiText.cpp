@@ -29,20 +29,14 @@ QString DocTextToQString(const char* p, qsizetype n, ETextEncoding e) {
         return AnsiToQString(p, n);
     QString s;
     s.reserve(n);
-    const char* end = p + n;
-    while (p < end) {
-        const int len = Utf8::SequenceLength(p, end);
-        if (len == 0) {
-            s += QChar(char16_t(Utf8::kReplacement));
-            ++p;
-            continue;
-        }
-        const char32_t cp = Utf8::Decode(p, len);
-        if (cp < 0x10000)
-            s += QChar(char16_t(cp));
+    for (int i = 0; i < int(n);) {
+        uint32_t cp = 0;
+        i += Utf8::CharAt(p, i, int(n), cp);
+        const char32_t c = cp;
+        if (c < 0x10000)
+            s += QChar(char16_t(c));
         else
-            s += QString::fromUcs4(&cp, 1);
-        p += len;
+            s += QString::fromUcs4(&c, 1);
     }
     return s;
 }

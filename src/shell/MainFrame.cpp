@@ -208,8 +208,8 @@ void CMainFrame::ShowWindowList() {
 
 // ---- status bar
 
-void CMainFrame::ShowTextPosition(int nLine, int nColumn, int nSelLength) {
-    m_pStatusBar->ShowTextPosition(nLine, nColumn, nSelLength);
+void CMainFrame::ShowTextPosition(int nLine, int nColumn, int nSelLength, int nChar) {
+    m_pStatusBar->ShowTextPosition(nLine, nColumn, nSelLength, nChar);
 }
 
 void CMainFrame::ShowBinaryPosition(qint64 nOffset, qint64 nSelLength) {

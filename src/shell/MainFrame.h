@@ -39,7 +39,7 @@ public:
     QMenu* NewFileMenu() const { return m_pNewMenu; }
     QMenu* RecentFileMenu() const { return m_pRecentMenu; }
 
-    void ShowTextPosition(int nLine, int nColumn, int nSelLength);
+    void ShowTextPosition(int nLine, int nColumn, int nSelLength, int nChar = -1);
     void ShowBinaryPosition(qint64 nOffset, qint64 nSelLength);
     void ShowStatusMessage(const QString& text, bool bAlert);
     void SetPositionText(const QString& text);

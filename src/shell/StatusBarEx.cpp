@@ -2,6 +2,7 @@
 
 #include "framework/Beep.h"
 #include "framework/Ids.h"
+#include "textview/PlovView.h"
 
 #include <QFontInfo>
 #include <QPainter>
@@ -83,11 +84,8 @@ void CStatusBarEx::SetPositionText(const QString& text) {
     pPane->setFixedWidth(pPane->fontMetrics().horizontalAdvance(text) + m.left() + m.right() + 4);
 }
 
-void CStatusBarEx::ShowTextPosition(int nLine, int nColumn, int nSelLength) {
-    if (nSelLength <= 0)
-        SetPositionText(QString::asprintf("Ln %-5d Col %-4d ", nLine + 1, nColumn + 1));
-    else
-        SetPositionText(QString::asprintf("Len %-14d", nSelLength));
+void CStatusBarEx::ShowTextPosition(int nLine, int nColumn, int nSelLength, int nChar) {
+    SetPositionText(TextPositionText(nLine, nColumn, nSelLength, nChar));
 }
 
 void CStatusBarEx::ShowBinaryPosition(qint64 nOffset, qint64 nSelLength) {

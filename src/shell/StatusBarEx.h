@@ -39,7 +39,8 @@ public:
 
     // The position pane is as wide as its text.
     void SetPositionText(const QString& text);
-    void ShowTextPosition(int nLine, int nColumn, int nSelLength);
+    // nChar: the character column of a UTF-8 document, shown after "Col"; -1 for none.
+    void ShowTextPosition(int nLine, int nColumn, int nSelLength, int nChar = -1);
     void ShowBinaryPosition(qint64 nOffset, qint64 nSelLength);
     // An alert draws the pane white on dark blue until the next message, and beeps.
     void ShowStatusMessage(const QString& text, bool bAlert);

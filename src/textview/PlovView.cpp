@@ -5,6 +5,7 @@
 #include "framework/ProfileSections.h"
 #include "text/PlovDoc.h"
 #include "textview/TextLayout.h"
+#include "textview/TextMoves.h"
 
 #include <QApplication>
 #include <QResizeEvent>
@@ -27,10 +28,13 @@ std::function<bool()> CPlovView::s_fnEscape;
 std::function<void(const QString&)> CPlovView::s_fnOpenFile;
 std::function<void(CPlovView*)> CPlovView::s_fnFocusedReport;
 
-QString TextPositionText(int nLine, int nCol, int nSelLen) {
+QString TextPositionText(int nLine, int nCol, int nSelLen, int nChar) {
     if (nSelLen > 0)
         return QString::asprintf("Len %-14d", nSelLen);
-    return QString::asprintf("Ln %-5d Col %-4d ", nLine + 1, nCol + 1);
+    QString text = QString::asprintf("Ln %-5d Col %-4d ", nLine + 1, nCol + 1);
+    if (nChar >= 0)
+        text += QString::asprintf("Char %-4d ", nChar + 1);
+    return text;
 }
 
 CPlovView::CPlovView(QWidget* pParent)
@@ -336,11 +340,7 @@ void CPlovView::OnUpdate(CView*, qintptr lHint, void* pHint) {
         FollowChange(*static_cast<const CChange*>(pHint));
         break;
     case CPlovDoc::HintEncoding:
-        // The view stays where it is; only the widths changed.
-        m_nCaretX = PosToX(m_nCaret);
-        UpdateScrollBars();
-        update();
-        UpdateCaret(false);
+        FollowEncoding(); // the view stays where it is
         break;
     default:
         update();
@@ -480,9 +480,13 @@ void CPlovView::FollowCurrentLine(int line) {
 void CPlovView::ReportPosition() {
     CPlovDoc* pDoc = GetDocument();
     const int line = CaretLine();
-    const int col = m_nCaret - pDoc->Core().LineStart(line);
+    const int lineStart = pDoc->Core().LineStart(line);
+    const int col = m_nCaret - lineStart;
     const int selLen = SelEnd() - SelStart();
-    QString text = TextPositionText(line, col, selLen);
+    const int chars = Encoding() == ETextEncoding::Utf8
+                          ? TextMoves::CharColumn(Text(), lineStart, m_nCaret, Encoding())
+                          : -1;
+    QString text = TextPositionText(line, col, selLen, chars);
     if (s_fnFocusedReport && hasFocus())
         s_fnFocusedReport(this);
     // Published after the event: a drag or Shift+keys change the range many times.
@@ -490,7 +494,7 @@ void CPlovView::ReportPosition() {
         m_bPrimaryPending = true;
         QTimer::singleShot(0, this, &CPlovView::PublishPrimary);
     }
-    emit textPosition(line, col, selLen);
+    emit textPosition(line, col, selLen, chars);
     if (text != m_strStatus) {
         m_strStatus = text;
         emit statusTextChanged(text);

@@ -25,8 +25,9 @@ class QMimeData;
 class QPainter;
 class QScrollBar;
 
-// "Ln %-5d Col %-4d " (line and column from 0), or "Len %-14d" while selLen > 0.
-QString TextPositionText(int nLine, int nCol, int nSelLen);
+// "Ln %-5d Col %-4d " (line and byte column from 0), followed by "Char %-4d " when the
+// character column nChar is given (UTF-8 documents); "Len %-14d" while selLen > 0.
+QString TextPositionText(int nLine, int nCol, int nSelLen, int nChar = -1);
 
 // The window of a text document: paints its rows with the scanner's colours, scrolls, blinks
 // the caret, and turns keys, mouse and drops into the editing model's moves and edits (the
@@ -142,7 +143,8 @@ public:
     void CompareWith(CPlovDoc* pOther, int nStart, int nOtherStart);
 
 signals:
-    void textPosition(int nLine, int nCol, int nSelLen);
+    // nChar: the character column in a UTF-8 document, else -1.
+    void textPosition(int nLine, int nCol, int nSelLen, int nChar);
     void statusTextChanged(const QString& text);
     void overwriteChanged(bool bOverwrite);
     void focusGained();

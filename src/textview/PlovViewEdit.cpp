@@ -94,15 +94,15 @@ void CPlovView::OnSort() {
     if (!HasSelection())
         return;
     const int lo = SelStart(), hi = SelEnd();
-    CSortDlg dlg(this);
+    CSortDlg dlg(this, Encoding());
     const int nResult = dlg.exec();
     window()->activateWindow();
     setFocus();
     if (nResult != QDialog::Accepted)
         return;
     CWaitCursor wait;
-    const std::string sorted =
-        TextFormat::SortItems(std::string_view(Text() + lo, size_t(hi - lo)), dlg.Options());
+    const std::string sorted = TextFormat::SortItems(std::string_view(Text() + lo, size_t(hi - lo)),
+                                                     dlg.Options(), Encoding());
     ReplaceRange(lo, hi, sorted);
 }
 

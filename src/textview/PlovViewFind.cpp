@@ -128,13 +128,11 @@ void CPlovView::FindWordAtCaret(bool bForward) {
     if (!pDoc || Length() == 0)
         return;
     const char* text = Text();
+    const ETextEncoding e = Encoding();
     int lo = 0, hi = 0;
-    TextMoves::WordAt(text, Length(), m_nCaret, lo, hi);
+    TextMoves::WordAt(text, Length(), m_nCaret, lo, hi, e);
     if (lo == hi)
         return; // the caret at the end of the text stands on no byte
-    const ETextEncoding e = pDoc->Core().Encoding();
-    if (e == ETextEncoding::Utf8 && hi == lo + 1)
-        hi = Utf8::NextEnd(text, lo, Length()); // a character, not a byte of it
     SetSelection(lo, hi);
     if (s_pSearchHistory) {
         s_pSearchHistory->Add(DocTextToQString(text + lo, hi - lo, e));

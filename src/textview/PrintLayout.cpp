@@ -34,9 +34,9 @@ CPrintLine WrapPrintLine(const char* text, int len, int p, int width, const CPri
             n = tab - column % tab;
             add = n * widths[' '];
         } else if (pUtf8 && c >= 0x80) {
-            const int k = Utf8::SequenceLength(text + i, text + len);
-            step = n = k > 0 ? k : 1;
-            add = pUtf8->Width(k > 0 ? Utf8::Decode(text + i, k) : Utf8::kReplacement);
+            uint32_t cp = 0;
+            step = n = Utf8::CharAt(text, i, len, cp);
+            add = pUtf8->Width(cp);
         } else {
             add = widths[c];
         }

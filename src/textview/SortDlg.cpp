@@ -29,7 +29,7 @@ constexpr int IDC_CASE_SENSITIVE = 1069;
 
 } // namespace
 
-CSortDlg::CSortDlg(QWidget* pParent)
+CSortDlg::CSortDlg(QWidget* pParent, ETextEncoding e)
     : QDialog(pParent),
       m_pSeparator(WithControlId(new QLineEdit(QStringLiteral(","), this), IDC_SEPARATOR)),
       m_pMenuButton(WithControlId(new CMenuButton(this), IDC_SEPARATOR_MENU)),
@@ -40,7 +40,8 @@ CSortDlg::CSortDlg(QWidget* pParent)
       m_pRemoveDups(
           WithControlId(new QCheckBox(QStringLiteral("Remove duplicates"), this), IDC_REMOVE_DUPS)),
       m_pCaseSensitive(WithControlId(new QCheckBox(QStringLiteral("Case sensitive sort"), this),
-                                     IDC_CASE_SENSITIVE)) {
+                                     IDC_CASE_SENSITIVE)),
+      m_eEncoding(e) {
     setObjectName(QString::number(IDD_SORT));
     setWindowTitle(QStringLiteral("Sort selection..."));
     m_pAscending->setChecked(true);
@@ -102,7 +103,7 @@ void CSortDlg::OnMenuButton() {
 
 TextFormat::CSortOptions CSortDlg::Options() const {
     TextFormat::CSortOptions o;
-    o.strSeparator = AnsiFromQString(m_pSeparator->text());
+    o.strSeparator = DocTextFromQString(m_pSeparator->text(), m_eEncoding);
     o.bAscending = !m_pDescending->isChecked();
     o.bRemoveDuplicates = m_pRemoveDups->isChecked();
     o.bCaseSensitive = m_pCaseSensitive->isChecked();

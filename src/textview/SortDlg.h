@@ -1,9 +1,9 @@
 // The Sort dialog (template 187): separator, order, duplicates and case for sorting the items
 // of a selection. Modal, for one command; it starts with "," every time.
 //
-//   CSortDlg dlg(pView);
+//   CSortDlg dlg(pView, encoding);
 //   if (dlg.exec() == QDialog::Accepted)
-//       pView->ReplaceRange(lo, hi, TextFormat::SortItems(selected, dlg.Options()));
+//       pView->ReplaceRange(lo, hi, TextFormat::SortItems(selected, dlg.Options(), encoding));
 #pragma once
 
 #include "textview/TextFormat.h"
@@ -18,7 +18,8 @@ class QRadioButton;
 class CSortDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CSortDlg(QWidget* pParent = nullptr);
+    // e: the encoding of the document, in which the typed separator is looked for.
+    explicit CSortDlg(QWidget* pParent = nullptr, ETextEncoding e = ETextEncoding::Windows1252);
 
     TextFormat::CSortOptions Options() const;
     QLineEdit* Separator() const { return m_pSeparator; }
@@ -36,6 +37,7 @@ private:
     QRadioButton* m_pDescending;
     QCheckBox* m_pRemoveDups;
     QCheckBox* m_pCaseSensitive;
+    ETextEncoding m_eEncoding;
     int m_nSelStart = 0; // the separator's selection, kept while the button has the focus
     int m_nSelLength = 0;
 };

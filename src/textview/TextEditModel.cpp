@@ -372,3 +372,15 @@ void CTextEditModel::FollowChange(const CChange& change) {
     }
     UpdateCaret(false);
 }
+
+void CTextEditModel::FollowEncoding() {
+    if (!DocCore())
+        return;
+    if (Encoding() == ETextEncoding::Utf8) {
+        m_nAnchor = Utf8::CharStart(Text(), m_nAnchor, Length());
+        m_nCaret = Utf8::CharStart(Text(), m_nCaret, Length());
+    }
+    m_nCaretX = PosToX(m_nCaret);
+    RepaintAll();
+    UpdateCaret(false);
+}

@@ -110,6 +110,9 @@ public:
     // ---- the change stream
     // Keeps caret, anchor and top line on their text through a change made elsewhere.
     void FollowChange(const CChange& change);
+    // The same bytes are shown in another encoding: caret and anchor leave the inside of a
+    // UTF-8 character for its start, and the caret's x is laid out again.
+    void FollowEncoding();
     // True while this model makes an edit (its own notices are not followed).
     bool InOwnEdit() const { return m_nOwnEdits > 0; }
 

@@ -48,7 +48,7 @@ int CharBytes(std::string_view text, int pos, ETextEncoding e, int& cols) {
         return 1;
     uint32_t cp = 0;
     const int n = Utf8::CharAt(text.data(), pos, int(text.size()), cp);
-    cols = Utf8::IsWide(cp) ? 2 : 1;
+    cols = Utf8::Cells(cp);
     return n;
 }
 
@@ -210,7 +210,7 @@ std::string MakeLower(std::string_view text, ETextEncoding e) {
     return e == ETextEncoding::Utf8 ? AsciiCase(text, 'A') : VbLower(std::string(text));
 }
 
-std::string SortItems(std::string_view text, const CSortOptions& options) {
+std::string SortItems(std::string_view text, const CSortOptions& options, ETextEncoding e) {
     const std::string sep = Unescape(options.strSeparator);
     if (sep.empty())
         return std::string(text);
@@ -226,7 +226,7 @@ std::string SortItems(std::string_view text, const CSortOptions& options) {
     std::vector<std::string> keys;
     if (!options.bCaseSensitive)
         for (std::string_view item : items)
-            keys.push_back(MakeLower(item));
+            keys.push_back(MakeLower(item, e));
     auto key = [&](size_t i) -> std::string_view {
         return options.bCaseSensitive ? items[i] : std::string_view(keys[i]);
     };

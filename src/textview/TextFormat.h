@@ -57,11 +57,12 @@ struct CSortOptions {
     bool bRemoveDuplicates = false;
     bool bCaseSensitive = true;
 };
-// The items of text between separators, trimmed and sorted (byte order of Windows-1252, case
-// folded when not case-sensitive; equal items in the reverse of their order in the text, and
-// only the first of them with duplicates removed), each followed by the separator and a line
-// feed when the separator has none. An empty separator gives the text unchanged.
-std::string SortItems(std::string_view text, const CSortOptions& options);
+// The items of text between separators, trimmed and sorted (byte order, case folded as
+// MakeLower folds it when not case-sensitive; equal items in the reverse of their order in the
+// text, and only the first of them with duplicates removed), each followed by the separator and
+// a line feed when the separator has none. An empty separator gives the text unchanged.
+std::string SortItems(std::string_view text, const CSortOptions& options,
+                      ETextEncoding e = ETextEncoding::Windows1252);
 
 // The text of a file inserted as text: every line followed by a line feed (CR LF and lone CR
 // end lines too). False when the bytes hold a zero byte.

@@ -12,7 +12,7 @@ void CViewMetrics::SetUniform(int nWidth, int nLineHeight) {
 int CViewMetrics::CharWidth(int font, uint32_t cp) const {
     if (m_pCharWidths)
         return m_pCharWidths->Advance(font, cp);
-    return Utf8::IsWide(cp) ? 2 * CellWidth() : CellWidth();
+    return Utf8::Cells(cp) * CellWidth();
 }
 
 bool CTextLayout::IsUtf8() const {

@@ -49,6 +49,15 @@ int PrevChar(const char* text, int pos, ETextEncoding e) {
     return Utf8::PrevStart(text, std::max(0, pos - 4), pos);
 }
 
+int CharColumn(const char* text, int lineStart, int pos, ETextEncoding e) {
+    if (e != ETextEncoding::Utf8)
+        return pos - lineStart;
+    int n = 0;
+    for (int p = lineStart; p < pos; p = Utf8::NextEnd(text, p, pos))
+        ++n;
+    return n;
+}
+
 int WordLeft(const char* text, int caret, ETextEncoding e) {
     if (caret <= 0)
         return 0;

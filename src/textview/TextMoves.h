@@ -19,6 +19,8 @@ int HomeTarget(const char* text, int len, int lineStart, int caret);
 // none is a character of its own).
 int NextChar(const char* text, int len, int pos, ETextEncoding e);
 int PrevChar(const char* text, int pos, ETextEncoding e);
+// The characters of [lineStart, pos): bytes in Windows-1252, whole sequences in UTF-8.
+int CharColumn(const char* text, int lineStart, int pos, ETextEncoding e);
 // A character that is not a word character is a step of its own.
 int WordLeft(const char* text, int caret, ETextEncoding e = ETextEncoding::Windows1252);
 int WordRight(const char* text, int len, int caret, ETextEncoding e = ETextEncoding::Windows1252);

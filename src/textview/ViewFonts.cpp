@@ -96,8 +96,7 @@ const CViewFonts::CCharGlyph& CViewFonts::CharGlyph(int style, uint32_t cp) cons
     const int advance = QFontMetrics(font).horizontalAdvance(s);
     g.width = advance;
     if (m_bFixedPitch && advance > 0) {
-        const int cells =
-            std::max((advance + m_nCellWidth / 2) / m_nCellWidth, Utf8::IsWide(cp) ? 2 : 1);
+        const int cells = std::max((advance + m_nCellWidth / 2) / m_nCellWidth, Utf8::Cells(cp));
         g.width = cells * m_nCellWidth;
     }
     return chars.emplace(cp, g).first->second;

@@ -1,5 +1,6 @@
 #include "tools/OutputList.h"
 
+#include "common/Utf8.h"
 #include "framework/AnsiText.h"
 
 #include <QApplication>
@@ -74,11 +75,9 @@ QString COutputListModel::DisplayText(int nRow, qsizetype nMaxText) const {
     const int nLine = m_store.LineNumber(size_t(nRow));
     std::string_view text = m_store.Text(size_t(nRow));
     if (nMaxText >= 0 && qsizetype(text.size()) > nMaxText) {
-        // Not inside a character: back over the continuation bytes of a cut sequence.
-        size_t n = size_t(nMaxText);
-        for (int k = 0; k < 3 && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80; ++k)
-            --n;
-        text = text.substr(0, n);
+        // Not inside a character: a cut sequence goes whole.
+        const int n = Utf8::CharStart(text.data(), int(nMaxText), int(text.size()));
+        text = text.substr(0, size_t(n));
     }
     QString shown = nLine < 0 ? QString::fromUtf8(file.data(), qsizetype(file.size()))
                               : QFile::decodeName(QByteArray(file.data(), qsizetype(file.size())));

@@ -68,6 +68,16 @@ TEST(Utf8, StepsCoverWholeSequencesAndSingleInvalidBytes) {
     EXPECT_EQ(Utf8::PrevStart(line.data(), 0, 0), 0);
 }
 
+// A position inside a well-formed sequence belongs to its start; every other one stays.
+TEST(Utf8, CharStartOfPositionsInsideSequences) {
+    const std::string line = "a\xC3\xA9\xE6\x97\xA5\xFF\x80\xF0\x9F\x98\x80\xE6\x97";
+    // a é(1-2) 日(3-5) FF 80 😀(8-11) and a cut 日 (12-13)
+    const int expected[] = {0, 1, 1, 3, 3, 3, 6, 7, 8, 8, 8, 8, 12, 13, 14};
+    const int end = static_cast<int>(line.size());
+    for (int pos = 0; pos <= end; ++pos)
+        EXPECT_EQ(Utf8::CharStart(line.data(), pos, end), expected[pos]) << "at " << pos;
+}
+
 // CharAt gives what a view shows; IsWide the characters two cells wide.
 TEST(Utf8, CharAtAndWideCharacters) {
     const std::string t = "\xc3\xa9\xff\xe6\x97\xa5\xc3";

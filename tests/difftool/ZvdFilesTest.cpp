@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -113,6 +115,74 @@ TEST_F(ZvdFiles, GeneratedFileIsTheFormatsBytesAndRebuildsNew) {
     EXPECT_EQ(up.messages, std::vector<std::string>{ZvdMsg::kUpdated});
     EXPECT_EQ(up.timers, std::vector<int>{300});
     EXPECT_EQ(Read(Path("rebuilt")), newData);
+}
+
+// NEW is let go of behind its CRC pass and behind the generator, a few megabytes at a time,
+// and read again where needed; the literal is written in parts as it is found. A NEW of several
+// such steps, with a literal of several parts, still gives the same bytes.
+TEST_F(ZvdFiles, NewLargerThanItsReleaseStepsGivesTheSameFile) {
+    const Bytes oldData = ZvdTestData::Random(17 << 20, 7);
+    Bytes newData = ZvdTestData::Edited(oldData, 30, 8);
+    const Bytes inserted = ZvdTestData::Random(150000, 9);
+    newData.insert(newData.begin() + (9 << 20), inserted.begin(), inserted.end());
+    const std::string strOld = Write("old", oldData), strNew = Write("new", newData);
+    CRecordingHost host;
+    ASSERT_TRUE(ZvdGenerateFiles(strOld, strNew, Path("big"), host));
+    EXPECT_EQ(host.messages, std::vector<std::string>{ZvdMsg::kReady});
+    const Bytes file = Read(Path("big.zvd"));
+    EXPECT_EQ(file, Compose(oldData, newData, "old", "new"));
+    EXPECT_LT(file.size(), inserted.size() + 100000);
+    CZvdHeader h;
+    ASSERT_EQ(ZvdCheckDiffFile(Path("big.zvd"), h), EZvdCheck::Ok);
+    ASSERT_TRUE(ZvdUpgradeFiles(Path("big.zvd"), h, strOld, Path("rebuilt"), host));
+    EXPECT_EQ(Read(Path("rebuilt")), newData);
+}
+
+// NEW is read as the generator reaches it. A NEW cut short or rewritten once generation has
+// begun (at its first piece, the progress's second step) is a file that cannot be read: no
+// difference file is left, and none is written that would not rebuild to the CRC in its header.
+TEST_F(ZvdFiles, NewChangedWhileGeneratingLeavesNoFile) {
+    const Bytes oldData = ZvdTestData::Random(3 << 20, 11);
+    const Bytes newData = ZvdTestData::Edited(oldData, 20, 12);
+    const std::string strOld = Write("old", oldData);
+    struct CChangingHost : CRecordingHost {
+        std::function<void()> change;
+        int nSteps = 0;
+        void SetProgress(int) override {
+            if (++nSteps == 2)
+                std::exchange(change, {})();
+        }
+    };
+    struct Case {
+        const char* name;
+        Bytes changed;
+    } cases[] = {
+        {"cut short", Bytes(newData.begin(), newData.end() - (1 << 20))},
+        {"rewritten",
+         [&] {
+             Bytes v = newData;
+             v[v.size() - 100] ^= 0x5A;
+             return v;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string strNew = Write("new", newData);
+        CChangingHost host;
+        // The same file, changed in place.
+        host.change = [&] {
+            fs::resize_file(strNew, c.changed.size());
+            std::fstream f(strNew, std::ios::in | std::ios::out | std::ios::binary);
+            f.write(reinterpret_cast<const char*>(c.changed.data()),
+                    std::streamsize(c.changed.size()));
+        };
+        EXPECT_FALSE(ZvdGenerateFiles(strOld, strNew, Path("changed"), host));
+        EXPECT_FALSE(host.change);
+        EXPECT_EQ(host.messages,
+                  std::vector<std::string>{ZvdMsg::Format(ZvdMsg::kCannotOpen, strNew)});
+        EXPECT_EQ(host.nOpen, 0);
+        EXPECT_FALSE(fs::exists(Path("changed.zvd")));
+    }
 }
 
 TEST_F(ZvdFiles, NoPiecesFileIs88BytesLongerAndRebuildsOverItsBase) {

@@ -1,6 +1,7 @@
 #include "difftool/ZvdGenerator.h"
 #include "ZvdReference.h"
 #include "ZvdTestData.h"
+#include "difftool/ZvdIndex.h"
 #include "difftool/ZvdRebuild.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,31 @@ TEST(ZvdGenerator, CandidateBoundKeepsOutputForShortBucketsAndRoundTripsLongOnes
         EXPECT_EQ(seg.pieces, bounded.pieces) << nSegment;
         EXPECT_EQ(seg.literal, bounded.literal) << nSegment;
     }
+}
+
+// Runs of zeros between text, and NEW with random bytes written just before and after them:
+// the windows at the edges share a key with thousands of positions and are found through
+// their bucket; with the bound at the longest bucket the output is still the full walk's.
+TEST(ZvdGenerator, EdgesOfLongRunsMatchReference) {
+    Bytes oldData = ZvdTestData::Structured(20000, 81);
+    for (size_t at : {size_t(3000), size_t(9000), size_t(16000)})
+        oldData.insert(oldData.begin() + long(at), 4000 + at / 10, 0);
+    Bytes newData = oldData;
+    const Bytes noise = ZvdTestData::Random(40, 82);
+    for (size_t at : {size_t(2990), size_t(7300), size_t(9010), size_t(21000), size_t(26000)})
+        std::copy(noise.begin(), noise.begin() + 7 + long(at % 11), newData.begin() + long(at));
+    std::vector<size_t> bucket(kZvdHashSize, 0);
+    for (size_t j = 0; j + 12 < oldData.size(); ++j)
+        ++bucket[ZvdHash(&oldData[j])];
+    const size_t nLongest = *std::max_element(bucket.begin(), bucket.end());
+    ASSERT_GT(nLongest, 6 * size_t(CZvdIndex::kLongKey));
+    const ZvdReferenceResult ref = ZvdReferenceGenerate(oldData, newData);
+    for (size_t nSegment : {size_t(0), size_t(5003)}) {
+        const Generated g = Generate(oldData, newData, nLongest, nSegment);
+        EXPECT_EQ(g.pieces, ref.pieces) << nSegment;
+        EXPECT_EQ(g.literal, ref.literal) << nSegment;
+    }
+    EXPECT_GT(ref.pieces.size(), 10u);
 }
 
 TEST(ZvdGenerator, ZeroFilledDataFinishesAndRoundTrips) {

@@ -2,6 +2,7 @@
 // dialogs, driven by real keys and clicks.
 #include "../tools/GuiTestUtil.h"
 #include "OwnedBuffer.h"
+#include "TypeChars.h"
 #include "framework/AppSettings.h"
 #include "framework/EditCombo.h"
 #include "framework/GotoDlg.h"
@@ -49,12 +50,7 @@ void Click(QWidget* pDlg, int nID) {
 // Replaces the text of a field as a person would: select all, type.
 void Type(QWidget* pField, const QString& text) {
     QLineEdit* pEdit = qobject_cast<QLineEdit*>(pField);
-    if (!pEdit)
-        pEdit = static_cast<QComboBox*>(pField)->lineEdit();
-    pEdit->setFocus();
-    QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(pEdit, Qt::Key_Delete);
-    QTest::keyClicks(pEdit, text);
+    RetypeField(pEdit ? pEdit : static_cast<QComboBox*>(pField)->lineEdit(), text);
 }
 
 struct CBoxes {

@@ -2,6 +2,7 @@
 // unindent, the "Format selection" items with their prompts, Sort, Insert file as Text, help on
 // the word at the caret, the text compare and the Properties dialog.
 #include "ShellTestApp.h"
+#include "TypeChars.h"
 
 #include "framework/AppSettings.h"
 #include "framework/Beep.h"
@@ -291,6 +292,36 @@ void EditCommandsTest::sortDialog() {
     QVERIFY(ClickMenuPath({"&Edit", "Format selection", "Sort"}));
     QTRY_COMPARE(TextOf(Doc(v)), QByteArray("a\nb\n"));
     QCOMPARE(separator, QString("\\n"));
+
+    // A UTF-8 file ignoring case: ASCII letters fold, Ø (C3 98) stays before あ (E3 81 82).
+    v = Open("sort-utf8.txt", "\xe3\x81\x82,\xc3\x98,b,B");
+    QVERIFY(v);
+    QCOMPARE(Doc(v)->Core().Encoding(), ETextEncoding::Utf8);
+    Press(v, Qt::Key_A, Qt::ControlModifier);
+    WhenShown([&](QWidget* pDlg) {
+        QTest::mouseClick(pDlg->findChild<QCheckBox*>("1068"), Qt::LeftButton);
+        QTest::mouseClick(pDlg->findChild<QCheckBox*>("1069"), Qt::LeftButton);
+        QTest::keyClick(pDlg, Qt::Key_Return);
+    });
+    QVERIFY(ClickMenuPath({"&Edit", "Format selection", "Sort"}));
+    QTRY_COMPARE(TextOf(Doc(v)), QByteArray("b,\n\xc3\x98,\n\xe3\x81\x82,\n"));
+
+    // A typed separator is looked for as the document's bytes: · is C2 B7 here, B7 alone would
+    // cut the characters.
+    Doc(v)->Core().SetText(qstrdup("c\xc2\xb7"
+                                   "a\xc2\xb7"
+                                   "b"),
+                           7);
+    Press(v, Qt::Key_A, Qt::ControlModifier);
+    WhenShown([&](QWidget* pDlg) {
+        auto* pEdit = pDlg->findChild<QLineEdit*>("1060");
+        pEdit->setFocus();
+        pEdit->selectAll();
+        TypeChars(pEdit, QString::fromUtf8("\xc2\xb7"));
+        QTest::keyClick(pDlg, Qt::Key_Return);
+    });
+    QVERIFY(ClickMenuPath({"&Edit", "Format selection", "Sort"}));
+    QTRY_COMPARE(TextOf(Doc(v)), QByteArray("a\xc2\xb7\nb\xc2\xb7\nc\xc2\xb7\n"));
 }
 
 void EditCommandsTest::sortDialogRefusesAnEmptySeparator() {

@@ -2,6 +2,7 @@
 // copies, the range checks, a colour and a font reaching the open views, the help values and
 // the desktop entries.
 #include "Pixels.h"
+#include "TypeChars.h"
 #include "framework/App.h"
 #include "framework/AppSettings.h"
 #include "framework/ColorButton.h"
@@ -82,9 +83,7 @@ void ClickTab(CPropertySheet& sheet, int nIndex) {
 // Replaces the field's text by keys.
 void TypeInto(QLineEdit* pEdit, const QString& text) {
     Click(pEdit);
-    QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(pEdit, Qt::Key_Delete);
-    QTest::keyClicks(pEdit, text);
+    RetypeField(pEdit, text);
 }
 
 std::optional<int> StoredSetting(const char* pszName) {

@@ -458,6 +458,8 @@ void ShellEndToEndTest::utf8FileTypedIntoAndSaved() {
     QVERIFY2(docs.size() == 1, qPrintable(lines.join('\n')));
     // BOM 3, "café " 6, FF 1, " ü" 3, x 1: the caret after x; 日 after it.
     QVERIFY2(docs[0].contains(" caret=14 anchor=14 "), qPrintable(docs[0]));
+    // The byte column, and the characters BOM c a f é space FF space ü x before the caret.
+    QVERIFY2(lines.contains("position=Ln 1     Col 15   Char 11   "), qPrintable(lines.join('\n')));
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("\xef\xbb\xbf"

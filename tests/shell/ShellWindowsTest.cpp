@@ -86,6 +86,7 @@ private slots:
     void droppedFilesOpen();
     void menusFollowTheWindowKind();
     void statusFollowsTheFocusedView();
+    void statusShowsTheCharacterColumnOfUtf8Files();
     void fullScreenRestoresExactlyTheBars();
     void maximizeFollowsTheLastChoice();
     void positionPaneEmptiesWithTheLastWindow();
@@ -350,6 +351,43 @@ void ShellWindowsTest::menusFollowTheWindowKind() {
     CloseAll();
     QCOMPARE(Main()->GetShownMenuId(), IDR_MAINFRAME);
     QCOMPARE(TopTitles(), QStringList({"&File", "&Edit", "&View", "Tools", "&Help"}));
+}
+
+// "Col" stays the byte column; a UTF-8 file adds its character column, the pane widening to
+// hold it. A Windows-1252 file shows what it always did.
+void ShellWindowsTest::statusShowsTheCharacterColumnOfUtf8Files() {
+    auto open = [this](const char* name, const QByteArray& bytes) {
+        auto* pDoc = qobject_cast<CPlovDoc*>(App()->OpenDocumentFile(Write(name, bytes)));
+        auto* pView = pDoc ? qobject_cast<CPlovView*>(pDoc->GetFirstView()) : nullptr;
+        return pView && QTest::qWaitFor([&] { return pView->hasFocus(); }) ? pView : nullptr;
+    };
+    CStatusBarEx* pBar = Main()->StatusBar();
+    QLabel* pPos = pBar->Pane(CStatusBarEx::panePosition);
+    CPlovView* pCodePage = open("status-1252.txt", "caf\xe9 x\r\n");
+    QVERIFY(pCodePage);
+    QTest::keyClick(pCodePage, Qt::Key_End);
+    QCOMPARE(pPos->text(), QStringLiteral("Ln 1     Col 7    "));
+    const int nCodePageWidth = pPos->width();
+    QVERIFY(pBar->grab().save("/tmp/zandrel-status-1252.png"));
+
+    CPlovView* pUtf8 = open("status-utf8.txt", "caf\xc3\xa9 \xe6\x97\xa5x\r\n");
+    QVERIFY(pUtf8);
+    QTest::keyClick(pUtf8, Qt::Key_End);
+    QCOMPARE(pPos->text(), QStringLiteral("Ln 1     Col 11   Char 8    "));
+    QTest::keyClick(pUtf8, Qt::Key_Left);
+    QTest::keyClick(pUtf8, Qt::Key_Left); // over 日: three bytes, one character
+    QCOMPARE(pPos->text(), QStringLiteral("Ln 1     Col 7    Char 6    "));
+    QVERIFY(pPos->width() > nCodePageWidth);
+    // Laid out whole between the message pane and "CAP".
+    QTRY_COMPARE(pPos->geometry().width(), pPos->width());
+    QTRY_VERIFY(pPos->geometry().left() >
+                pBar->Pane(CStatusBarEx::paneMessage)->geometry().right());
+    QTRY_VERIFY(pPos->geometry().right() < pBar->Pane(CStatusBarEx::paneCaps)->geometry().left());
+    QVERIFY(pBar->grab().save("/tmp/zandrel-status-utf8.png"));
+
+    Main()->ActivateFrame(CMdiChildFrame::FrameOf(pCodePage));
+    QTRY_COMPARE(pPos->text(), QStringLiteral("Ln 1     Col 7    "));
+    QCOMPARE(pPos->width(), nCodePageWidth);
 }
 
 void ShellWindowsTest::statusFollowsTheFocusedView() {

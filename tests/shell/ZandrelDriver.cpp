@@ -90,6 +90,8 @@ void Report() {
               .arg(pMain->isMinimized())
               .arg(pMain->StatusBar()->Pane(CStatusBarEx::paneCaps)->isEnabled())
               .arg(pMain->windowTitle()));
+    Print(QStringLiteral("position=") +
+          pMain->StatusBar()->Pane(CStatusBarEx::panePosition)->text());
     for (CMdiChildFrame* pFrame : pMain->ChildFrames()) {
         if (auto* pHex = qobject_cast<CHexView*>(pFrame->GetActiveView());
             pHex && pHex->GetDocument()) {

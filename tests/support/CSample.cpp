@@ -41,6 +41,10 @@ std::string SampleCText(size_t size) {
         "    printf(\"%d words in %u bytes over %d lines\\n\", words, len, *lines);\n"
         "    return words + 0x10 - 16;\n"
         "}\n\n";
+    return RepeatedPage(page, size);
+}
+
+std::string RepeatedPage(const char* page, size_t size) {
     std::string t;
     t.reserve(size + 1024);
     while (t.size() < size)

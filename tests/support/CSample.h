@@ -9,3 +9,5 @@
 
 CSyntax SampleCSyntax();
 std::string SampleCText(size_t size);
+// The page repeated until the text holds at least size bytes.
+std::string RepeatedPage(const char* page, size_t size);

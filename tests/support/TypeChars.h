@@ -1,6 +1,7 @@
 // Typing characters that QTest::keyClicks cannot (it sends Latin-1 only).
 #pragma once
 
+#include <QLineEdit>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -17,4 +18,12 @@ inline void TypeChars(QWidget* p, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, p, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
         i += n - 1;
     }
+}
+
+// The field's whole text replaced by keys: Ctrl+A, Delete, then the text typed.
+inline void RetypeField(QLineEdit* p, const QString& text) {
+    p->setFocus();
+    QTest::keyClick(p, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(p, Qt::Key_Delete);
+    TypeChars(p, text);
 }

@@ -65,10 +65,7 @@ void OnMenu(int nItem) {
 }
 
 void TypeFind(QWidget* pDialog, const QString& text) {
-    auto* pCombo = Child<CEditCombo>(pDialog, "1061");
-    pCombo->lineEdit()->selectAll();
-    QTest::keyClick(pCombo->lineEdit(), Qt::Key_Delete);
-    QTest::keyClicks(pCombo->lineEdit(), text);
+    RetypeField(Child<CEditCombo>(pDialog, "1061")->lineEdit(), text);
 }
 
 void Click(QWidget* p) {

@@ -18,6 +18,7 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -342,6 +343,67 @@ private slots:
         QCOMPARE(m_pDoc->Core().Encoding(), ETextEncoding::Windows1252);
         QCOMPARE(m_pDoc->Core().m_nChanges, 0);
         QCOMPARE(v.m_nCaretX, kTextLeft + 6 * Cell());
+    }
+
+    // A switch to UTF-8 takes every view's caret and anchor off the inside of a character, so the
+    // next key steps and deletes whole characters; the bytes and the change count stay.
+    void encodingSwitchPutsEveryViewOnCharacterStarts() {
+        const QByteArray text = "ab\xc3\xa9\xe6\x97\xa5x\n"; // a b é(2) 日(4) x(7)
+        CPlovView& a = Open(text, ETextEncoding::Windows1252);
+        CPlovView b;
+        b.SetDocument(m_pDoc.get());
+        b.resize(a.size());
+        b.show();
+        b.OnInitialUpdate();
+        for (int i = 0; i < 3; ++i)
+            Key(Qt::Key_Right); // into é
+        for (int i = 0; i < 2; ++i)
+            Key(Qt::Key_Right, Qt::ShiftModifier); // into 日
+        QCOMPARE(a.m_nAnchor, 3);
+        QCOMPARE(a.m_nCaret, 5);
+        b.setFocus();
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(&b, Qt::Key_Right);
+        QCOMPARE(b.m_nCaret, 6);
+
+        CTextPropertiesDlg dlg(m_pDoc.get(), &a);
+        dlg.show();
+        dlg.Encoding()->setFocus();
+        QTest::keyClick(dlg.Encoding(), Qt::Key_Down);
+        QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+        QCOMPARE(m_pDoc->Core().Encoding(), ETextEncoding::Utf8);
+        QCOMPARE(DocText(*m_pDoc), text);
+        QCOMPARE(m_pDoc->Core().m_nChanges, 0);
+        QCOMPARE(a.m_nAnchor, 2);
+        QCOMPARE(a.m_nCaret, 4);
+        QCOMPARE(a.m_nCaretX, kTextLeft + 3 * Cell());
+        QCOMPARE(b.m_nAnchor, 4);
+        QCOMPARE(b.m_nCaret, 4);
+        QCOMPARE(b.m_nCaretX, kTextLeft + 3 * Cell());
+
+        a.setFocus();
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(a.m_nCaret, 7); // over the whole 日
+        b.setFocus();
+        QTest::keyClick(&b, Qt::Key_Delete);
+        QCOMPARE(DocText(*m_pDoc), QByteArray("ab\xc3\xa9x\n"));
+    }
+
+    // The view's position report: the byte column always, the character column in UTF-8.
+    void positionReportAddsTheCharacterColumnInUtf8() {
+        const QByteArray text = "\xe6\x97\xa5\xc3\xa9x\n";
+        CPlovView& v = Open(text);
+        QSignalSpy spy(&v, &CPlovView::textPosition);
+        Key(Qt::Key_End);
+        QCOMPARE(v.StatusText(), QStringLiteral("Ln 1     Col 7    Char 4    "));
+        QCOMPARE(spy.last(), (QVariantList{0, 6, 0, 3}));
+        Key(Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(v.StatusText(), QStringLiteral("Len 1             "));
+        Open(text, ETextEncoding::Windows1252);
+        QSignalSpy spy1252(m_pView.get(), &CPlovView::textPosition);
+        Key(Qt::Key_End);
+        QCOMPARE(m_pView->StatusText(), QStringLiteral("Ln 1     Col 7    "));
+        QCOMPARE(spy1252.last(), (QVariantList{0, 6, 0, -1}));
     }
 
     // Text bytes and characters in both encodings; invalid UTF-8 never hides a byte.

@@ -381,6 +381,39 @@ TEST(TextEditModel, ModelsOfOneDocumentFollowEachOther) {
     f.m_doc.RemoveListener(&fwd);
 }
 
+// Switched to UTF-8, a caret or anchor inside a character goes to its start; the bytes stay.
+// Back to Windows-1252 nothing moves: every byte is a character there.
+TEST(TextEditModel, EncodingSwitchPutsCaretAndAnchorOnCharacterStarts) {
+    struct CCase {
+        const char* marked; // as Windows-1252
+        const char* result; // as UTF-8
+    };
+    const CCase cases[] = {
+        {"a\xC3|\xA9"
+         "b\n",
+         "a|\xC3\xA9"
+         "b\n"},
+        {"\xE6\x97|\xA5\n", "|\xE6\x97\xA5\n"},
+        {"x\xE6^\x97\xA5y\xF0\x9F\x98|\x80\n", "x^\xE6\x97\xA5y|\xF0\x9F\x98\x80\n"},
+        {"\xC3\xA9|\xFF^\x80z\n", "\xC3\xA9|\xFF^\x80z\n"}, // invalid bytes are characters
+        {"\xE6\x97|\n", "\xE6\x97|\n"},                     // a cut sequence
+    };
+    for (const CCase& c : cases) {
+        CModelFixture f;
+        f.Start(c.marked, "");
+        const std::string bytes = f.m_doc.Text();
+        f.m_doc.SetEncoding(ETextEncoding::Utf8);
+        f.m_model.FollowEncoding();
+        EXPECT_EQ(f.Result(), c.result) << c.marked;
+        EXPECT_EQ(f.m_model.m_nCaretX, f.m_model.PosToX(f.m_model.m_nCaret)) << c.marked;
+        f.m_doc.SetEncoding(ETextEncoding::Windows1252);
+        f.m_model.FollowEncoding();
+        EXPECT_EQ(f.Result(), c.result) << c.marked;
+        EXPECT_EQ(f.m_doc.Text(), bytes);
+        EXPECT_EQ(f.m_doc.m_nChanges, 0);
+    }
+}
+
 TEST(TextEditModel, IndentAndUnindentWholeLines) {
     RunTable({
         // Three whole lines, ending at the start of the fourth.

@@ -52,6 +52,32 @@ TEST(TextFormat, SortItems) {
     }
 }
 
+// In UTF-8 only ASCII letters fold: the code page's folding of lead bytes (Ø C3 98 to E3 98)
+// would sort two-byte characters among the three-byte ones.
+TEST(TextFormat, SortItemsInUtf8FoldsAsciiOnly) {
+    struct CRow {
+        const char* text;
+        bool dups;
+        const char* out;
+    };
+    const CRow rows[] = {
+        {"\xe3\x81\x82,\xc3\x98", false, "\xc3\x98,\n\xe3\x81\x82,\n"}, // Ø before あ
+        {"\xc3\xa9,\xc3\x89,e", true, "e,\n\xc3\x89,\n\xc3\xa9,\n"},    // é and É differ
+        {"b,B,\xc3\x98,a", true, "a,\nb,\n\xc3\x98,\n"},                // b and B do not
+        {"\xe3\x81\x82x,\xe3\x81\x82X", true, "\xe3\x81\x82x,\n"},
+    };
+    for (const CRow& r : rows) {
+        CSortOptions o;
+        o.bRemoveDuplicates = r.dups;
+        o.bCaseSensitive = false;
+        EXPECT_EQ(TextFormat::SortItems(r.text, o, ETextEncoding::Utf8), r.out) << r.text;
+    }
+    // The same bytes as Windows-1252 keep the code page's folding.
+    CSortOptions o;
+    o.bCaseSensitive = false;
+    EXPECT_EQ(TextFormat::SortItems("\xe3\x81\x82,\xc3\x98", o), "\xe3\x81\x82,\n\xc3\x98,\n");
+}
+
 TEST(TextFormat, FileTextForInsert) {
     struct CRow {
         std::string bytes;

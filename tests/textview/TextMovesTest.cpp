@@ -21,6 +21,20 @@ TEST(TextMoves, HomeGoesToTheFirstNonBlankThenTheLineStart) {
             << c.text << " caret " << c.caret;
 }
 
+// A character column counts what the caret steps over: whole sequences, a stray byte as one.
+TEST(TextMoves, CharColumnCountsCharactersInUtf8AndBytesOtherwise) {
+    const std::string text = "x\n\tca\xC3\xA9\xE6\x97\xA5\xFF\x80"
+                             "b\xF0\x9F\x98\x80z";
+    struct Case {
+        int pos, utf8;
+    } cases[] = {{2, 0},  {3, 1},  {5, 3},  {7, 4},  {10, 5},
+                 {11, 6}, {12, 7}, {13, 8}, {17, 9}, {18, 10}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CharColumn(text.data(), 2, c.pos, ETextEncoding::Utf8), c.utf8) << c.pos;
+        EXPECT_EQ(CharColumn(text.data(), 2, c.pos, ETextEncoding::Windows1252), c.pos - 2);
+    }
+}
+
 TEST(TextMoves, WordMoves) {
     std::string t = "foo_1 (bar)";
     const char* p = t.c_str();
