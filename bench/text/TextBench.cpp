@@ -214,7 +214,6 @@ void BM_ColourLineAfterFarJump(benchmark::State& state) {
         while (s.m_nPos < s.Length() && text[s.m_nPos] != '\n')
             benchmark::DoNotOptimize(s.NextRun());
     }
-    state.counters["segments"] = s.m_blocks.Count();
 }
 BENCHMARK(BM_ColourLineAfterFarJump)->Unit(benchmark::kMicrosecond);
 
