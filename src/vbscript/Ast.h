@@ -40,16 +40,18 @@ struct CVbNameExpr : CVbExpr {
     CVbNameExpr() : CVbExpr(ekName) {}
     std::string m_strName; // as written
     std::string m_strLower;
-    int m_nLocal = -1;      // declared slot of the procedure frame
-    int m_nImplicit = -1;   // slot kept for an undeclared local of the procedure
-    bool m_bResult = false; // the function's own name inside it
-    int m_nMember = -1;     // a member of the class whose method holds the name
+    int m_nLocal = -1;       // declared slot of the procedure frame
+    int m_nImplicit = -1;    // slot kept for an undeclared local of the procedure
+    bool m_bResult = false;  // the function's own name inside it
+    int m_nMember = -1;      // a member of the class whose method holds the name
+    bool m_bDynamic = false; // Eval or Execute text in a procedure: may be a local it made
 
     // Resolution of a name outside the frame, valid while the host's generation is unchanged.
     mutable uint64_t m_nCacheGen = 0;
     mutable int m_nCacheKind = 0;
     mutable const void* m_pCache = nullptr;
     mutable size_t m_nCacheIndex = 0;
+    mutable bool m_bPlainGlobal = false; // rsGlobal, and no frame variable can stand for it
 };
 
 struct CVbClass;
@@ -124,6 +126,8 @@ struct CVbAssignStmt : CVbStmt {
     CVbAssignStmt() : CVbStmt(skAssign) {}
     CVbExprPtr m_pTarget, m_pValue;
     bool m_bSet = false;
+    // The shape name = name & ...: -1 not yet known, else 0 or 1.
+    mutable int8_t m_nAppend = -1;
 };
 
 struct CVbCallStmt : CVbStmt {
@@ -218,6 +222,7 @@ struct CVbProcedure {
     int m_nSlots = 0;         // declared slots, parameters included
     int m_nImplicitSlots = 0; // after the declared ones
     std::unordered_map<std::string, int> m_mapLocals;
+    std::unordered_map<std::string, int> m_mapImplicit; // undeclared names of the body
     std::vector<bool> m_vConstSlot;
     bool m_bOptionExplicit = false;
     const std::string* m_pCode = nullptr; // the text it was parsed from

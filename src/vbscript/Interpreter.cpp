@@ -2,6 +2,7 @@
 
 #include "vbscript/ClassObject.h"
 #include "vbscript/ErrObject.h"
+#include "vbscript/InterpreterPeek.h"
 #include "vbscript/Parser.h"
 #include "vbscript/VariantOps.h"
 
@@ -27,6 +28,8 @@ struct CVbInterpreter::CPooledFrame {
     ~CPooledFrame() {
         m_f.m_vSlots.clear();
         m_f.m_vWith.clear();
+        if (!m_f.m_mapDynamic.empty())
+            m_f.m_mapDynamic.clear();
         if (m_f.m_pMe)
             m_f.m_pMe.reset(); // may run Class_Terminate, in the frame above this one
         --m_interp.m_nCallDepth;
@@ -54,18 +57,62 @@ CVbInterpreter::CVbInterpreter(size_t nStackBudget)
     };
 }
 
-// Eval, Execute and ExecuteGlobal. The text sees the global names (the procedure's own locals
-// are not visible to it); what Execute declares becomes global.
+// Eval, Execute and ExecuteGlobal. Eval and Execute run in the current scope: inside a
+// procedure they see its locals (and Me in a method), and what Execute declares there is a
+// local of that call. ExecuteGlobal, and both at top level, see and declare globals.
 CVariant CVbInterpreter::RunText(int nKind, const std::string& strText) {
     constexpr size_t kParseBudget = 256 * 1024;
+    const CVbProcedure* pScope = nKind != 2 && m_pFrame ? m_pFrame->m_pProc : nullptr;
+    CVbParser parser(kParseBudget);
+    parser.SetScope(pScope);
     if (nKind == 0) {
-        const CVbExprPtr pExpr = CVbParser(kParseBudget).ParseExpression(strText);
+        const CVbExprPtr pExpr = parser.ParseExpression(strText);
         return Eval(*pExpr);
     }
-    std::shared_ptr<CVbProgram> pProgram = CVbParser(kParseBudget).Parse(strText);
+    std::shared_ptr<CVbProgram> pProgram = parser.Parse(strText);
     pProgram->m_strCode = strText;
-    Run(std::move(pProgram));
+    if (pScope)
+        RunInFrame(std::move(pProgram));
+    else
+        Run(std::move(pProgram));
     return {};
+}
+
+// Execute inside a procedure: the text runs in the procedure's frame. Its procedures and
+// classes are global all the same.
+void CVbInterpreter::RunInFrame(std::shared_ptr<CVbProgram> pProgram) {
+    Declare(pProgram);
+    CFrame& f = *m_pFrame;
+    const CVbProcedure& proc = *f.m_pProc;
+    for (const auto& [strName, bConst] : pProgram->m_vGlobalNames) {
+        if (proc.m_mapLocals.count(strName))
+            continue;
+        if (auto it = proc.m_mapImplicit.find(strName); it != proc.m_mapImplicit.end())
+            f.m_vDefined[static_cast<size_t>(it->second - proc.m_nSlots)] = 1;
+        else
+            f.m_mapDynamic.try_emplace(strName);
+    }
+    // Option Explicit belongs to the text that is run, as it does at top level.
+    struct CRestore {
+        CFrame& f;
+        const std::string* pCode;
+        bool bExplicit;
+        ~CRestore() {
+            f.m_pCode = pCode;
+            f.m_bOptionExplicit = bExplicit;
+        }
+    } restore{f, f.m_pCode, f.m_bOptionExplicit};
+    f.m_pCode = &pProgram->m_strCode;
+    f.m_bOptionExplicit = pProgram->m_bOptionExplicit;
+    ExecBlock(pProgram->m_vTopLevel);
+}
+
+CVariant* CVbInterpreter::DynamicRef(const CVbNameExpr& n) {
+    auto& map = m_pFrame->m_mapDynamic;
+    if (map.empty())
+        return nullptr;
+    auto it = map.find(n.m_strLower);
+    return it == map.end() ? nullptr : &it->second;
 }
 
 CVariant CVbInterpreter::FromOutside(const std::function<CVariant()>& fn) {
@@ -109,10 +156,8 @@ size_t CVbInterpreter::AddGlobal(const std::string& strLower, bool bConst) {
     return n;
 }
 
-void CVbInterpreter::Run(std::shared_ptr<CVbProgram> pProgram) {
+void CVbInterpreter::Declare(const std::shared_ptr<CVbProgram>& pProgram) {
     m_vPrograms.push_back(pProgram);
-    for (const auto& [strName, bConst] : pProgram->m_vGlobalNames)
-        AddGlobal(strName, bConst);
     for (const auto& proc : pProgram->m_vProcedures) {
         proc->m_bOptionExplicit = pProgram->m_bOptionExplicit;
         proc->m_pCode = &pProgram->m_strCode;
@@ -126,6 +171,12 @@ void CVbInterpreter::Run(std::shared_ptr<CVbProgram> pProgram) {
         m_mapClasses[cls->m_strLower] = cls;
     }
     ++m_nGeneration;
+}
+
+void CVbInterpreter::Run(std::shared_ptr<CVbProgram> pProgram) {
+    for (const auto& [strName, bConst] : pProgram->m_vGlobalNames)
+        AddGlobal(strName, bConst);
+    Declare(pProgram);
     CFrame top;
     top.m_bOptionExplicit = pProgram->m_bOptionExplicit;
     top.m_pCode = &pProgram->m_strCode;
@@ -174,20 +225,13 @@ CVbInterpreter::EResolved CVbInterpreter::ResolveAgain(const CVbNameExpr& n) {
     }
     n.m_nCacheKind = e;
     n.m_nCacheGen = m_nGeneration;
+    n.m_bPlainGlobal = e == rsGlobal && n.m_nLocal < 0 && n.m_nImplicit < 0 && !n.m_bDynamic;
     return e;
 }
 
-// The frame's own variable for n, if it has one yet.
-CVariant* CVbInterpreter::LocalRef(const CVbNameExpr& n) {
-    if (n.m_nLocal >= 0)
-        return m_pFrame->m_vRefs[n.m_nLocal];
-    if (n.m_nImplicit >= 0 && m_pFrame->m_pProc &&
-        m_pFrame->m_vDefined[n.m_nImplicit - m_pFrame->m_pProc->m_nSlots])
-        return &m_pFrame->m_vSlots[n.m_nImplicit];
-    return nullptr;
-}
-
 CVariant* CVbInterpreter::VariableRef(const CVbNameExpr& n, bool bCreate, bool bForWrite) {
+    if (IsPlainGlobal(n) && !(bForWrite && GlobalOf(n).m_bConst))
+        return &GlobalOf(n).m_vValue; // a global already resolved: the usual case at top level
     if (CVariant* p = LocalRef(n)) {
         if (bForWrite && n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal])
             throw CScriptError::Named(vbeIllegalAssign, n.m_strName);
@@ -215,6 +259,8 @@ CVariant* CVbInterpreter::VariableRef(const CVbNameExpr& n, bool bCreate, bool b
         m_pFrame->m_vDefined[n.m_nImplicit - m_pFrame->m_pProc->m_nSlots] = 1;
         return &m_pFrame->m_vSlots[n.m_nImplicit];
     }
+    if (n.m_bDynamic && m_pFrame->m_pProc)
+        return &m_pFrame->m_mapDynamic[n.m_strLower];
     return &m_dqGlobals[AddGlobal(n.m_strLower, false)].m_vValue;
 }
 
@@ -244,14 +290,23 @@ CVariant CVbInterpreter::Eval(const CVbExpr& e) {
     throw CScriptError(51);
 }
 
-// A chain a + b + c ... hangs to the left, as long as the script makes it: it is walked down
-// and folded back up in a loop, so that its length costs no stack. Operands still go left to
-// right, and nested chains in the operands push above this one's spine.
+// A chain a + b + c ... hangs to the left, as long as the script makes it: a long one is walked
+// down and folded back up in a loop, so that its length costs no stack. Operands still go left
+// to right, and nested chains in the operands push above this one's spine.
 CVariant CVbInterpreter::EvalBinary(const CVbBinaryExpr& b) {
     if (b.m_pLeft->m_eKind != ekBinary) {
-        CVariant left = Eval(*b.m_pLeft);
-        return VbBinary(b.m_eOp, left, Eval(*b.m_pRight));
+        if (const CVariant* l = Peek(*b.m_pLeft))
+            if (const CVariant* r = Peek(*b.m_pRight))
+                return VbBinary(b.m_eOp, *l, *r);
+        return EvalOperands(b, Eval(*b.m_pLeft));
     }
+    // A short spine is folded by recursion, which needs no list.
+    const CVbExpr* p = b.m_pLeft.get();
+    int nSpine = 1;
+    for (; p->m_eKind == ekBinary && nSpine < 8; ++nSpine)
+        p = static_cast<const CVbBinaryExpr*>(p)->m_pLeft.get();
+    if (p->m_eKind != ekBinary)
+        return EvalOperands(b, EvalBinary(static_cast<const CVbBinaryExpr&>(*b.m_pLeft)));
     m_guard.Check();
     const size_t nBase = m_vChain.size();
     struct CTrim {
@@ -259,20 +314,26 @@ CVariant CVbInterpreter::EvalBinary(const CVbBinaryExpr& b) {
         size_t n;
         ~CTrim() { v.resize(n); }
     } trim{m_vChain, nBase};
-    const CVbExpr* p = &b;
-    for (; p->m_eKind == ekBinary; p = static_cast<const CVbBinaryExpr*>(p)->m_pLeft.get())
+    for (p = &b; p->m_eKind == ekBinary; p = static_cast<const CVbBinaryExpr*>(p)->m_pLeft.get())
         m_vChain.push_back(static_cast<const CVbBinaryExpr*>(p));
     CVariant value = Eval(*p);
-    for (size_t i = m_vChain.size(); i-- > nBase;) {
-        const CVbBinaryExpr& node = *m_vChain[i];
-        value = VbBinary(node.m_eOp, value, Eval(*node.m_pRight));
-    }
+    for (size_t i = m_vChain.size(); i-- > nBase;)
+        value = EvalOperands(*m_vChain[i], std::move(value));
     return value;
+}
+
+// The operator of b on the value of its left operand and its right operand.
+CVariant CVbInterpreter::EvalOperands(const CVbBinaryExpr& b, CVariant left) {
+    if (const CVariant* r = Peek(*b.m_pRight))
+        return VbBinary(b.m_eOp, left, *r);
+    return VbBinary(b.m_eOp, left, Eval(*b.m_pRight));
 }
 
 // The usual cases, a variable of the frame or a global already resolved, are small enough to be
 // inlined where expressions are evaluated.
 CVariant CVbInterpreter::EvalName(const CVbNameExpr& n) {
+    if (IsPlainGlobal(n))
+        return GlobalOf(n).m_vValue;
     if (const CVariant* p = LocalRef(n))
         return *p;
     if (n.m_nCacheGen == m_nGeneration && n.m_nCacheKind == rsGlobal)
@@ -337,7 +398,7 @@ CVariant CVbInterpreter::EvalCall(const CVbCallExpr& c) {
         CVariant v = *p;
         if (bOneArg && v.IsArray()) {
             const CVariant i = Eval(*c.m_vArgs[0]);
-            return v.Arr()->m_vData[ElementIndex(*v.Arr(), &i, 1)];
+            return Element1(*v.Arr(), i);
         }
         return IndexValue(v, EvalArgs(c.m_vArgs), n.m_strName);
     }
@@ -347,7 +408,7 @@ CVariant CVbInterpreter::EvalCall(const CVbCallExpr& c) {
             CVariant i = Eval(*c.m_vArgs[0]);
             const CVariant& v = GlobalOf(n).m_vValue;
             if (v.IsArray())
-                return v.Arr()->m_vData[ElementIndex(*v.Arr(), &i, 1)];
+                return Element1(*v.Arr(), i);
             return IndexValue(v, {std::move(i)}, n.m_strName);
         }
         std::vector<CVariant> args = EvalArgs(c.m_vArgs);
@@ -527,6 +588,14 @@ CVariant CVbInterpreter::CallProc(const CVbProcedure& proc, const std::vector<CV
         }
         if (!proc.m_vParams[i].m_bByVal && pArg->m_eKind == ekName) {
             const auto& n = static_cast<const CVbNameExpr&>(*pArg);
+            if (n.m_nLocal >= 0 && !n.m_bResult && !m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) {
+                f.m_vRefs[i] = m_pFrame->m_vRefs[n.m_nLocal];
+                return;
+            }
+            if (IsPlainGlobal(n) && !GlobalOf(n).m_bConst) {
+                f.m_vRefs[i] = &GlobalOf(n).m_vValue;
+                return;
+            }
             if (!(n.m_nLocal >= 0 && m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal]) && !n.m_bResult) {
                 if (CVariant* p = VariableRef(n, true, false)) {
                     if (!(Resolve(n) == rsGlobal && !LocalRef(n) && GlobalOf(n).m_bConst)) {
@@ -602,13 +671,19 @@ void CVbInterpreter::Assign(const CVbExpr& target, CVariant vValue, bool bSet) {
         const auto& c = static_cast<const CVbCallExpr&>(target);
         if (c.m_pTarget->m_eKind == ekName && c.m_vArgs.size() == 1 && c.m_vArgs[0]) {
             // One subscript of an array variable: no argument list to build.
-            CVariant i = Eval(*c.m_vArgs[0]);
+            CVariant ti;
+            const CVariant* pi = Peek(*c.m_vArgs[0]);
+            if (!pi) {
+                ti = Eval(*c.m_vArgs[0]);
+                pi = &ti;
+            }
             const auto& n = static_cast<const CVbNameExpr&>(*c.m_pTarget);
             CVariant* p = VariableRef(n, false, false);
             if (p && p->IsArray()) {
-                p->Arr()->m_vData[ElementIndex(*p->Arr(), &i, 1)] = std::move(vValue);
+                Element1(*p->Arr(), *pi) = std::move(vValue);
                 return;
             }
+            CVariant i = *pi;
             AssignIndexed(c, {std::move(i)}, std::move(vValue), bSet);
             return;
         }

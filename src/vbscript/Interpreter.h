@@ -89,12 +89,17 @@ private:
         std::vector<CVariant*> m_vRefs; // ByRef parameters point at the caller's variables
         std::vector<char> m_vDefined;   // implicit locals created so far
         std::vector<CVariant> m_vWith;
-        std::shared_ptr<CVbClassObject> m_pMe; // the instance a method runs on
+        std::unordered_map<std::string, CVariant> m_mapDynamic; // what Execute declared here
+        std::shared_ptr<CVbClassObject> m_pMe;                  // the instance a method runs on
         bool m_bResumeNext = false;
         bool m_bOptionExplicit = false;
     };
     class CFrameScope;
     struct CPooledFrame;
+    // A global already resolved, which no variable of the frame can shadow.
+    bool IsPlainGlobal(const CVbNameExpr& n) const {
+        return n.m_nCacheGen == m_nGeneration && n.m_bPlainGlobal;
+    }
     CGlobal& GlobalOf(const CVbNameExpr& n) {
         return *static_cast<CGlobal*>(const_cast<void*>(n.m_pCache));
     }
@@ -124,14 +129,26 @@ private:
     void ExecConst(const CVbConstStmt& s);
     void ExecCallStmt(const CVbExpr& e);
     bool AppendInPlace(const CVbAssignStmt& a);
+    CVariant* PlainTarget(const CVbAssignStmt& a);
+    bool ConcatInPlace(const CVbAssignStmt& a);
     bool Condition(const CVbExpr& e);
-    void CheckInterrupt() const;
+    void CheckInterrupt() const {
+        if (m_fnPoll && (++m_nPollCount & 0x3FF) == 0)
+            m_fnPoll();
+        if (m_pInterrupt && m_pInterrupt->load(std::memory_order_relaxed)) [[unlikely]]
+            Interrupted();
+    }
+    [[noreturn, gnu::noinline, gnu::cold]] static void Interrupted();
 
     CVariant RunText(int nKind, const std::string& strText);
+    void RunInFrame(std::shared_ptr<CVbProgram> pProgram);
+    void Declare(const std::shared_ptr<CVbProgram>& pProgram);
+    CVariant* DynamicRef(const CVbNameExpr& n);
 
     // expressions (Interpreter.cpp)
     CVariant Eval(const CVbExpr& e);
     CVariant EvalBinary(const CVbBinaryExpr& b);
+    CVariant EvalOperands(const CVbBinaryExpr& b, CVariant left);
     CVariant EvalName(const CVbNameExpr& n);
     CVariant EvalOtherName(const CVbNameExpr& n);
     CVariant EvalCall(const CVbCallExpr& c);
@@ -173,6 +190,12 @@ private:
         return ResolveAgain(n);
     }
     EResolved ResolveAgain(const CVbNameExpr& n);
+    // in place (InterpreterPeek.h, InterpreterPeek.cpp)
+    const CVariant* PeekVariable(const CVbNameExpr& n);
+    const CVariant* Peek(const CVbExpr& e);
+    const CVariant* PeekElement(const CVbCallExpr& c);
+    const CVariant* PureValue(const CVbExpr& e, CVariant& tmp, int nDepth);
+    static CVariant& Element1(CVbArray& arr, const CVariant& i);
     CVariant* LocalRef(const CVbNameExpr& n);
     CVariant* VariableRef(const CVbNameExpr& n, bool bCreate, bool bForWrite);
     void Assign(const CVbExpr& target, CVariant vValue, bool bSet);

@@ -1,17 +1,13 @@
 // Statements of the interpreter.
 
 #include "vbscript/ErrObject.h"
-#include "vbscript/Interpreter.h"
+#include "vbscript/InterpreterPeek.h"
 #include "vbscript/VariantOps.h"
 
-void CVbInterpreter::CheckInterrupt() const {
-    if (m_fnPoll && (++m_nPollCount & 0x3FF) == 0)
-        m_fnPoll();
-    if (m_pInterrupt && m_pInterrupt->load(std::memory_order_relaxed)) {
-        CScriptError e(vbeInterrupted);
-        e.m_bFatal = true;
-        throw e;
-    }
+void CVbInterpreter::Interrupted() {
+    CScriptError e(vbeInterrupted);
+    e.m_bFatal = true;
+    throw e;
 }
 
 CVbInterpreter::EFlow CVbInterpreter::ExecBlock(const CVbBlock& block) {
@@ -23,36 +19,28 @@ CVbInterpreter::EFlow CVbInterpreter::ExecBlock(const CVbBlock& block) {
     return flNormal;
 }
 
-CVbInterpreter::EFlow CVbInterpreter::ExecStmt(const CVbStmt& s) {
-    try {
-        try {
-            CheckInterrupt();
-            m_guard.Check();
-            return ExecInner(s);
-        } catch (CAutomationError& e) {
-            throw CScriptError(e.m_nCode, e.m_strDescription);
-        } catch (std::bad_alloc&) {
-            throw CScriptError(7);
-        }
-    } catch (CScriptError& e) {
-        if (!e.m_nLine) {
-            e.m_nLine = s.m_nLine;
-            e.m_nColumn = s.m_nColumn;
-            e.m_pCode = m_pFrame->m_pCode;
-        }
-        if (e.m_bFatal || !m_pFrame->m_bResumeNext)
-            throw;
-        m_pErr->Set(e);
-        return flNormal;
-    }
-}
-
-CVbInterpreter::EFlow CVbInterpreter::ExecInner(const CVbStmt& s) {
+[[gnu::always_inline]] inline CVbInterpreter::EFlow CVbInterpreter::ExecInner(const CVbStmt& s) {
     switch (s.m_eKind) {
     case skAssign: {
         const auto& a = static_cast<const CVbAssignStmt&>(s);
-        if (!AppendInPlace(a))
-            Assign(*a.m_pTarget, Eval(*a.m_pValue), a.m_bSet);
+        if (a.m_nAppend && AppendInPlace(a))
+            return flNormal;
+        if (a.m_pValue->m_eKind == ekBinary &&
+            static_cast<const CVbBinaryExpr&>(*a.m_pValue).m_eOp == opConcat && ConcatInPlace(a))
+            return flNormal;
+        if (const CVariant* p = Peek(*a.m_pValue)) {
+            if (CVariant* pTarget = p->IsArray() ? nullptr : PlainTarget(a))
+                *pTarget = *p;
+            else
+                Assign(*a.m_pTarget, *p, a.m_bSet);
+            return flNormal;
+        }
+        CVariant v = Eval(*a.m_pValue);
+        CVariant* pTarget = v.IsObject() || v.IsArray() ? nullptr : PlainTarget(a);
+        if (pTarget)
+            *pTarget = std::move(v);
+        else
+            Assign(*a.m_pTarget, std::move(v), a.m_bSet);
         return flNormal;
     }
     case skCall:
@@ -99,20 +87,44 @@ CVbInterpreter::EFlow CVbInterpreter::ExecInner(const CVbStmt& s) {
     return flNormal;
 }
 
+CVbInterpreter::EFlow CVbInterpreter::ExecStmt(const CVbStmt& s) {
+    try {
+        try {
+            CheckInterrupt();
+            m_guard.Check();
+            return ExecInner(s);
+        } catch (CAutomationError& e) {
+            throw CScriptError(e.m_nCode, e.m_strDescription);
+        } catch (std::bad_alloc&) {
+            throw CScriptError(7);
+        }
+    } catch (CScriptError& e) {
+        if (!e.m_nLine) {
+            e.m_nLine = s.m_nLine;
+            e.m_nColumn = s.m_nColumn;
+            e.m_pCode = m_pFrame->m_pCode;
+        }
+        if (e.m_bFatal || !m_pFrame->m_bResumeNext)
+            throw;
+        m_pErr->Set(e);
+        return flNormal;
+    }
+}
+
 // s = s & a & b ...: appends to s in place while nothing else shares its bytes, so that a string
 // built piece by piece costs its length, not its length squared. The pieces are evaluated and
 // converted in the order `&` takes them; when they change s itself, the plain result is stored.
 bool CVbInterpreter::AppendInPlace(const CVbAssignStmt& a) {
-    if (a.m_bSet || a.m_pTarget->m_eKind != ekName || a.m_pValue->m_eKind != ekBinary ||
-        static_cast<const CVbBinaryExpr&>(*a.m_pValue).m_eOp != opConcat)
-        return false;
     auto isConcat = [](const CVbExpr* p) {
         return p->m_eKind == ekBinary && static_cast<const CVbBinaryExpr*>(p)->m_eOp == opConcat;
     };
     const CVbExpr* pLeft = a.m_pValue.get();
     while (isConcat(pLeft))
         pLeft = static_cast<const CVbBinaryExpr*>(pLeft)->m_pLeft.get();
-    if (pLeft->m_eKind != ekName)
+    if (a.m_nAppend < 0)
+        a.m_nAppend = !a.m_bSet && a.m_pTarget->m_eKind == ekName && isConcat(a.m_pValue.get()) &&
+                      pLeft->m_eKind == ekName;
+    if (!a.m_nAppend)
         return false;
     const auto& target = static_cast<const CVbNameExpr&>(*a.m_pTarget);
     CVariant* pVar = VariableRef(target, false, false);
@@ -142,6 +154,39 @@ bool CVbInterpreter::AppendInPlace(const CVbAssignStmt& a) {
     return true;
 }
 
+// s = x & y with both read in place, and s the only holder of its string: its bytes are
+// rewritten where they are, without a new string.
+bool CVbInterpreter::ConcatInPlace(const CVbAssignStmt& a) {
+    const auto& b = static_cast<const CVbBinaryExpr&>(*a.m_pValue);
+    const CVariant* l = Peek(*b.m_pLeft);
+    const CVariant* r = l ? Peek(*b.m_pRight) : nullptr;
+    if (!r || (l->IsNull() && r->IsNull()))
+        return false;
+    CVariant* pTarget = PlainTarget(a);
+    std::string* pStr = pTarget ? pTarget->UniqueStr() : nullptr;
+    if (!pStr || l == pTarget || r == pTarget)
+        return false;
+    VbConcatInto(*pStr, *l, *r);
+    return true;
+}
+
+// The variable that `name = value` stores into, when it is a plain one: a declared local of
+// the frame or a global already resolved, neither of them a constant.
+CVariant* CVbInterpreter::PlainTarget(const CVbAssignStmt& a) {
+    if (a.m_bSet || a.m_pTarget->m_eKind != ekName)
+        return nullptr;
+    const auto& n = static_cast<const CVbNameExpr&>(*a.m_pTarget);
+    if (n.m_nLocal >= 0)
+        return m_pFrame->m_pProc->m_vConstSlot[n.m_nLocal] ? nullptr
+                                                           : m_pFrame->m_vRefs[n.m_nLocal];
+    if (IsPlainGlobal(n) && !GlobalOf(n).m_bConst)
+        return &GlobalOf(n).m_vValue;
+    if (n.m_nCacheGen == m_nGeneration && n.m_nCacheKind == rsGlobal && !LocalRef(n) &&
+        !GlobalOf(n).m_bConst)
+        return &GlobalOf(n).m_vValue;
+    return nullptr;
+}
+
 void CVbInterpreter::ExecCallStmt(const CVbExpr& e) {
     if (e.m_eKind != ekName) {
         Eval(e);
@@ -162,7 +207,7 @@ void CVbInterpreter::ExecCallStmt(const CVbExpr& e) {
 
 // Null counts as False, as it does in conditions.
 bool CVbInterpreter::Condition(const CVbExpr& e) {
-    CVariant v = Eval(e);
+    CVariant v = e.m_eKind == ekBinary ? EvalBinary(static_cast<const CVbBinaryExpr&>(e)) : Eval(e);
     if (v.Type() == CVariant::vtBoolean)
         return v.IntValue() != 0;
     return !v.IsNull() && VbToBool(v);
@@ -236,9 +281,16 @@ CVbInterpreter::EFlow CVbInterpreter::ExecFor(const CVbForStmt& s) {
     const bool bDown = VbCompare(step, CVariant::Integer(0)) < 0;
     CVariant* pVar = VariableRef(*s.m_pVar, true, true);
     *pVar = from;
+    const auto isInt = [](const CVariant& v) {
+        return v.Type() == CVariant::vtInteger || v.Type() == CVariant::vtLong;
+    };
     for (;;) {
         CheckInterrupt();
-        int c = VbCompare(*pVar, to);
+        int c;
+        if (isInt(*pVar) && isInt(to))
+            c = pVar->IntValue() < to.IntValue() ? -1 : pVar->IntValue() > to.IntValue();
+        else
+            c = VbCompare(*pVar, to);
         if (bDown ? c < 0 : c > 0)
             return flNormal;
         EFlow f = ExecBlock(s.m_vBody);

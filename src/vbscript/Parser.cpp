@@ -47,6 +47,7 @@ std::unique_ptr<CVbProgram> CVbParser::Parse(const std::string& strCode) {
         m_vTokens = VbTokenize(strCode);
         m_nPos = 0;
         ParseTopLevel(*prog);
+        BindToScope();
     } catch (CScriptError& e) {
         e.m_bCompile = true;
         if (!e.m_nLine && !m_vTokens.empty()) {
@@ -70,6 +71,7 @@ CVbExprPtr CVbParser::ParseExpression(const std::string& strText) {
             Advance();
         if (Cur().m_eKind != Tok::tkEnd)
             Error(vbeExpectedEndOfStmt);
+        BindToScope();
         return p;
     } catch (CScriptError& e) {
         e.m_bCompile = true;
@@ -137,6 +139,8 @@ std::unique_ptr<CVbNameExpr> CVbParser::MakeName(const Tok& t) {
     p->m_strLower = t.m_strLower;
     if (m_pProc)
         m_vProcNames.push_back(p.get());
+    else if (m_pScope)
+        m_vScopeNames.push_back(p.get());
     return p;
 }
 
@@ -281,7 +285,30 @@ void CVbParser::FinishProcedure(CVbProcedure& proc, const std::vector<CVbNameExp
             ++proc.m_nImplicitSlots;
         p->m_nImplicit = proc.m_nSlots + itImp->second;
     }
+    for (const auto& [strLower, n] : mapImplicit)
+        proc.m_mapImplicit.emplace(strLower, proc.m_nSlots + n);
     m_vProcNames.clear();
+}
+
+void CVbParser::BindToScope() {
+    if (!m_pScope)
+        return;
+    const CVbProcedure& proc = *m_pScope;
+    for (CVbNameExpr* p : m_vScopeNames) {
+        if (auto it = proc.m_mapLocals.find(p->m_strLower); it != proc.m_mapLocals.end()) {
+            p->m_nLocal = it->second;
+            p->m_bResult = it->second == proc.m_nResultSlot;
+        } else if (const CVbClass* pClass = proc.m_pClass;
+                   pClass && pClass->m_mapMembers.count(p->m_strLower)) {
+            p->m_nMember = pClass->m_mapMembers.at(p->m_strLower);
+        } else if (auto itImp = proc.m_mapImplicit.find(p->m_strLower);
+                   itImp != proc.m_mapImplicit.end()) {
+            p->m_nImplicit = itImp->second;
+        } else {
+            p->m_bDynamic = true;
+        }
+    }
+    m_vScopeNames.clear();
 }
 
 CVbBlock CVbParser::ParseBlock(const std::vector<EVbKeyword>& vEnd) {
@@ -785,6 +812,16 @@ CVbExprPtr CVbParser::ParseExpr() {
 }
 
 // Precedence climbing: one frame per operand rather than one per level keeps deep nesting cheap.
+// An operand of an operator means the same without its parentheses, and is then one
+// evaluation step fewer.
+CVbExprPtr CVbParser::Unparen(CVbExprPtr p) {
+    while (p->m_eKind == ekParen) {
+        CVbExprPtr inner = std::move(static_cast<CVbUnaryExpr&>(*p).m_pOperand);
+        p = std::move(inner);
+    }
+    return p;
+}
+
 CVbExprPtr CVbParser::ParseBinary(int nMinLevel) {
     CVbExprPtr left;
     if (nMinLevel <= kLevelNot && Cur().Is(kwNot)) {
@@ -804,8 +841,8 @@ CVbExprPtr CVbParser::ParseBinary(int nMinLevel) {
         auto b = At(std::make_unique<CVbBinaryExpr>(), Cur());
         Advance();
         b->m_eOp = eOp;
-        b->m_pLeft = std::move(left);
-        b->m_pRight = ParseBinary(nLevel + 1);
+        b->m_pLeft = Unparen(std::move(left));
+        b->m_pRight = Unparen(ParseBinary(nLevel + 1));
         left = std::move(b);
     }
 }

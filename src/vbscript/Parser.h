@@ -16,6 +16,10 @@ public:
     std::unique_ptr<CVbProgram> Parse(const std::string& strCode);
     // One expression and nothing after it (Eval); its names are resolved at run time.
     CVbExprPtr ParseExpression(const std::string& strText);
+    // Code run inside pScope (Eval and Execute in a procedure): names outside the text's own
+    // procedures are bound to pScope's locals and its class's members, and Me is allowed when
+    // pScope is a method. Other names are marked as dynamic.
+    void SetScope(const CVbProcedure* pScope) { m_pScope = pScope; }
 
 private:
     using Tok = CVbToken;
@@ -66,6 +70,7 @@ private:
 
     CVbExprPtr ParseExpr();
     CVbExprPtr ParseBinary(int nMinLevel);
+    static CVbExprPtr Unparen(CVbExprPtr p);
     CVbExprPtr ParseUnary();
     CVbExprPtr ParsePower();
     CVbExprPtr ParsePrimary();
@@ -82,6 +87,7 @@ private:
 
     void DeclareLocal(const std::string& strLower, bool bConst);
     void FinishProcedure(CVbProcedure& proc, const std::vector<CVbNameExpr*>& vNames);
+    void BindToScope();
 
     std::vector<Tok> m_vTokens;
     size_t m_nPos = 0;
@@ -89,6 +95,8 @@ private:
     CVbProcedure* m_pProc = nullptr;        // the procedure being parsed
     CVbClass* m_pClass = nullptr;           // the class being parsed
     std::vector<CVbNameExpr*> m_vProcNames; // its names, resolved when it ends
+    const CVbProcedure* m_pScope = nullptr;
+    std::vector<CVbNameExpr*> m_vScopeNames; // names outside procedures, bound to m_pScope
     int m_nForDepth = 0;
     int m_nDoDepth = 0;
     CVbStackGuard m_guard;

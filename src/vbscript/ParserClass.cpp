@@ -4,7 +4,7 @@
 #include "vbscript/ScriptError.h"
 
 CVbExprPtr CVbParser::ParseMe() {
-    if (!m_pClass || !m_pProc)
+    if (!(m_pClass && m_pProc) && !(!m_pProc && m_pScope && m_pScope->m_pClass))
         Error(vbeInvalidMe);
     auto p = At(std::make_unique<CVbExpr>(ekMe), Cur());
     Advance();

@@ -19,17 +19,22 @@ public:
     }
     void Leave() { --m_nDepth; }
 
-    void Check() const {
+    [[gnu::always_inline]] void Check() const {
         // The stack grows downwards on every platform we build for.
-        if (m_nDepth && m_nBase - Here() > m_nBudget) {
-            CScriptError e(vbeOutOfStack);
-            e.m_bFatal = true;
-            throw e;
-        }
+        // Compared without subtracting: a frame a little above the base must not wrap around.
+        if (m_nDepth && m_nBase > Here() + m_nBudget) [[unlikely]]
+            Overflow();
     }
 
 private:
-    static uintptr_t Here() { return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)); }
+    [[noreturn, gnu::noinline, gnu::cold]] static void Overflow() {
+        CScriptError e(vbeOutOfStack);
+        e.m_bFatal = true;
+        throw e;
+    }
+    [[gnu::always_inline]] static uintptr_t Here() {
+        return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    }
 
     size_t m_nBudget;
     uintptr_t m_nBase = 0;

@@ -125,6 +125,12 @@ public:
     // Appends to the string (any other value counts as ""); in place when no other value
     // shares its bytes.
     void AppendStr(std::string_view s);
+    // The string's bytes to change in place, when no other value shares them; else null.
+    std::string* UniqueStr() {
+        return m_eType == vtString && m_p && m_p.use_count() == 1
+                   ? static_cast<std::string*>(m_p.get())
+                   : nullptr;
+    }
     std::shared_ptr<IDispatchObject> Obj() const {
         return m_eType == vtObject ? std::static_pointer_cast<IDispatchObject>(m_p) : nullptr;
     }

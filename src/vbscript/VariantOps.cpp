@@ -4,6 +4,7 @@
 #include "vbscript/ScriptError.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -180,17 +181,63 @@ CVariant Power(const CVariant& a0, const CVariant& b0) {
     return CheckedDouble(std::pow(x, y));
 }
 
+// The text `&` takes from v: a string's own bytes, a whole number written into buf, or another
+// value's conversion kept in tmp.
+std::string_view ConcatPiece(const CVariant& v, char (&buf)[16], std::string& tmp) {
+    switch (v.Type()) {
+    case CVariant::vtNull:
+        return {};
+    case CVariant::vtString:
+        return v.Str();
+    case CVariant::vtInteger:
+    case CVariant::vtLong:
+    case CVariant::vtByte:
+        return {buf, static_cast<size_t>(std::to_chars(buf, buf + 16, v.IntValue()).ptr - buf)};
+    default:
+        tmp = VbToStr(v);
+        return tmp;
+    }
+}
+
+} // namespace
+
+void VbConcatInto(std::string& dst, const CVariant& a, const CVariant& b) {
+    const auto simple = [](const CVariant& v) {
+        return v.IsString() || v.Type() == CVariant::vtInteger || v.Type() == CVariant::vtLong;
+    };
+    char bufA[16], bufB[16];
+    if (simple(a) && simple(b)) {
+        const auto piece = [](const CVariant& v, char(&buf)[16]) {
+            if (v.IsString())
+                return std::string_view(v.Str());
+            return std::string_view(
+                buf, static_cast<size_t>(std::to_chars(buf, buf + 16, v.IntValue()).ptr - buf));
+        };
+        const std::string_view va = piece(a, bufA), vb = piece(b, bufB);
+        dst.assign(va).append(vb);
+        return;
+    }
+    std::string tmpA, tmpB;
+    const std::string_view va = ConcatPiece(a, bufA, tmpA);
+    const std::string_view vb = ConcatPiece(b, bufB, tmpB);
+    dst.assign(va).append(vb);
+}
+
+namespace {
+
 CVariant Concat(const CVariant& a0, const CVariant& b0) {
     CVariant ta, tb;
     const CVariant& a = Deref(a0, ta);
     const CVariant& b = Deref(b0, tb);
     if (a.IsNull() && b.IsNull())
         return CVariant::Null();
+    char bufA[16], bufB[16];
+    std::string tmpA, tmpB;
+    const std::string_view va = ConcatPiece(a, bufA, tmpA);
+    const std::string_view vb = ConcatPiece(b, bufB, tmpB);
     std::string s;
-    if (a.IsString() && b.IsString())
-        s.reserve(a.Str().size() + b.Str().size());
-    VbAppendConcat(s, a);
-    VbAppendConcat(s, b);
+    s.reserve(va.size() + vb.size());
+    s.append(va).append(vb);
     return CVariant::String(std::move(s));
 }
 
@@ -518,6 +565,17 @@ const std::string& VbStrOf(const CVariant& v, std::string& tmp) {
 void VbAppendConcat(std::string& s, const CVariant& v) {
     if (v.IsNull())
         return;
+    if (v.IsString()) {
+        s += v.Str();
+        return;
+    }
+    if (v.Type() == CVariant::vtInteger || v.Type() == CVariant::vtLong ||
+        v.Type() == CVariant::vtByte) {
+        char buf[16];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v.IntValue());
+        s.append(buf, r.ptr);
+        return;
+    }
     std::string tmp;
     s += VbStrOf(v, tmp);
 }

@@ -73,6 +73,8 @@ std::string VbToStr(const CVariant& v);
 const std::string& VbStrOf(const CVariant& v, std::string& tmp);
 // Appends what `&` makes of v (Null adds nothing).
 void VbAppendConcat(std::string& s, const CVariant& v);
+// dst = a & b, for a and b that are neither objects nor both Null; dst may be neither's bytes.
+void VbConcatInto(std::string& dst, const CVariant& a, const CVariant& b);
 // Date serial of v (dates, numbers and date strings).
 double VbToDate(const CVariant& v);
 
@@ -85,7 +87,8 @@ CVariant VbBinaryAny(EVbBinaryOp eOp, const CVariant& a, const CVariant& b);
 
 // Integer or Long operands under +, -, *, Mod, \ and the comparisons, the loop counters and sums
 // of most scripts, are worked out where the operator is evaluated; the rest goes to VbBinaryAny.
-inline CVariant VbBinary(EVbBinaryOp eOp, const CVariant& a, const CVariant& b) {
+[[gnu::always_inline]] inline CVariant VbBinary(EVbBinaryOp eOp, const CVariant& a,
+                                                const CVariant& b) {
     const auto isInt = [](const CVariant& v) {
         return v.Type() == CVariant::vtInteger || v.Type() == CVariant::vtLong;
     };
