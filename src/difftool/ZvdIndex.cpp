@@ -102,11 +102,6 @@ struct CZvdIndex::CBuild {
     std::vector<uint64_t> bigBits;
     std::vector<uint8_t> hasFloor;
     // Per part: its windows with a long key from their bucket's floor up, ascending.
-    // A part lists at most one in kListShare of its windows; past that it lists none
-    // (bListFull) and the fill hashes its spans again.
-    static constexpr size_t kListShare = 16;
-    std::vector<std::vector<uint32_t>> hardList;
-    std::vector<uint8_t> listFull;
 
     template <class T> bool Allocate(std::vector<ZvdBlock<T>>& v, size_t n) {
         v.resize(nParts);
@@ -233,13 +228,10 @@ struct CZvdIndex::CBuild {
     }
 
     // Sets the floors that lie in part c, where a bucket's windows are counted up to its
-    // floor, and counts and lists the part's windows with a long key that the walk may reach:
+    // floor, and counts the part's windows with a long key that the walk may reach:
     // those from their bucket's floor up.
-    void FloorsAndHard(size_t c) {
+    void FloorsAndHardCounts(size_t c) {
         CBucket* b = buckets[c].get();
-        std::vector<uint32_t>& list = hardList[c];
-        const size_t nCap = (End(c) - Begin(c)) / kListShare;
-        list.reserve(nCap);
         ForSpans(c, hasFloor[c], [&](size_t q, size_t n, uint32_t h, bool bLong) {
             const bool bBig = bigBits[h / 64] >> (h % 64) & 1;
             if (!bLong && !bBig)
@@ -261,15 +253,6 @@ struct CZvdIndex::CBuild {
             if (!bLong)
                 return;
             b[h].nLast += uint32_t(n - i);
-            if (listFull[c])
-                return;
-            if (list.size() + (n - i) > nCap) {
-                listFull[c] = 1;
-                std::vector<uint32_t>().swap(list);
-                return;
-            }
-            for (; i < n; ++i)
-                list.push_back(uint32_t(q + i));
         });
         for (uint32_t h = 0; h < kZvdHashSize; ++h)
             hardCount[c][h] = b[h].nLast;
@@ -278,12 +261,6 @@ struct CZvdIndex::CBuild {
     void FillHard(size_t c) {
         uint32_t* at = hardCount[c].get();
         uint32_t* pos = index.m_hardPos.get();
-        if (!listFull[c]) {
-            for (uint32_t q : hardList[c])
-                pos[at[ZvdHash(pOld + q)]++] = q;
-            std::vector<uint32_t>().swap(hardList[c]);
-            return;
-        }
         ForSpans(c, false, [&](size_t q, size_t n, uint32_t h, bool) {
             for (size_t x = std::max<int64_t>(int64_t(q), index.m_floor[h]); x < q + n; ++x)
                 pos[at[h]++] = uint32_t(x);
@@ -313,8 +290,6 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
     try {
         b.floors.resize(kZvdHashSize);
         b.hasFloor.resize(b.nParts);
-        b.hardList.resize(b.nParts);
-        b.listFull.resize(b.nParts);
         b.bigBits.resize(kZvdHashSize / 64);
     } catch (const std::bad_alloc&) {
         return false;
@@ -331,18 +306,11 @@ bool CZvdIndex::Build(const uint8_t* pOld, size_t nOld) {
     b.Ranks();
     PartStarts(b.keyCount, nKeys, m_keyStart.get());
     b.LongKeys();
-    std::atomic<bool> bListed{true};
-    ForParts(b.nParts, [&b, &bListed](size_t c) {
+    ForParts(b.nParts, [&b](size_t c) {
         b.FillKeys(c);
-        try {
-            b.FloorsAndHard(c);
-        } catch (const std::bad_alloc&) {
-            bListed = false;
-        }
+        b.FloorsAndHardCounts(c);
     });
     b.keyCount.clear();
-    if (!bListed)
-        return false;
     PartStarts(b.hardCount, kZvdHashSize, m_hardStart.get());
     m_hardPos = ZvdAllocate<uint32_t>(std::max<uint32_t>(m_hardStart[kZvdHashSize], 1));
     if (!m_hardPos)
