@@ -380,9 +380,10 @@ private:
 // no byte of the text is touched by it.
 class CPrefault {
 public:
+    // Nothing when n is 0.
     CPrefault(char* p, size_t n) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-        if (n < kMin || std::thread::hardware_concurrency() < 2)
+        if (n == 0)
             return;
         try {
             m_thread = std::thread([this, p, n] { Populate(p, n); });
@@ -407,8 +408,6 @@ public:
     }
 
 private:
-    static constexpr size_t kMin = size_t(8) << 20;
-
     void Populate(char* p, size_t n) {
         // The text starts on a huge page: whole pages from there, the last one cut to n.
         for (size_t at = 0; at < n && !m_stop; at += HugePages::kSize) {
@@ -422,11 +421,109 @@ private:
     std::thread m_thread;
 };
 
-// Reads what remains of want bytes, as far as the file goes; false on a read error.
-bool ReadPiece(std::FILE* f, char* to, size_t want, size_t& got) {
-    got = std::fread(to, 1, want, f);
-    return got == want || !std::ferror(f);
-}
+// Reads the file a piece at a time into a ring of buffers. A large file is read on a second
+// thread, so that the kernel's copy overlaps the fold of the piece before.
+class CPieceReader {
+public:
+    struct Piece {
+        char* data; // kHead bytes of room before it, kTail readable bytes after it
+        size_t got;
+        bool last;
+    };
+    static constexpr size_t kPiece = size_t(256) << 10, kHead = 32, kTail = 32, kSlots = 4;
+
+    CPieceReader(std::FILE* f, size_t size, bool threaded)
+        : m_f(f), m_size(size), m_nSlots(threaded ? kSlots : 1),
+          m_buf(new (std::nothrow) char[m_nSlots * kSlot]) {
+        if (!m_buf || !threaded)
+            return;
+        try {
+            m_thread = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            // read on this thread instead
+        }
+    }
+    CPieceReader(const CPieceReader&) = delete;
+    CPieceReader& operator=(const CPieceReader&) = delete;
+    ~CPieceReader() { Stop(); }
+
+    bool HasMemory() const { return m_buf != nullptr; }
+    // Whether a read failed, once the last piece is in.
+    bool Failed() const { return m_bFailed; }
+
+    Piece Next() {
+        const size_t k = m_nNext;
+        if (!m_thread.joinable()) {
+            ReadInto(k);
+        } else {
+            for (size_t n = m_filled.load(std::memory_order_acquire); n <= k;
+                 n = m_filled.load(std::memory_order_acquire))
+                m_filled.wait(n);
+        }
+        return {Data(k), m_got[k % kSlots], m_last[k % kSlots]};
+    }
+    // The piece from Next is no longer needed.
+    void Release() {
+        m_consumed.store(++m_nNext, std::memory_order_release);
+        m_consumed.notify_one();
+    }
+    void Stop() {
+        if (!m_thread.joinable())
+            return;
+        m_stop = true;
+        m_consumed.fetch_add(1);
+        m_consumed.notify_one();
+        m_thread.join();
+    }
+
+private:
+    static constexpr size_t kSlot = kHead + kPiece + kTail;
+
+    char* Data(size_t k) const { return m_buf.get() + (k % m_nSlots) * kSlot + kHead; }
+    // Reads piece k into its slot; false once it is the last.
+    bool ReadInto(size_t k) {
+        const size_t want = std::min(kPiece, m_size - m_done);
+        const size_t got = std::fread(Data(k), 1, want, m_f);
+        m_done += got;
+        m_bFailed = got < want && std::ferror(m_f);
+        m_got[k % kSlots] = got;
+        m_last[k % kSlots] = got < want || m_done == m_size;
+        return !m_last[k % kSlots];
+    }
+    void Run() {
+        for (size_t k = 0; !m_stop; ++k) {
+            for (size_t c = m_consumed.load(std::memory_order_acquire); k >= c + kSlots;
+                 c = m_consumed.load(std::memory_order_acquire)) {
+                if (m_stop)
+                    return;
+                m_consumed.wait(c);
+            }
+            if (m_stop)
+                return;
+            const bool more = ReadInto(k);
+            m_filled.store(k + 1, std::memory_order_release);
+            m_filled.notify_one();
+            if (!more)
+                return;
+        }
+    }
+
+    std::FILE* const m_f;
+    const size_t m_size;
+    const size_t m_nSlots;
+    std::unique_ptr<char[]> m_buf;
+    size_t m_done = 0;
+    size_t m_nNext = 0;
+    size_t m_got[kSlots] = {};
+    bool m_last[kSlots] = {};
+    bool m_bFailed = false;
+    std::atomic<size_t> m_filled{0}, m_consumed{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Files from this size on are read and prepared on helper threads.
+constexpr size_t kLargeFile = size_t(8) << 20;
 
 } // namespace
 
@@ -442,37 +539,36 @@ ETextRead ReadTextFile(const std::string& path, CTextFileContent& out) {
         std::fclose(f);
         return ec ? ETextRead::CannotOpen : ETextRead::TooLarge;
     }
-    // Pieces small enough to stay in the cache between the read and the fold; the bytes the
-    // fold leaves (under 17) move to the front and the next piece follows them.
-    constexpr size_t kPiece = size_t(256) << 10, kCarry = 32;
-    std::unique_ptr<char[]> piece(new (std::nothrow) char[kCarry + kPiece + kCarry]);
     char* p = AllocateText(size_t(size) + 1 + CReadFolder::kSlack);
-    if (!p || !piece) {
+    const bool large = size >= kLargeFile && std::thread::hardware_concurrency() > 1;
+    CPieceReader reader(f, size_t(size), large);
+    if (!p || !reader.HasMemory()) {
         std::free(p);
         std::fclose(f);
         return ETextRead::TooLarge;
     }
     std::vector<int32_t> lines;
-    CPrefault prefault(p, size_t(size) + 1);
+    CPrefault prefault(p, large ? size_t(size) + 1 : 0);
     CReadFolder folder(p, lines);
-    size_t done = 0, carry = 0;
-    bool ok = true;
-    while (!folder.Cut()) {
-        const size_t want = std::min(kPiece, size_t(size) - done);
-        size_t got = 0;
-        ok = ReadPiece(f, piece.get() + carry, want, got);
-        done += got;
-        const bool last = !ok || got < want || done == size_t(size);
-        const char* end = piece.get() + carry + got;
-        const char* rest = folder.Feed(piece.get(), end, last);
-        if (last)
+    // The bytes the fold leaves at the end of a piece go in front of the next.
+    char carried[CPieceReader::kHead];
+    size_t carry = 0;
+    for (;;) {
+        const CPieceReader::Piece piece = reader.Next();
+        char* start = piece.data - carry;
+        std::memcpy(start, carried, carry);
+        const char* end = piece.data + piece.got;
+        const char* rest = folder.Feed(start, end, piece.last);
+        if (piece.last || folder.Cut())
             break;
-        carry = size_t(end - rest);
-        std::memmove(piece.get(), rest, carry);
+        carry = size_t(end - rest); // under 17 bytes
+        std::memcpy(carried, rest, carry);
+        reader.Release();
     }
+    reader.Stop();
     prefault.Stop();
     std::fclose(f);
-    if (!ok) {
+    if (reader.Failed()) {
         std::free(p);
         return ETextRead::CannotOpen;
     }
