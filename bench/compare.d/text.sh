@@ -20,7 +20,7 @@ echo "load average: $(load); $ROUNDS rounds each"
 open_csv=$("$BIN" --benchmark_filter='BM_Open/' --benchmark_repetitions="$ROUNDS" \
            --benchmark_format=csv 2>/dev/null)
 csv=""
-for f in 'BM_TypeChar|BM_LineStart|BM_LineOfPos' 'BM_Export|BM_CopyRtf'; do
+for f in 'BM_TypeChar|BM_LineStart|BM_LineOfPos' 'BM_Export|BM_CopyRtf' 'BM_ColourLineAfter'; do
   csv="$csv
 $("$BIN" --benchmark_filter="$f" --benchmark_format=csv 2>/dev/null)"
 done
@@ -64,7 +64,7 @@ save_csv=$("$BIN" --benchmark_filter='BM_Save|BM_WriteFsync' --benchmark_repetit
 gbench_stats "$save_csv" BM_Save; save_min=$MIN save_med=$MED
 gbench_stats "$save_csv" BM_WriteFsync
 echo "save 100 MB with CR LF: min ${save_min} ms median ${save_med} ms   one write + fsync of the same bytes: min ${MIN} ms median ${MED} ms   ratio: $(ratio "$save_min" "$MIN")x / $(ratio "$save_med" "$MED")x (goal within 1.3x)"
-col_csv=$("$BIN" --benchmark_filter='BM_Colour' --benchmark_repetitions="$ROUNDS" \
+col_csv=$("$BIN" --benchmark_filter='BM_Colour/' --benchmark_repetitions="$ROUNDS" \
           --benchmark_format=csv 2>/dev/null)
 gbench_stats "$col_csv" BM_Colour
 mbs() { awk -v t="$1" 'BEGIN { printf "%.0f", 100 / (t / 1000) }'; }
@@ -73,7 +73,8 @@ rounds "$ROUNDS" cp "$FILE" "$ZANDREL_BENCH_DATA/text-bench-copy.out"
 rm -f "$ZANDREL_BENCH_DATA/text-bench-copy.out"
 cp_min=$(ms_of "$MIN") cp_med=$(ms_of "$MED")
 for k in 0:RTF 1:HTML; do
-  t=$(ms "BM_Export/rtf0_html1:${k%%:*}")
+  t=$(ms "BM_Export/rtf0_html1_utf8rtf2_utf8html3:${k%%:*}/")
   echo "export 100 MB as ${k#*:}: ${t} ms   cp: min ${cp_min} ms median ${cp_med} ms   ratio: $(ratio "$t" "$cp_min")x (goal under 2000 ms)"
 done
+echo "seek to a line start and colour the line: $(ns BM_ColourLineAfterSeek) ns   the same after a jump between the first and the last line: $(ns BM_ColourLineAfterFarJump) ns"
 echo "Copy as RTF of 1 MB: $(ms BM_CopyRtf1MB) ms (goal under 100 ms)"

@@ -199,6 +199,24 @@ void BM_ColourLineAfterSeek(benchmark::State& state) {
 }
 BENCHMARK(BM_ColourLineAfterSeek);
 
+// A jump between the first and the last lines of the text, one line coloured at each end.
+void BM_ColourLineAfterFarJump(benchmark::State& state) {
+    CTextStore* pStore = Coloured(state);
+    if (!pStore)
+        return;
+    CTextStore& s = *pStore;
+    const int ends[2] = {0, s.m_buffer.LineStart(s.m_buffer.Lines() - 2)};
+    int at = 0;
+    for (auto _ : state) {
+        at ^= 1;
+        s.Seek(ends[at]);
+        const char* text = s.Text();
+        while (s.m_nPos < s.Length() && text[s.m_nPos] != '\n')
+            benchmark::DoNotOptimize(s.NextRun());
+    }
+}
+BENCHMARK(BM_ColourLineAfterFarJump)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 #include "syntax/PieceSink.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -150,6 +151,15 @@ int BlockBodyLength(const CSynBlock& b, const char* text) {
 void CBlockStructure::Clear() {
     m_segs.assign(1, CBlockSegment{-1, 0});
     SetHint(0, 0);
+    Changed(0);
+}
+
+void CBlockStructure::Changed(int from) {
+    // Shared by all structures, so that a cursor taken from one to another notices.
+    static std::atomic<uint32_t> s_nChanges{0};
+    m_nChange = ++s_nChanges;
+    // Entry j is the start of segment j * kStride, the sum of the lengths before it.
+    m_nStarts = std::min(m_nStarts, std::max(from, 0) / kStride + 1);
 }
 
 void CBlockStructure::SetHint(int index, int start) const {
@@ -166,11 +176,45 @@ int CBlockStructure::Locate(int pos, bool orAt, int& start) const {
     if (m_nHint >= size)
         SetHint(0, 0);
     auto hits = [&](int end) { return orAt ? end >= pos : end > pos; };
+    // Near the hint a walk is cheapest; further away, the start table.
+    constexpr int kNear = 16;
     int i = m_nHint, s = m_nHintStart;
-    while (i > 0 && hits(s)) {
+    for (int n = 0; i > 0 && hits(s); ++n) {
+        if (n == kNear)
+            return LocateFar(pos, orAt, start);
         --i;
         s -= m_segs[size_t(i)].nLength;
     }
+    for (int n = 0; i + 1 < size && !hits(s + m_segs[size_t(i)].nLength); ++n) {
+        if (n == kNear)
+            return LocateFar(pos, orAt, start);
+        s += m_segs[size_t(i)].nLength;
+        ++i;
+    }
+    SetHint(i, s);
+    start = s;
+    return i;
+}
+
+int CBlockStructure::LocateFar(int pos, bool orAt, int& start) const {
+    auto hits = [&](int end) { return orAt ? end >= pos : end > pos; };
+    const int size = int(m_segs.size());
+    // The table is made up to the first entry past pos (or the last segment).
+    const int entries = (size - 1) / kStride + 1;
+    m_starts.resize(size_t(entries));
+    m_starts[0] = 0;
+    m_nStarts = std::clamp(m_nStarts, 1, entries);
+    while (m_nStarts < entries && !hits(m_starts[size_t(m_nStarts) - 1])) {
+        int sum = m_starts[size_t(m_nStarts) - 1];
+        for (int k = (m_nStarts - 1) * kStride; k < m_nStarts * kStride; ++k)
+            sum += m_segs[size_t(k)].nLength;
+        m_starts[size_t(m_nStarts++)] = sum;
+    }
+    // The last entry whose segment starts where the segment before does not hit yet.
+    const auto first = m_starts.begin() + 1, last = m_starts.begin() + m_nStarts;
+    const auto at = std::partition_point(first, last, [&](int st) { return !hits(st); });
+    int i = int(at - m_starts.begin() - 1) * kStride;
+    int s = m_starts[size_t(at - m_starts.begin() - 1)];
     while (i + 1 < size && !hits(s + m_segs[size_t(i)].nLength)) {
         s += m_segs[size_t(i)].nLength;
         ++i;
@@ -201,6 +245,7 @@ void CBlockStructure::Rebuild(const CSyntax& syntax, const char* text, int k) {
         }
     }
     m_segs.resize(size_t(k));
+    Changed(k);
     // Keep the hint next to the rebuilt part: the next edit is most likely there too.
     if (k > 0)
         SetHint(k - 1, p - m_segs[size_t(k - 1)].nLength);
@@ -264,6 +309,7 @@ bool CBlockStructure::Update(const CSyntax& syntax, const char* text, int pos, b
     CBlockSegment& seg = m_segs[size_t(i)];
     if (seg.nBlock < 0 && f.offset >= 0 && seg.nLength + delta == f.offset) {
         seg.nLength += delta;
+        Changed(i);
         return bufferResult;
     }
     // The new last byte of a block segment precedes the next segment; a start there may have
@@ -273,6 +319,7 @@ bool CBlockStructure::Update(const CSyntax& syntax, const char* text, int pos, b
     if (f.offset == 0 && seg.nLength + delta == f.length && !lastByteNew) {
         seg.nBlock = f.block;
         seg.nLength += delta;
+        Changed(i);
         return bufferResult;
     }
     Rebuild(syntax, text, i);

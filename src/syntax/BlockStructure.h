@@ -40,12 +40,23 @@ public:
     // Index of the first segment whose end is after pos (at or after when orAt), else the last;
     // start receives its start position. -1 when there are no segments.
     int Locate(int pos, bool orAt, int& start) const;
+    // Differs after every change of the segments, from that of any other structure too.
+    uint32_t Change() const { return m_nChange; }
 
 private:
     void SetHint(int index, int start) const;
+    // Locate by the start table, for a position many segments from the hint.
+    int LocateFar(int pos, bool orAt, int& start) const;
+    // Segments from index `from` on changed: the start table holds up to there.
+    void Changed(int from);
 
     std::vector<CBlockSegment> m_segs;
     // Last located segment and its start: lookups walk from here instead of from the top.
     mutable int m_nHint = 0;
     mutable int m_nHintStart = 0;
+    // Start of every kStride-th segment, made as far seeks need it; the first m_nStarts hold.
+    static constexpr int kStride = 64;
+    mutable std::vector<int> m_starts;
+    mutable int m_nStarts = 0;
+    uint32_t m_nChange = 0;
 };

@@ -13,6 +13,11 @@ struct CSynCursor {
     int m_nSegStart = 0; // where it starts
     int m_nRunStart = 0; // where the last run began
     int m_nPos = 0;      // end of the last run
+    // The current segment's end (INT_MAX for the last) and block, as of the structure's
+    // change m_nChange.
+    int m_nSegEnd = 0;
+    int m_nBlock = -1;
+    uint32_t m_nChange = 0;
     // Of the syntax last scanned; checked against it at every Seek.
     std::shared_ptr<const CSyntaxTables> m_pIndex;
 };
@@ -32,15 +37,29 @@ public:
     // taken from here on.
     void Seek(int pos);
     // Style of the run [m_nPos before, m_nPos after); does not advance at the end.
-    const CTextStyle* NextRun();
+    const CTextStyle* NextRun() {
+        if (!m_c.m_pIndex || m_c.m_pIndex->Source() != &m_syntax) [[unlikely]]
+            Refresh(m_c, m_syntax);
+        return Step(m_c, m_pText, m_blocks, m_syntax);
+    }
+
+    // NextRun for a cursor whose index was made from syntax (a Seek with it, or Refresh).
+    static const CTextStyle* Step(CSynCursor& c, char* text, const CBlockStructure& blocks,
+                                  const CSyntax& syntax);
+    // The index made again when the syntax is not the one it was made from.
+    static void Refresh(CSynCursor& c, const CSyntax& syntax) {
+        c.m_pIndex = CSyntaxTables::For(syntax, std::move(c.m_pIndex));
+    }
 
 private:
-    void FindSegment();
-    // The index made again when the syntax is not the one it was made from.
-    void Refresh();
+    static void FindSegment(CSynCursor& c, const CBlockStructure& blocks);
+    // The segment of m_nPos entered into the cursor.
+    static void Enter(CSynCursor& c, const CBlockStructure& blocks);
 
     CSynCursor& m_c;
     char* m_pText;
     const CBlockStructure& m_blocks;
     const CSyntax& m_syntax;
 };
+
+#include "syntax/ScanStep.h"

@@ -17,3 +17,9 @@ bool CTextStore::Delete(int pos, int n) {
     bool r = m_buffer.Delete(pos, n);
     return m_blocks.Update(Syntax(), m_buffer.Text(), pos, r, -n);
 }
+
+void CTextStore::Resolve() {
+    m_pScanSyntax = &Syntax();
+    m_nScanSyntax = m_nSyntax;
+    CSynScanner::Refresh(*this, *m_pScanSyntax);
+}

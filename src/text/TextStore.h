@@ -18,7 +18,10 @@ public:
     CBlockStructure m_blocks;
 
     // The list m_nSyntax indexes; none means everything is plain.
-    void SetSyntaxList(const CSyntaxList* list) { m_pSyntaxes = list; }
+    void SetSyntaxList(const CSyntaxList* list) {
+        m_pSyntaxes = list;
+        m_pScanSyntax = nullptr;
+    }
     const CSyntaxList* SyntaxList() const { return m_pSyntaxes; }
     const CSyntax& Syntax() const {
         return m_pSyntaxes ? m_pSyntaxes->At(m_nSyntax) : CSyntax::None();
@@ -30,14 +33,26 @@ public:
     bool Delete(int pos, int n);
 
     void Rebuild() { m_blocks.Rebuild(Syntax(), m_buffer.Text(), 0); }
-    void Seek(int pos) { Scanner().Seek(pos); }
-    const CTextStyle* NextRun() { return Scanner().NextRun(); }
+    void Seek(int pos) {
+        m_pScanSyntax = &Syntax();
+        m_nScanSyntax = m_nSyntax;
+        CSynScanner(*this, m_buffer.Text(), m_blocks, *m_pScanSyntax).Seek(pos);
+    }
+    // The syntax is looked up at the Seek, not for every run; a new m_nSyntax is still taken.
+    const CTextStyle* NextRun() {
+        if (m_nSyntax != m_nScanSyntax || !m_pScanSyntax) [[unlikely]]
+            Resolve();
+        return CSynScanner::Step(*this, m_buffer.Text(), m_blocks, *m_pScanSyntax);
+    }
 
     const char* Text() const { return m_buffer.Text(); }
     int Length() const { return m_buffer.Length(); }
 
 private:
-    CSynScanner Scanner() { return CSynScanner(*this, m_buffer.Text(), m_blocks, Syntax()); }
+    void Resolve();
 
     const CSyntaxList* m_pSyntaxes = nullptr;
+    // What the cursor's index was made from.
+    const CSyntax* m_pScanSyntax = nullptr;
+    int m_nScanSyntax = 0;
 };

@@ -374,3 +374,57 @@ TEST(BlockStructure, RebuildOfALongTextKeepsEverySegment) {
     bs.Rebuild(c, text.c_str(), bs.Count() / 3 & ~1);
     ASSERT_EQ(SegmentsOf(bs), expect);
 }
+
+// A far Locate goes by the table of segment starts, which edits and rebuilds cut short; every
+// answer must be the walk from the top's, near the last one and far from it, after each change.
+TEST(BlockStructure, FarLocateAgreesWithAWalkFromTheTop) {
+    const CSyntax c = MakeCLike();
+    std::mt19937 gen(11);
+    std::string text;
+    while (text.size() < 40000)
+        text += "ab /*c*/ \"s\" xy\n"[gen() % 16];
+    CBlockStructure bs;
+    bs.Rebuild(c, text.c_str(), 0);
+    ASSERT_GT(bs.Count(), 2000);
+    auto expected = [&](int pos, bool orAt, int& start) {
+        const auto& segs = bs.Segments();
+        start = 0;
+        for (size_t k = 0; k + 1 < segs.size(); ++k) {
+            const int end = start + segs[k].nLength;
+            if (orAt ? end >= pos : end > pos)
+                return int(k);
+            start = end;
+        }
+        return int(segs.size()) - 1;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int pos = int(gen() % (text.size() + 1));
+        switch (gen() % 4) {
+        case 0: { // a typed byte, kept by Update
+            const char ch = "ab /*\"\n"[gen() % 7];
+            text.insert(size_t(pos), 1, ch);
+            bs.Update(c, text.c_str(), pos, true, 1);
+            break;
+        }
+        case 1: // a rebuild from a segment on
+            bs.Rebuild(c, text.c_str(), int(gen() % unsigned(bs.Count() + 1)));
+            break;
+        default:
+            break;
+        }
+        // Far away, then close to the answer before.
+        for (int probe : {pos, int(gen() % (text.size() + 1)), pos + 3, pos - 40}) {
+            probe = std::clamp(probe, 0, int(text.size()));
+            for (bool orAt : {false, true}) {
+                int want = 0, got = 0;
+                const int expect = expected(probe, orAt, want);
+                ASSERT_EQ(bs.Locate(probe, orAt, got), expect)
+                    << "step " << step << " pos " << probe << " orAt " << orAt;
+                ASSERT_EQ(got, want);
+            }
+        }
+    }
+    CBlockStructure fresh;
+    fresh.Rebuild(c, text.c_str(), 0);
+    EXPECT_EQ(BlockPerByte(bs), BlockPerByte(fresh));
+}
