@@ -50,7 +50,30 @@ namespace {
 // Folds line ends as the image arrives piece by piece: CR LF and a lone CR become LF, and a
 // file's text ends before the first 0x1A. The written text never runs ahead of the bytes still
 // to read.
-class CLineEndFolder {
+// What a fold found, handed to the content when it ends.
+struct CFoldCounts {
+    bool m_bCut = false;
+    int m_nFolded = 0;
+    int m_nLoneCR = 0;
+    int m_nNul = 0;
+    // Every byte looked at is ORed in: whether one had its top bit, for the encoding check.
+    unsigned char m_cHigh = 0;
+#if defined(__SSE2__)
+    __m128i m_vHigh = _mm_setzero_si128();
+#endif
+
+    void Report(CTextFileContent& info) {
+        info.bUnix = m_nFolded == 0 && m_nLoneCR == 0;
+        info.nLoneCR += m_nLoneCR;
+        info.nNul = m_nNul;
+#if defined(__SSE2__)
+        m_cHigh |= static_cast<unsigned char>(_mm_movemask_epi8(m_vHigh) ? 0x80 : 0);
+#endif
+        info.bHighBytes = (m_cHigh & 0x80) != 0;
+    }
+};
+
+class CLineEndFolder : CFoldCounts {
 public:
     explicit CLineEndFolder(char* base, bool bFile = true) : m_r(base), m_w(base), m_bFile(bFile) {}
 
@@ -72,20 +95,12 @@ public:
     // Writes the NUL and the counts; returns the text's length.
     int Finish(char* base, CTextFileContent& info) {
         *m_w = 0;
-        info.bUnix = m_nFolded == 0 && m_nLoneCR == 0;
-        info.nLoneCR += m_nLoneCR;
-        info.nNul = m_nNul;
-#if defined(__SSE2__)
-        m_cHigh |= static_cast<unsigned char>(_mm_movemask_epi8(m_vHigh) ? 0x80 : 0);
-#endif
-        info.bHighBytes = (m_cHigh & 0x80) != 0;
+        Report(info);
         return int(m_w - base);
     }
 
 private:
-    static bool IsSpecial(char c) {
-        return c == '\r' || c == 0 || c == 0x1A;
-    }
+    static bool IsSpecial(char c) { return c == '\r' || c == 0 || c == 0x1A; }
 
     // Moves the bytes before the next CR, NUL or 0x1A (or limit) down, 16 at a time. With the
     // write position 16 or more behind, a whole 16 bytes stored there only ever lands on bytes
@@ -187,15 +202,6 @@ private:
     const char* m_r;
     char* m_w;
     const bool m_bFile;
-    bool m_bCut = false;
-    int m_nFolded = 0;
-    int m_nLoneCR = 0;
-    int m_nNul = 0;
-    // Every byte looked at is ORed in: whether one had its top bit, for the encoding check.
-    unsigned char m_cHigh = 0;
-#if defined(__SSE2__)
-    __m128i m_vHigh = _mm_setzero_si128();
-#endif
 };
 
 } // namespace
@@ -224,7 +230,7 @@ namespace {
 // Folds a file's bytes from the read buffer into the text and records the line lengths on the
 // way, so the text is written once and never scanned again for its lines. The text gets 16-byte
 // stores that may run up to 16 bytes past what is kept; the next store or the NUL covers them.
-class CReadFolder {
+class CReadFolder : CFoldCounts {
 public:
     static constexpr size_t kSlack = 16;
 
@@ -248,13 +254,7 @@ public:
         *m_w = 0;
         m_lines.Push(int32_t(m_w - m_lineStart) + 1);
         m_lines.Finish();
-        info.bUnix = m_nFolded == 0 && m_nLoneCR == 0;
-        info.nLoneCR = m_nLoneCR;
-        info.nNul = m_nNul;
-#if defined(__SSE2__)
-        m_cHigh |= static_cast<unsigned char>(_mm_movemask_epi8(m_vHigh) ? 0x80 : 0);
-#endif
-        info.bHighBytes = (m_cHigh & 0x80) != 0;
+        Report(info);
         return int(m_w - base);
     }
 
@@ -365,14 +365,6 @@ private:
     char* m_w;
     char* m_lineStart;
     CPieceSink<int32_t> m_lines;
-    bool m_bCut = false;
-    int m_nFolded = 0;
-    int m_nLoneCR = 0;
-    int m_nNul = 0;
-    unsigned char m_cHigh = 0;
-#if defined(__SSE2__)
-    __m128i m_vHigh = _mm_setzero_si128();
-#endif
 };
 
 // The kernel clears every fresh page of the text before the fold can write to it. A second
@@ -574,6 +566,7 @@ ETextRead ReadTextFile(const std::string& path, CTextFileContent& out) {
     }
     std::free(out.pText);
     out.pText = p;
+    out.nLoneCR = 0;
     out.nLength = folder.Finish(p, out);
     out.lineLengths.swap(lines);
     return ETextRead::Ok;
