@@ -565,9 +565,14 @@ ETextRead ReadTextFile(const std::string& path, CTextFileContent& out) {
         return ETextRead::CannotOpen;
     }
     std::free(out.pText);
-    out.pText = p;
     out.nLoneCR = 0;
     out.nLength = folder.Finish(p, out);
+    if (folder.Cut() && large) {
+        // The helper made the whole size ready: give back what the text ends before.
+        if (char* fit = static_cast<char*>(std::realloc(p, size_t(out.nLength) + 1)))
+            p = fit;
+    }
+    out.pText = p;
     out.lineLengths.swap(lines);
     return ETextRead::Ok;
 }
