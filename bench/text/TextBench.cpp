@@ -66,7 +66,7 @@ std::unique_ptr<CTextStore> OpenStore(const std::string& path) {
     const int n = content.nLength;
     // As the document's open does.
     store->m_eEncoding = content.Encoding();
-    store->m_buffer.Assign(content.Release(), n);
+    store->m_buffer.Assign(content.Release(), n, std::move(content.lineLengths));
     store->Rebuild();
     return store;
 }

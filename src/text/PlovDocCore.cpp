@@ -60,10 +60,10 @@ void CPlovDocCore::MarkSaved() {
     CountChange(true);
 }
 
-void CPlovDocCore::SetText(char* bytes, int n) {
+void CPlovDocCore::SetText(char* bytes, int n, std::vector<int32_t>&& lineLen) {
     const int oldLength = Length(), oldLines = Lines();
     const bool endsLine = oldLength > 0 && Text()[oldLength - 1] == '\n';
-    m_store.m_buffer.Assign(bytes, n);
+    m_store.m_buffer.Assign(bytes, n, std::move(lineLen));
     m_bookmarks.clear();
     ReportBulk(oldLength, oldLines, endsLine);
 }

@@ -82,7 +82,7 @@ public:
     void RemoveAllBookmarks();
 
     // Replaces the whole text without undo (after a load); reported as a Bulk change.
-    void SetText(char* bytes, int n);
+    void SetText(char* bytes, int n, std::vector<int32_t>&& lineLen = {});
     // The empty document: no text, bookmarks, undo records or changes (a Bulk change).
     void Clear();
 

@@ -129,7 +129,7 @@ bool CPlovDoc::ReadContent(const QString& source, const QString& path) {
                     QStringLiteral("Warning:"), ZMB_OK | ZMB_ICONINFORMATION);
     const int n = content.nLength;
     m_core.m_store.m_eEncoding = content.Encoding();
-    m_core.SetText(content.Release(), n);
+    m_core.SetText(content.Release(), n, std::move(content.lineLengths));
     return true;
 }
 

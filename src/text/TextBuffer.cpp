@@ -34,15 +34,32 @@ void CTextBuffer::Init() {
     m_nStartValid = 1;
 }
 
-void CTextBuffer::Assign(char* bytes, int n) {
+namespace {
+
+bool AddsUpTo(const std::vector<int32_t>& lineLen, int n) {
+    int64_t sum = 0;
+    for (const int32_t len : lineLen)
+        sum += len;
+    return !lineLen.empty() && sum == int64_t(n) + 1;
+}
+
+} // namespace
+
+void CTextBuffer::Assign(char* bytes, int n, std::vector<int32_t>&& lineLen) {
     std::free(m_pText);
     m_pText = bytes;
     m_nLength = n;
     m_nAlloc = n + 1;
-    m_lineLen.clear();
-    m_nLines = 0;
     m_lineStart.clear();
     m_nStartValid = 0;
+    if (AddsUpTo(lineLen, n)) {
+        m_lineLen.swap(lineLen);
+        m_nLines = int(m_lineLen.size());
+        m_nLinePeak = std::max(m_nLinePeak, m_nLines);
+        return;
+    }
+    m_lineLen.clear();
+    m_nLines = 0;
     Recount(0, -1, 0);
 }
 

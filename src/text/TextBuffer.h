@@ -14,8 +14,9 @@ public:
     CTextBuffer& operator=(const CTextBuffer&) = delete;
 
     void Init();
-    // Takes ownership of a malloc'ed array of n characters and a NUL.
-    void Assign(char* bytes, int n);
+    // Takes ownership of a malloc'ed array of n characters and a NUL; lineLen, when it adds up
+    // to the text, becomes the line table, and the text is counted otherwise.
+    void Assign(char* bytes, int n, std::vector<int32_t>&& lineLen = {});
 
     int LineStart(int line) const;
     int LineOfPos(int pos) const;

@@ -2,7 +2,9 @@
 
 #include "common/Utf8.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // A text file read into memory: line ends folded, cut at 0x1A, NUL-terminated.
 struct CTextFileContent {
@@ -13,6 +15,8 @@ struct CTextFileContent {
     int nNul = 0;       // NUL bytes still in the text
     // A byte at or above 0x80 may be in the text (false: the text is ASCII).
     bool bHighBytes = false;
+    // Line lengths as the text buffer keeps them, counted by the read (empty: count them).
+    std::vector<int32_t> lineLengths;
 
     CTextFileContent() = default;
     CTextFileContent(const CTextFileContent&) = delete;
@@ -30,7 +34,7 @@ struct CTextFileContent {
 enum class ETextRead { Ok, CannotOpen, TooLarge };
 
 ETextRead ReadTextFile(const std::string& path, CTextFileContent& out);
-// Folds a file image in place; returns the new length. Used by ReadTextFile.
+// Folds a file image in place; returns the new length. The same rules as ReadTextFile.
 int FoldTextImage(char* p, int n, CTextFileContent& info);
 // The one rule for text that enters the buffer, from a file or anywhere else (paste, drop,
 // automation): a CR before an LF goes and any other CR becomes an LF, so the buffer holds no

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,27 @@ TEST(TextBuffer, AssignTakesTheArrayAndCountsLines) {
     ExpectMatches(b, t + "!");
     b.Init();
     ExpectMatches(b, "");
+}
+
+// A table the read counted is taken as it is; one that does not add up to the text is not
+// trusted and the text is counted instead.
+TEST(TextBuffer, AssignTakesALineTableThatFitsTheText) {
+    const std::string t = "ab\n\ncd\nlast";
+    const struct {
+        std::vector<int32_t> table;
+        const char* what;
+    } cases[] = {
+        {{3, 1, 3, 5}, "fits"},
+        {{3, 1, 3, 4}, "one short"},
+        {{}, "none"},
+    };
+    for (const auto& c : cases) {
+        CTextBuffer b;
+        std::vector<int32_t> table = c.table;
+        b.Assign(MallocText(t), int(t.size()), std::move(table));
+        ExpectMatches(b, t);
+        EXPECT_EQ(b.Lines(), 4) << c.what;
+    }
 }
 
 TEST(TextBuffer, AssignCountsEveryMixOfShortAndLongLines) {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,17 @@ void ExpectFolded(const CTextFileContent& c, const Folded& f, const std::string&
     ASSERT_EQ(c.bUnix, f.unix) << what;
     ASSERT_EQ(c.nLoneCR, f.loneCR) << what;
     ASSERT_EQ(c.nNul, f.nul) << what;
+    if (c.lineLengths.empty())
+        return; // folded in memory: the buffer counts the lines
+    // Each line with its LF; the last one counts the terminating NUL.
+    std::vector<int32_t> lines;
+    size_t start = 0;
+    for (size_t lf = got.find('\n'); lf != std::string::npos; lf = got.find('\n', start)) {
+        lines.push_back(int32_t(lf + 1 - start));
+        start = lf + 1;
+    }
+    lines.push_back(int32_t(got.size() - start) + 1);
+    ASSERT_EQ(c.lineLengths, lines) << what;
 }
 
 } // namespace
@@ -158,6 +170,53 @@ TEST_F(TextFileFolder, LineEndsAcrossTheReadPiecesOfALargeFile) {
         CTextFileContent read;
         ASSERT_EQ(ReadTextFile(Write("big.txt", img), read), ETextRead::Ok);
         ExpectFolded(read, FoldByteByByte(img), "at " + std::to_string(c.at));
+    }
+}
+
+// The read folds 16 bytes at a time from pieces of a quarter megabyte, on a second thread for
+// files of 8 MB and more: each line end, NUL and cut byte lands on every place in a block and
+// beside a block and a piece end; the text and the line table agree with the byte rules.
+TEST_F(TextFileFolder, ReadAtBlockAndPieceEdges) {
+    const std::string tokens[] = {"\r\n", "\r",     "\n",
+                                  "\r\r", "\r\r\n", std::string(1, 0),
+                                  "\x1A", "\r\x1A", std::string("\r\0", 2),
+                                  "\n\r"};
+    for (const std::string& t : tokens) {
+        // Short files: the token at every offset of the first blocks, files ending in it.
+        for (size_t len : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 47u}) {
+            for (size_t at = 0; at <= len; ++at) {
+                std::string img(len, 'b');
+                img.insert(at, t);
+                CTextFileContent read;
+                ASSERT_EQ(ReadTextFile(Write("e.txt", img), read), ETextRead::Ok);
+                ExpectFolded(read, FoldByteByByte(img),
+                             "len " + std::to_string(len) + " at " + std::to_string(at));
+            }
+        }
+    }
+    constexpr size_t kPiece = size_t(256) << 10;
+    for (const size_t size : {3 * kPiece + 5, (size_t(9) << 20) + 7}) {
+        std::string big;
+        for (int i = 0; big.size() < size; ++i)
+            big += i % 3 ? "a line, seventeen\r\n" : "short\n";
+        big.resize(size);
+        for (const std::string& t : tokens) {
+            if (t.find('\x1A') != std::string::npos)
+                continue; // one cut case below: the rest of the file would not be read
+            std::string img = big;
+            for (size_t piece = kPiece; piece + 40 < size; piece += kPiece)
+                for (const size_t back : {1u, 2u, 16u, 17u})
+                    img.replace(piece - back, t.size(), t);
+            img.replace(size - t.size(), t.size(), t); // in the short last block
+            CTextFileContent read;
+            ASSERT_EQ(ReadTextFile(Write("big.txt", img), read), ETextRead::Ok);
+            ExpectFolded(read, FoldByteByByte(img), std::to_string(size) + " " + t);
+        }
+        std::string img = big;
+        img[2 * kPiece - 1] = '\x1A';
+        CTextFileContent read;
+        ASSERT_EQ(ReadTextFile(Write("big.txt", img), read), ETextRead::Ok);
+        ExpectFolded(read, FoldByteByByte(img), std::to_string(size) + " cut");
     }
 }
 
