@@ -77,8 +77,9 @@ void KillSavesAtRandom(EKind kind, int& nFinished) {
         const std::string got = ReadFileBytes(path);
         ASSERT_TRUE(got == a || got == b)
             << "kill " << kill << ": " << got.size() << " bytes, neither the old nor the new";
-        if (kind == EKind::HardLinked)
+        if (kind == EKind::HardLinked) {
             ASSERT_EQ(ReadFileBytes(tmp.File("other-name")), got) << "kill " << kill;
+        }
         // A renaming save killed before its rename leaves its temporary file, as it must.
         for (const auto& e : fs::directory_iterator(tmp.Path()))
             if (e.path().extension() == ".tmp")
