@@ -62,6 +62,13 @@ public:
         f.write(bytes);
         return f.fileName();
     }
+    // The user's own "macros.vbs", which the editor reads before the shipped one.
+    void UserMacros(const QByteArray& text) const {
+        QDir().mkpath(Data());
+        QFile own(Data() + "/macros.vbs");
+        own.open(QIODevice::WriteOnly);
+        own.write(text);
+    }
     CProfileStore Store() const { return CProfileStore(Home().toStdString()); }
 
     // home: a settings folder other than Home(), for a second editor beside the first;

@@ -712,15 +712,12 @@ void ShellEndToEndTest::macroRunsOnTheSelection() {
 // procedure's local lets go of the instance.
 void ShellEndToEndTest::macroWithAClass() {
     CPlace place;
-    QDir().mkpath(place.Data());
-    QFile own(place.Data() + "/macros.vbs");
-    QVERIFY(own.open(QIODevice::WriteOnly));
-    own.write("Class Tally\n\tPrivate m_n\n\tPublic Sub Add(s)\n\t\tm_n = m_n + Len(s)\n\tEnd Sub\n"
-              "\tPublic Default Property Get Count()\n\t\tCount = m_n\n\tEnd Property\n"
-              "\tPrivate Sub Class_Terminate()\n\t\tAppend \"|end\"\n\tEnd Sub\nEnd Class\n"
-              "Sub Measure()\n\tDim t\n\tSet t = New Tally\n\tt.Add \"abc\"\n\tt.Add \"de\"\n"
-              "\tAppend \" \" & t & \" \" & TypeName(t) & \" \" & CSng(1 / 3)\nEnd Sub\n");
-    own.close();
+    place.UserMacros(
+        "Class Tally\n\tPrivate m_n\n\tPublic Sub Add(s)\n\t\tm_n = m_n + Len(s)\n\tEnd Sub\n"
+        "\tPublic Default Property Get Count()\n\t\tCount = m_n\n\tEnd Property\n"
+        "\tPrivate Sub Class_Terminate()\n\t\tAppend \"|end\"\n\tEnd Sub\nEnd Class\n"
+        "Sub Measure()\n\tDim t\n\tSet t = New Tally\n\tt.Add \"abc\"\n\tt.Add \"de\"\n"
+        "\tAppend \" \" & t & \" \" & TypeName(t) & \" \" & CSng(1 / 3)\nEnd Sub\n");
     const QString path = place.File("a.txt", "a");
     const QStringList lines =
         Finish(place.Driver("open:" + path + ";macro:Measure;key:Ctrl+M;report;close"));
@@ -733,11 +730,7 @@ void ShellEndToEndTest::macroWithAClass() {
 
 void ShellEndToEndTest::runawayMacroStopsWithEscape() {
     CPlace place;
-    QDir().mkpath(place.Data());
-    QFile own(place.Data() + "/macros.vbs");
-    QVERIFY(own.open(QIODevice::WriteOnly));
-    own.write("Sub Spin()\n\tAppend \"x\"\n\tDo : Loop\nEnd Sub\n");
-    own.close();
+    place.UserMacros("Sub Spin()\n\tAppend \"x\"\n\tDo : Loop\nEnd Sub\n");
     const QString path = place.File("a.txt", "a");
     const QStringList lines =
         Finish(place.Driver("open:" + path + ";macro:Spin;escapesoon:500;key:Ctrl+M;report;close"));
