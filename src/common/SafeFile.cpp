@@ -3,6 +3,7 @@
 #include "common/SaveJournal.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <sys/stat.h>
@@ -55,6 +56,14 @@ std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& tmp) {
 }
 
 } // namespace
+
+void SyncFolder(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 bool IsFileWritable(const std::string& path) {
     struct stat st {};

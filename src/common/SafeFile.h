@@ -10,6 +10,9 @@ using FileWriter = std::function<bool(std::FILE*)>;
 // Creates or truncates path and writes it; ownerOnly makes a file it creates mode 0600.
 bool WriteFileInPlace(const std::string& path, const FileWriter& write, bool ownerOnly = false);
 
+// Flushes a folder's names (a file created, renamed or removed in it) to disk; best effort.
+void SyncFolder(const std::string& dir);
+
 // False for a file that exists and may not be written, or that has no write permission bit.
 bool IsFileWritable(const std::string& path);
 

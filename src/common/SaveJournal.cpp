@@ -99,12 +99,7 @@ ECopy CopyJournalInto(int jfd, uint64_t n, const std::string& target) {
 
 void SyncFolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    SyncFolder(slash == std::string::npos ? "." : path.substr(0, slash + 1));
 }
 
 // A new journal file, never opened through a link or over what lies there: that is older than

@@ -2,6 +2,8 @@
 
 #include "framework/ProfileJson.h"
 
+#include "common/SafeFile.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <utility>
@@ -78,14 +80,6 @@ bool WriteAll(int fd, const std::string& text) {
         done += static_cast<size_t>(n);
     }
     return true;
-}
-
-void SyncDir(const std::string& strDir) {
-    int fd = ::open(strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -181,7 +175,7 @@ bool CProfileStore::WriteFile(const CProfileKey& root) {
         ::unlink(strTemp.c_str());
         return false;
     }
-    SyncDir(m_strDir);
+    SyncFolder(m_strDir);
     return true;
 }
 
