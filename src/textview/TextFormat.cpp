@@ -1,8 +1,6 @@
 #include "textview/TextFormat.h"
 
-// The Windows-1252 case mapping lives in the script engine until common takes it.
-#include "vbscript/VariantOps.h"
-
+#include "common/Ansi.h"
 #include "framework/Unescape.h"
 
 #include <algorithm>
@@ -203,11 +201,11 @@ std::string AsciiCase(std::string_view text, char from) {
 } // namespace
 
 std::string MakeUpper(std::string_view text, ETextEncoding e) {
-    return e == ETextEncoding::Utf8 ? AsciiCase(text, 'a') : VbUpper(std::string(text));
+    return e == ETextEncoding::Utf8 ? AsciiCase(text, 'a') : AnsiUpper(std::string(text));
 }
 
 std::string MakeLower(std::string_view text, ETextEncoding e) {
-    return e == ETextEncoding::Utf8 ? AsciiCase(text, 'A') : VbLower(std::string(text));
+    return e == ETextEncoding::Utf8 ? AsciiCase(text, 'A') : AnsiLower(std::string(text));
 }
 
 std::string SortItems(std::string_view text, const CSortOptions& options, ETextEncoding e) {
